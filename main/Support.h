@@ -1,0 +1,103 @@
+#ifndef TRACEFIT_MAIN_SUPPORT_H
+#define TRACEFIT_MAIN_SUPPORT_H
+
+// Numeric helpers shared by the root solvers, the message-length statistics
+// and the Bezier fit, and the writer of coordinate dump files.
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+// Variances never fall below this floor, so that a stretch fitted exactly
+// still gets a finite message length (log of a zero variance).
+constexpr double VARIANCE_FLOOR = 9.000000000000002e-06;
+
+// Magnitudes up to this value (2^-52) count as zero in sign tests.
+constexpr double ZERO_THRESHOLD = 2.220446049250313e-16;
+
+using Coordinates = std::vector<std::array<double, 3>>;
+
+double estimateMean(const std::vector<double>& values);
+// Sample variance, divisor n - 1, floored.
+double estimateVariance(const std::vector<double>& values);
+// Variance about a given mean, divisor n, floored.
+double estimateVariance(const std::vector<double>& values, double mean);
+double standardDeviation(const std::vector<double>& values, double mean);
+double minimum(const std::vector<double>& values);
+double minimum(const std::vector<std::vector<double>>& values);
+
+// -1, 0 or 1, with a dead band of ZERO_THRESHOLD around zero.
+int sign(double x);
+double cubeRoot(double x);
+double bernstein(int n, int i, double t);
+
+template <typename T>
+T absoluteMaximum(const std::vector<T>& values) {
+  T largest = std::fabs(values[0]);
+  for (size_t k = 1; k < values.size(); k++) {
+    if (std::fabs(values[k]) > largest) largest = std::fabs(values[k]);
+  }
+  return largest;
+}
+
+// Lomuto partition around values[hi]; every exchange of values is repeated
+// on the index list so that it keeps track of where each value came from.
+template <typename T>
+int partition(std::vector<T>& values, std::vector<int>& index, int lo, int hi) {
+  T pivot = values[hi];
+  int store = lo;
+  for (int j = lo; j < hi; j++) {
+    if (values[j] < pivot) {
+      std::swap(values[store], values[j]);
+      std::swap(index[store], index[j]);
+      store++;
+    }
+  }
+  std::swap(values[store], values[hi]);
+  std::swap(index[store], index[hi]);
+  return store;
+}
+
+template <typename T>
+void quicksort(std::vector<T>& values, std::vector<int>& index, int lo, int hi) {
+  // Recurse on the left part only; the right part is handled by the loop,
+  // which bounds the recursion depth on presorted input less badly.
+  while (lo < hi) {
+    int p = partition(values, index, lo, hi);
+    quicksort(values, index, lo, p - 1);
+    lo = p + 1;
+  }
+}
+
+template <typename T>
+std::vector<int> identityIndex(const std::vector<T>& values) {
+  std::vector<int> index(values.size());
+  for (size_t k = 0; k < values.size(); k++) index[k] = static_cast<int>(k);
+  return index;
+}
+
+template <typename T>
+std::vector<T> sort(const std::vector<T>& values) {
+  std::vector<T> sorted = values;
+  std::vector<int> index = identityIndex(values);
+  quicksort(sorted, index, 0, static_cast<int>(values.size()) - 1);
+  return sorted;
+}
+
+template <typename T>
+std::vector<int> sortedListIndex(const std::vector<T>& values) {
+  std::vector<T> sorted = values;
+  std::vector<int> index = identityIndex(values);
+  quicksort(sorted, index, 0, static_cast<int>(values.size()) - 1);
+  return index;
+}
+
+// One line "x y z " per triple; silently writes nothing when the file cannot
+// be opened (a missing diagnostics folder is not an error).
+void writeToFile(const Coordinates& coordinates, const char* path);
+
+// Appends the strings, each followed by a tab, as one line of ./errors.log.
+void errorLog(const std::vector<std::string>& entries);
+
+#endif
