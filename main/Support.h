@@ -6,8 +6,19 @@
 
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
+
+// Prints the message on standard output exactly as given, flushes and ends
+// the process with exit status 1: the one way the tool's own code refuses.
+[[noreturn]] void fail(const std::string& message);
+
+// Opens an output file for writing. A file that cannot be opened is skipped,
+// but the first failure for each path says so once on standard output, so
+// that no result is lost without a word.
+bool openOutputFile(std::ofstream& stream, const std::string& path,
+                    std::ios::openmode mode = std::ios::out | std::ios::trunc);
 
 // Variances never fall below this floor, so that a stretch fitted exactly
 // still gets a finite message length (log of a zero variance).
