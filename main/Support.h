@@ -108,6 +108,11 @@ std::vector<int> sortedListIndex(const std::vector<T>& values) {
 // be opened (a missing diagnostics folder is not an error).
 void writeToFile(const Coordinates& coordinates, const char* path);
 
+// The structure name that names every output file: the text between the
+// last "/" and the first "." of the path, or the whole last component when
+// the first "." lies before the last "/" (or there is none).
+std::string extractName(const std::string& path);
+
 // Appends the strings, each followed by a tab, as one line of ./errors.log.
 void errorLog(const std::vector<std::string>& entries);
 

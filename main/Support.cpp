@@ -1,0 +1,125 @@
+#include "main/Support.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <set>
+
+void fail(const std::string& message) {
+  std::cout << message << std::flush;
+  std::exit(1);
+}
+
+bool openOutputFile(std::ofstream& stream, const std::string& path,
+                    std::ios::openmode mode) {
+  static std::set<std::string> reported;
+  stream.open(path, mode);
+  if (stream.is_open()) return true;
+  if (reported.insert(path).second) {
+    std::cout << "Warning: cannot write \"" << path << "\"" << std::endl;
+  }
+  return false;
+}
+
+double estimateMean(const std::vector<double>& values) {
+  double sum = 0;
+  for (double value : values) sum += value;
+  return sum / values.size();
+}
+
+static double sumOfSquares(const std::vector<double>& values, double mean) {
+  double sum = 0;
+  for (double value : values) sum += (value - mean) * (value - mean);
+  return sum;
+}
+
+// NaN compares false with everything, so it passes through unchanged.
+static double floored(double variance) {
+  return variance < VARIANCE_FLOOR ? VARIANCE_FLOOR : variance;
+}
+
+double estimateVariance(const std::vector<double>& values) {
+  if (values.empty()) return VARIANCE_FLOOR;
+  double mean = estimateMean(values);
+  return floored(sumOfSquares(values, mean) / (values.size() - 1.0));
+}
+
+double estimateVariance(const std::vector<double>& values, double mean) {
+  return floored(sumOfSquares(values, mean) / values.size());
+}
+
+double standardDeviation(const std::vector<double>& values, double mean) {
+  return std::sqrt(sumOfSquares(values, mean) / values.size());
+}
+
+double minimum(const std::vector<double>& values) {
+  double smallest = values[0];
+  for (size_t k = 1; k < values.size(); k++) {
+    if (values[k] < smallest) smallest = values[k];
+  }
+  return smallest;
+}
+
+double minimum(const std::vector<std::vector<double>>& values) {
+  double smallest = minimum(values[0]);
+  for (size_t k = 1; k < values.size(); k++) {
+    double candidate = minimum(values[k]);
+    if (candidate < smallest) smallest = candidate;
+  }
+  return smallest;
+}
+
+int sign(double x) {
+  if (std::fabs(x) <= ZERO_THRESHOLD) return 0;
+  return x > 0 ? 1 : -1;
+}
+
+double cubeRoot(double x) {
+  double root = std::pow(std::fabs(x), 0.3333333333333333);
+  switch (sign(x)) {
+    case 0:
+      return 0.0;
+    case 1:
+      return root;
+    default:
+      return -root;
+  }
+}
+
+static double integerPower(double base, int exponent) {
+  double result = 1;
+  for (int k = 0; k < exponent; k++) result *= base;
+  return result;
+}
+
+double bernstein(int n, int i, double t) {
+  double binomial = 1;
+  if (i != 0 && i != n) {
+    for (int k = 0; k < i; k++) binomial *= static_cast<double>(n - k) / (k + 1);
+  }
+  return binomial * integerPower(t, i) * integerPower(1 - t, n - i);
+}
+
+void writeToFile(const Coordinates& coordinates, const char* path) {
+  std::ofstream file;
+  if (!openOutputFile(file, path)) return;
+  for (const auto& point : coordinates) {
+    file << point[0] << " " << point[1] << " " << point[2] << " " << std::endl;
+  }
+}
+
+std::string extractName(const std::string& path) {
+  // Positions as 32-bit signed integers, -1 when absent.
+  std::int32_t slash = static_cast<std::int32_t>(path.rfind('/'));
+  std::int32_t dot = static_cast<std::int32_t>(path.find('.'));
+  std::int32_t length = dot - slash - 1;
+  if (length >= 0) return path.substr(slash + 1, length);
+  return path.substr(slash + 1);
+}
+
+void errorLog(const std::vector<std::string>& entries) {
+  std::ofstream file;
+  if (!openOutputFile(file, "./errors.log", std::ios::out | std::ios::app)) return;
+  for (const auto& entry : entries) file << entry << "\t";
+  file << std::endl;
+}
