@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "main/CommandLine.h"
+#include "support/RunTool.h"
+
+using testing_support::runTool;
+
+namespace {
+
+const std::string CHECKING = "Checking command-line input ...\n";
+
+std::string usageText() {
+  return std::string("Usage: ") + TRACEFIT_BINARY +
+         " [options]\n"
+         "Allowed options:\n"
+         "  --help                produce help message\n"
+         "  --pdbfile arg         path to pdb file\n"
+         "  --maxdegree arg       maximum degree of the Bezier curve [1, 2 or 3]\n"
+         "  --verbose             detailed output\n"
+         "\n";
+}
+
+std::string missingFile(const std::string& path, const std::string& name) {
+  return "Building segmentation profile of " + name + " ...\n\nFile \"" + path +
+         "\" does not exist ...\n";
+}
+
+struct CommandLineCase {
+  std::string label;
+  std::vector<std::string> arguments;
+  std::string expectedOutput;
+};
+
+class CommandLineRefusal : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineRefusal, PrintsItsLinesAndEndsWithStatusOne) {
+  const CommandLineCase& c = GetParam();
+  auto scratch = testing_support::makeScratchDirectory("cli");
+  auto result = runTool(c.arguments, scratch);
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.out, c.expectedOutput);
+  EXPECT_EQ(result.err, "");
+  std::filesystem::remove_all(scratch);
+}
+
+const std::string USING = "Using PDB file: x.pdb\n";
+const std::string UNSUPPORTED = "Unsupported degree specified ...\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineRefusal,
+    ::testing::Values(
+        CommandLineCase{"NoArguments", {}, CHECKING + "PDB file not specified ...\n" + usageText()},
+        CommandLineCase{"HelpWinsOverAValidRequest",
+                        {"--pdbfile", "x.pdb", "--maxdegree", "2", "--help"},
+                        CHECKING + usageText()},
+        CommandLineCase{"VerboseAlone", {"--verbose"},
+                        CHECKING + "PDB file not specified ...\n" + usageText()},
+        CommandLineCase{"BareWordIsIgnored", {"x.pdb"},
+                        CHECKING + "PDB file not specified ...\n" + usageText()},
+        CommandLineCase{"DegreeZero", {"--pdbfile", "x.pdb", "--maxdegree", "0"},
+                        CHECKING + USING + UNSUPPORTED + usageText()},
+        CommandLineCase{"DegreeFour", {"--pdbfile", "x.pdb", "--maxdegree", "4"},
+                        CHECKING + USING + UNSUPPORTED + usageText()},
+        CommandLineCase{"NegativeDegree", {"--pdbfile", "x.pdb", "--maxdegree", "-1"},
+                        CHECKING + USING + UNSUPPORTED + usageText()},
+        CommandLineCase{"FileAloneFallsBackToDegreeOne", {"--pdbfile", "x.pdb"},
+                        CHECKING + USING + "Degree of Bezier curve unspecified ...\n" +
+                            "Fitting default linear model ...\n\n" +
+                            missingFile("x.pdb", "x")},
+        CommandLineCase{"DegreeOneIsStatedExplicitly",
+                        {"--pdbfile", "x.pdb", "--maxdegree", "1"},
+                        CHECKING + USING +
+                            "Fitting the protein structure using a Bezier curve of maximum "
+                            "degree 1\n\n" +
+                            missingFile("x.pdb", "x")},
+        CommandLineCase{"MissingFileInADirectoryWithDots",
+                        {"--pdbfile", "dir.old/1abc.pdb", "--maxdegree", "3"},
+                        CHECKING + "Using PDB file: dir.old/1abc.pdb\n" +
+                            "Fitting the protein structure using a Bezier curve of maximum "
+                            "degree 3\n\n" +
+                            missingFile("dir.old/1abc.pdb", "1abc.pdb")},
+        // Command lines the option library itself rejects.
+        CommandLineCase{"UndeclaredOption", {"--pdbfile", "x.pdb", "--colour"},
+                        CHECKING + "unrecognised option '--colour'\n" + usageText()},
+        CommandLineCase{"RepeatedOption", {"--pdbfile", "x.pdb", "--pdbfile", "y.pdb"},
+                        CHECKING + "option '--pdbfile' cannot be specified more than once\n" +
+                            usageText()},
+        CommandLineCase{"MissingValue", {"--pdbfile"},
+                        CHECKING + "the required argument for option '--pdbfile' is missing\n" +
+                            usageText()},
+        CommandLineCase{"DegreeNotAnInteger", {"--pdbfile", "x.pdb", "--maxdegree", "two"},
+                        CHECKING + "the argument ('two') for option '--maxdegree' is invalid\n" +
+                            usageText()},
+        CommandLineCase{"DegreeBeyondInt", {"--pdbfile", "x.pdb", "--maxdegree", "4294967298"},
+                        CHECKING +
+                            "the argument ('4294967298') for option '--maxdegree' is invalid\n" +
+                            usageText()}),
+    [](const ::testing::TestParamInfo<CommandLineCase>& info) { return info.param.label; });
+
+Parameters parse(std::vector<std::string> words) {
+  std::vector<char*> argv;
+  static std::string program = "tracefit";
+  argv.push_back(program.data());
+  for (auto& word : words) argv.push_back(word.data());
+  ::testing::internal::CaptureStdout();
+  Parameters parameters = parseCommandLineInput(static_cast<int>(argv.size()), argv.data());
+  ::testing::internal::GetCapturedStdout();
+  return parameters;
+}
+
+TEST(ParseCommandLineInput, FillsTheRecordFromTheDegree) {
+  struct Expected {
+    std::vector<std::string> words;
+    int maxDegree;
+    std::vector<int> controlPoints;
+    std::string controlString;
+    int verbose;
+  };
+  std::vector<Expected> cases = {
+      {{"--pdbfile", "a.pdb"}, 1, {0}, "0", 0},
+      {{"--pdbfile", "a.pdb", "--maxdegree", "1"}, 1, {0}, "0", 0},
+      {{"--pdbfile", "a.pdb", "--maxdegree", "2", "--verbose"}, 2, {0, 1}, "01", 1},
+      {{"--maxdegree", "3", "--pdbfile", "a.pdb"}, 3, {0, 1, 2}, "012", 0},
+  };
+  for (const auto& c : cases) {
+    Parameters p = parse(c.words);
+    EXPECT_EQ(p.pdbFile, "a.pdb");
+    EXPECT_EQ(p.maxDegree, c.maxDegree);
+    EXPECT_EQ(p.controlPoints, c.controlPoints);
+    EXPECT_EQ(p.controlString, c.controlString);
+    EXPECT_EQ(p.verbose, c.verbose);
+  }
+}
+
+TEST(GetControlString, ConcatenatesDecimalForms) {
+  EXPECT_EQ(getControlString({}), "");
+  EXPECT_EQ(getControlString({0, 1, 2}), "012");
+  EXPECT_EQ(getControlString({10, -3}), "10-3");
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#ifndef TRACEFIT_TESTS_SUPPORT_RUNTOOL_H
+#define TRACEFIT_TESTS_SUPPORT_RUNTOOL_H
+
+// Runs the built tracefit binary as a user would, in a scratch directory,
+// and captures what it prints and how it ends.
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct RunResult {
+  int exitStatus = -1;  // -1 when the process ended by a signal
+  std::string out;
+  std::string err;
+};
+
+inline std::string readWholeFile(const std::filesystem::path& path) {
+  std::ifstream stream(path, std::ios::binary);
+  std::ostringstream content;
+  content << stream.rdbuf();
+  return content.str();
+}
+
+inline std::string shellQuote(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) {
+    if (c == '\'')
+      quoted += "'\\''";
+    else
+      quoted += c;
+  }
+  return quoted + "'";
+}
+
+// A fresh, empty directory under the system's temporary folder.
+inline std::filesystem::path makeScratchDirectory(const std::string& label) {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / ("tracefit-" + label + "-XXXXXX")).string();
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  char* made = mkdtemp(buffer.data());
+  return made ? std::filesystem::path(made) : std::filesystem::path();
+}
+
+inline RunResult runTool(const std::vector<std::string>& arguments,
+                         const std::filesystem::path& workingDirectory,
+                         int timeoutSeconds = 600) {
+  std::filesystem::path outPath = workingDirectory / ".stdout";
+  std::filesystem::path errPath = workingDirectory / ".stderr";
+  std::string command = "cd " + shellQuote(workingDirectory.string()) + " && timeout " +
+                        std::to_string(timeoutSeconds) + " " + shellQuote(TRACEFIT_BINARY);
+  for (const auto& argument : arguments) command += " " + shellQuote(argument);
+  command += " >" + shellQuote(outPath.string()) + " 2>" + shellQuote(errPath.string());
+  int status = std::system(command.c_str());
+  RunResult result;
+  if (status != -1 && WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+  result.out = readWholeFile(outPath);
+  result.err = readWholeFile(errPath);
+  std::filesystem::remove(outPath);
+  std::filesystem::remove(errPath);
+  return result;
+}
+
+inline std::filesystem::path sourcePath(const std::string& relative) {
+  return std::filesystem::path(TRACEFIT_SOURCE_DIR) / relative;
+}
+
+inline bool haveRealData() { return std::filesystem::is_directory(TRACEFIT_DATA_DIR); }
+
+}  // namespace testing_support
+
+#endif
