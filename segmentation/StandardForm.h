@@ -1,0 +1,100 @@
+#ifndef TRACEFIT_SEGMENTATION_STANDARDFORM_H
+#define TRACEFIT_SEGMENTATION_STANDARDFORM_H
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "libvorn/Matrix.h"
+#include "libvorn/Point.h"
+#include "main/Parameters.h"
+#include "main/Support.h"
+#include "results/Segmentation.h"
+#include "segmentation/CodeLengthMatrix.h"
+#include "segmentation/OptimalFit.h"
+#include "segmentation/Segment.h"
+
+class Structure;
+
+// The total message length of a segmentation and its boundary residues,
+// 0 = b0 < b1 < ... < bm = N - 1; a boundary belongs to both neighbours.
+using SegmentationResult = std::pair<double, std::vector<int>>;
+
+// One segmentation run of one C-alpha trace: moves the trace into its
+// canonical orientation, prices it under the null model, fills the
+// code-length matrix, picks the shortest segmentation and reports it.
+class StandardForm {
+ public:
+  // The longest stretch that the Bezier run fits.
+  static constexpr int MAXIMUM_STRETCH = 30;
+
+  StandardForm(Parameters& parameters, Structure* structure);
+
+  Segmentation fitModels();
+
+  // Canonical orientation.
+  void transform();
+  void translateToOrigin();
+  void rotateLastPoint();
+  void rotateSecondPoint();
+  vorn::Matrix<double> projectAndRotateLast(vorn::Point<double>& point);
+  vorn::Point<double> projectOnXZPlane(vorn::Point<double>& point);
+  vorn::Matrix<double> rotateLastOntoXYPlane(vorn::Point<double>& point);
+  vorn::Matrix<double> rotateInXYPlane(vorn::Point<double>& point);
+  vorn::Matrix<double> projectAndRotateSecond(vorn::Point<double>& point);
+  vorn::Point<double> projectOnYZPlane(vorn::Point<double>& point);
+  vorn::Matrix<double> rotateSecondOntoXYPlane(vorn::Point<double>& point);
+  void transformationMatrix();
+  void updateCoordinates();
+  double getMaximum(unsigned axis);
+  double getMinimum(unsigned axis);
+  void boundingBox();
+
+  int getNumberOfResidues() const { return numberOfResidues; }
+  std::array<double, 3> getCoordinates(int index) const { return coordinates[index]; }
+  double getVolume() const { return volume; }
+  const vorn::Matrix<double>& getTransformation() const { return transformation; }
+  const CodeLengthMatrix& getCodeLengthMatrix() const { return codeLengthMatrix; }
+
+  // Models and segmentation.
+  std::string createOutputFile(bool nonlinear);
+  void fitNullModel();
+  Segmentation fitLinearModel();
+  Segmentation fitBezierCurveModel();
+  void fitSphereModel();
+  Segment getSegment(unsigned start, unsigned end);
+  void computeCodeLengthMatrix();
+  void computeCodeLengthMatrixBezier();
+  SegmentationResult optimalSegmentation();
+  void printLinearSegmentation(SegmentationResult& result);
+  void printBezierSegmentation(SegmentationResult& result, double seconds);
+
+ private:
+  void writeReportHeader();
+  void appendToReport(const std::string& text);
+  void dumpCoordinates(const char* path);
+  vorn::Matrix<double> rotationToAxis(const vorn::Point<double>& point,
+                                      const vorn::Point<double>& axisPoint,
+                                      const vorn::Vector<double>& rotationAxis, bool positive);
+  // The best of the requested Bezier fits of a stretch; false when no
+  // candidate could be priced.
+  bool bestBezierFit(Segment& segment, OptimalFit& best);
+  std::vector<OptimalFit> refitChosenStretches(const std::vector<int>& boundaries);
+  double sideLength(unsigned axis);
+
+  Parameters parameters;
+  Structure* structure;
+  vorn::Matrix<double> translation;
+  vorn::Matrix<double> rotation;
+  vorn::Matrix<double> transformation;
+  std::string outputFile;
+  Coordinates originalCoordinates;
+  Coordinates coordinates;
+  int numberOfResidues = 0;
+  double volume = 0;
+  double nullBitsPerResidue = 0;
+  double optimalBitsPerResidue = 0;
+  CodeLengthMatrix codeLengthMatrix;
+};
+
+#endif
