@@ -1,0 +1,227 @@
+#ifndef TRACEFIT_CURVES_BEZIERCURVE_H
+#define TRACEFIT_CURVES_BEZIERCURVE_H
+
+// A Bezier curve in three dimensions given by its control points P0 ... Pn:
+// evaluation, the polynomial form of a coordinate, the unit tangent, the arc
+// length, and the nearest curve points to a given point.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "curves/Polynomial.h"
+#include "libvorn/Plane.h"
+#include "libvorn/Point.h"
+#include "libvorn/Vector.h"
+#include "main/Support.h"
+
+template <typename T>
+class BezierCurve {
+ public:
+  BezierCurve() : degree(0) {}
+  explicit BezierCurve(const std::vector<vorn::Point<T>>& points)
+      : degree(static_cast<int>(points.size()) - 1), controlPoints(points) {}
+
+  int getDegree() const { return degree; }
+  vorn::Point<T> startPoint() const { return controlPoints[0]; }
+  vorn::Point<T> endPoint() const { return controlPoints[degree]; }
+
+  vorn::Point<T> getControlPoint(int i) const {
+    if (i < 0 || i > degree) fail("Control point index out of bounds ...\n");
+    return controlPoints[i];
+  }
+
+  // The Bernstein form with weights updated from one control point to the
+  // next; the end parameters give the end points exactly.
+  vorn::Point<T> getPoint(T t) const {
+    if (t == 0) return controlPoints[0];
+    if (t == 1) return controlPoints[degree];
+    T s = 1;
+    for (int i = 0; i < degree; i++) s *= 1 - t;
+    vorn::Point<T> result = controlPoints[0] * s;
+    T binomial = 1;
+    T power = 1;
+    for (int i = 1; i <= degree; i++) {
+      binomial = binomial * (degree + 1 - i) / i;
+      power = power * t;
+      s = s / (1 - t);
+      result += controlPoints[i] * (binomial * power * s);
+    }
+    return result;
+  }
+
+  // n + 1 parameters from 0 to 1, the inner ones by repeated addition.
+  std::vector<T> generateEquallySpacedParameters(int n) const {
+    std::vector<T> parameters(n + 1);
+    const T step = static_cast<T>(1) / n;
+    T sum = 0;
+    for (int i = 1; i < n; i++) {
+      sum += step;
+      parameters[i] = sum;
+    }
+    parameters[0] = 0;
+    parameters[n] = 1;
+    return parameters;
+  }
+
+  // One coordinate (0 x, 1 y, 2 z) as a polynomial in t. A vanishing top
+  // coefficient (a curve of lower degree in truth) is replaced by 10 * 2^-52
+  // so that the polynomial and its derivative remain valid.
+  Polynomial<T> expressAsPolynomial(int coordinate) const {
+    if (degree < 1 || degree > 3) fail("Error: unsupported degree of Bezier polynomial ...\n");
+    if (coordinate < 0 || coordinate > 2) fail("Error: invalid coordinate type ...\n");
+    std::vector<T> p;
+    for (const vorn::Point<T>& point : controlPoints) p.push_back(coordinateOf(point, coordinate));
+    std::vector<T> c;
+    if (degree == 1) {
+      c = {p[0], p[1] - p[0]};
+    } else if (degree == 2) {
+      c = {p[0], 2 * (p[1] - p[0]), p[2] - 2 * p[1] + p[0]};
+    } else {
+      c = {p[0], 3 * (p[1] - p[0]), 3 * (p[0] - 2 * p[1] + p[2]), p[3] - 3 * p[2] + 3 * p[1] - p[0]};
+    }
+    if (std::fabs(c.back()) <= ZERO_THRESHOLD) c.back() = static_cast<T>(2.220446049250313e-15);
+    return Polynomial<T>(c);
+  }
+
+  // B'(t) / n normalised. Throws length_error where the derivative vanishes
+  // or the degree is not 1 to 3.
+  vorn::Vector<T> tangentVector(T t) const {
+    const std::vector<vorn::Point<T>>& P = controlPoints;
+    vorn::Vector<T> d;
+    if (degree == 1) {
+      d = (P[1] - P[0]).positionVector();
+    } else if (degree == 2) {
+      d = ((P[1] - P[0]) + (P[0] - P[1] * 2 + P[2]) * t).positionVector();
+    } else if (degree == 3) {
+      vorn::Point<T> first = P[1] - P[0];
+      vorn::Point<T> second = (P[0] - P[1] * 2 + P[2]) * (2 * t);
+      vorn::Point<T> third = (P[1] * 3 - P[0] - P[2] * 3 + P[3]) * (t * t);
+      d = (first + second + third).positionVector();
+    }
+    d.normalize();
+    return d;
+  }
+
+  // Arc length by a right-endpoint sum over 1000 steps.
+  T length() const {
+    const Polynomial<T> dx = expressAsPolynomial(0).derivative();
+    const Polynomial<T> dy = expressAsPolynomial(1).derivative();
+    const Polynomial<T> dz = expressAsPolynomial(2).derivative();
+    const T h = static_cast<T>(0.001);
+    T sum = 0;
+    T t = static_cast<T>(0.001);
+    for (int step = 0; step < 1000; step++) {
+      T x = dx.value(t) * h;
+      T y = dy.value(t) * h;
+      T z = dz.value(t) * h;
+      sum += std::sqrt(x * x + y * y + z * z);
+      t += static_cast<T>(0.001);
+    }
+    return sum;
+  }
+
+  // Every real t at which (B(t) - P) . B'(t) vanishes (the foot of the
+  // perpendicular for a line), unsorted and not limited to [0, 1].
+  std::vector<T> project(const vorn::Point<T>& P) const {
+    const std::vector<vorn::Point<T>>& Q = controlPoints;
+    if (degree == 1) {
+      vorn::Point<T> direction = Q[1] - Q[0];
+      return {((P - Q[0]) * direction) / (direction * direction)};
+    }
+    std::vector<T> c;
+    if (degree == 2) {
+      vorn::Point<T> A = Q[0] - Q[1] * 2 + Q[2];
+      vorn::Point<T> B = Q[1] - Q[0];
+      vorn::Point<T> C = Q[0] - P;
+      c = {B * C, 2 * (B * B) + A * C, 3 * (A * B), A * A};
+    } else if (degree == 3) {
+      vorn::Point<T> A = Q[1] * 3 - Q[2] * 3 + Q[3] - Q[0];
+      vorn::Point<T> B = Q[0] - Q[1] * 2 + Q[2];
+      vorn::Point<T> C = Q[1] - Q[0];
+      vorn::Point<T> D = Q[0] - P;
+      c = {C * D,
+           2 * (D * B) + 3 * (C * C),
+           9 * (C * B) + D * A,
+           6 * (B * B) + 4 * (C * A),
+           5 * (A * B),
+           A * A};
+    } else {
+      fail("Degree of Bezier curve: " + std::to_string(degree) + " not supported.\n");
+    }
+    return stationaryParameters(c);
+  }
+
+  // The curve point nearest to P among the candidates in [0, 1] (all of them
+  // when none lies there); the earlier candidate wins a tie. Candidates must
+  // not be empty.
+  vorn::Point<T> nearestPoint(const vorn::Point<T>& P, const std::vector<T>& candidates) const {
+    return getPoint(nearestCandidate(P, candidates));
+  }
+
+  // The candidate whose curve point lies nearest to the curve point at s,
+  // which keeps consecutive points of a trace on one branch of the curve.
+  T nearestPoint(T s, const std::vector<T>& candidates) const {
+    return nearestCandidate(getPoint(s), candidates);
+  }
+
+  // |P - B(t)|, signed by the side of P relative to the plane through B(t)
+  // spanned by v and the tangent at t (0 within the machine epsilon of it).
+  // A v parallel to the tangent throws length_error.
+  T signedDistance(const vorn::Point<T>& P, T t, const vorn::Vector<T>& v) const {
+    vorn::Point<T> Q = getPoint(t);
+    vorn::Plane<T> plane(Q, v, tangentVector(t));
+    T d = distance(P, Q);
+    return static_cast<int>(plane.orientation(P)) * d;
+  }
+
+ private:
+  static T coordinateOf(const vorn::Point<T>& p, int coordinate) {
+    if (coordinate == 0) return p.x();
+    if (coordinate == 1) return p.y();
+    return p.z();
+  }
+
+  static T distance(const vorn::Point<T>& a, const vorn::Point<T>& b) {
+    T dx = a.x() - b.x();
+    T dy = a.y() - b.y();
+    T dz = a.z() - b.z();
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+  }
+
+  // The real roots of the stationarity polynomial c. Its top coefficients
+  // can vanish up to rounding (a quadratic whose middle control point is the
+  // midpoint of its ends has A . A = 0): it is then of lower degree in truth
+  // and is solved as such. Should no stationary point remain (a curve that
+  // collapses to a point), the ends of the curve are the candidates.
+  static std::vector<T> stationaryParameters(const std::vector<T>& c) {
+    std::vector<T> significant = Polynomial<T>::withoutNegligibleTop(c);
+    std::vector<T> roots;
+    if (significant.size() >= 2) roots = Polynomial<T>(significant).computeRealRoots();
+    if (roots.empty()) roots = {0, 1};
+    return roots;
+  }
+
+  T nearestCandidate(const vorn::Point<T>& reference, const std::vector<T>& candidates) const {
+    std::vector<T> working;
+    for (T t : candidates) {
+      if (t >= 0 && t <= 1) working.push_back(t);
+    }
+    if (working.empty()) working = candidates;
+    T best = working[0];
+    T bestDistance = distance(reference, getPoint(best));
+    for (size_t i = 1; i < working.size(); i++) {
+      T d = distance(reference, getPoint(working[i]));
+      if (d < bestDistance) {
+        best = working[i];
+        bestDistance = d;
+      }
+    }
+    return best;
+  }
+
+  int degree;
+  std::vector<vorn::Point<T>> controlPoints;
+};
+
+#endif

@@ -1,0 +1,442 @@
+#ifndef TRACEFIT_CURVES_POLYNOMIAL_H
+#define TRACEFIT_CURVES_POLYNOMIAL_H
+
+// A real polynomial in one variable with the machinery to find its distinct
+// real roots: a Sturm sequence to count them, bisection and deflation from
+// degree 5 up, closed forms (Ferrari, Cardano, the stable quadratic) below.
+// Coefficients are listed constant term first.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <iostream>
+#include <vector>
+
+#include "curves/Complex.h"
+#include "main/Support.h"
+
+template <typename T>
+class Polynomial {
+ public:
+  // Bisection and Newton's method stop once a step is shorter than this.
+  static constexpr double STEP_TOLERANCE = 1e-7;
+
+  Polynomial() : degree(-1) {}
+
+  // Refuses an empty list and, from degree 1 up, a top coefficient within
+  // 2^-52 of zero: such a list is a caller's fault and ends the program.
+  // Root finding on computed coefficients goes through
+  // withoutNegligibleTop first, so it never lands here.
+  explicit Polynomial(const std::vector<T>& c)
+      : degree(static_cast<int>(c.size()) - 1), coefficients(c), originalCoefficients(c) {
+    if (c.empty()) fail("Error: empty list of coefficients passed.\n");
+    if (degree >= 1 && std::fabs(c[degree]) <= ZERO_THRESHOLD) {
+      fail("Error: coefficient of the highest order term is zero.\n");
+    }
+  }
+
+  // The list without its trailing entries of magnitude at most 2^-52 (it may
+  // become empty). A polynomial built from computed coefficients whose top
+  // terms vanish up to rounding is of lower degree in truth.
+  static std::vector<T> withoutNegligibleTop(std::vector<T> c) {
+    while (!c.empty() && std::fabs(c.back()) <= ZERO_THRESHOLD) c.pop_back();
+    return c;
+  }
+
+  int getDegree() const { return degree; }
+  std::vector<T> getCoefficients() const { return originalCoefficients; }
+  T getCoefficients(unsigned int i) const { return coefficients[i]; }
+
+  // Accumulated powers, not Horner's scheme.
+  T value(T x) const {
+    T sum = 0;
+    T power = 1;
+    for (int i = 0; i <= degree; i++) {
+      sum += power * coefficients[i];
+      power *= x;
+    }
+    return sum;
+  }
+
+  // Scales the working coefficients by their largest magnitude.
+  void normalize() {
+    if (coefficients.empty()) return;
+    T largest = absoluteMaximum(coefficients);
+    for (int i = 0; i <= degree; i++) coefficients[i] /= largest;
+  }
+
+  Polynomial derivative() const {
+    if (degree < 1) return Polynomial(std::vector<T>{0});
+    std::vector<T> c(degree);
+    for (int i = 1; i <= degree; i++) c[i - 1] = static_cast<T>(i) * coefficients[i];
+    return Polynomial(c);
+  }
+
+  // Cauchy's bound: every root has magnitude at most this.
+  T getBoundOnRoots() const {
+    T largest = std::fabs(coefficients[0]);
+    for (int i = 1; i < degree; i++) largest = std::max<T>(largest, std::fabs(coefficients[i]));
+    return std::fabs(largest / coefficients[degree]) + 1;
+  }
+
+  // Synthetic division of c by (t - x): entry 0 is the remainder (the value
+  // at x), entries 1 on the quotient.
+  static std::vector<T> division(const std::vector<T>& c, T x) {
+    const int n = static_cast<int>(c.size());
+    std::vector<T> r(c.size());
+    r[n - 1] = c[n - 1];
+    for (int i = n - 2; i >= 0; i--) r[i] = x * r[i + 1] + c[i];
+    return r;
+  }
+
+  // Synthetic division of c by (t^2 - a t - b): entries 0 and 1 are the
+  // remainder terms, entries 2 on the quotient.
+  static std::vector<T> division(const std::vector<T>& c, T a, T b) {
+    const int n = static_cast<int>(c.size());
+    std::vector<T> r(c.size());
+    r[n - 1] = c[n - 1];
+    r[n - 2] = a * c[n - 1] + c[n - 2];
+    for (int i = n - 3; i >= 1; i--) r[i] = a * r[i + 1] + c[i] + b * r[i + 2];
+    r[0] = b * r[2] + c[0];
+    return r;
+  }
+
+  // Division by (a t + b), remainder first.
+  std::vector<T> divide(T a, T b) const {
+    std::vector<T> r = division(coefficients, -b / a);
+    for (T& entry : r) entry /= a;
+    return r;
+  }
+
+  // Division by (a t^2 + b t + c), remainder terms first.
+  std::vector<T> divide(T a, T b, T c) const {
+    std::vector<T> r = division(coefficients, -b / a, -c / a);
+    for (T& entry : r) entry /= a;
+    return r;
+  }
+
+  // Division by d of one degree less: the remainder in entries 0 to n - 3,
+  // the linear quotient q0 + q1 t in entries n - 2 and n - 1.
+  std::vector<T> divide(const std::vector<T>& d) const {
+    const int n = static_cast<int>(coefficients.size());
+    std::vector<T> r(coefficients.size());
+    T q1 = coefficients[n - 1] / d[n - 2];
+    T q0 = (coefficients[n - 2] - q1 * d[n - 3]) / d[n - 2];
+    for (int i = n - 3; i >= 1; i--) r[i] = coefficients[i] - q0 * d[i] - q1 * d[i - 1];
+    r[0] = coefficients[0] - q0 * d[0];
+    r[n - 2] = q0;
+    r[n - 1] = q1;
+    return r;
+  }
+
+  // Long division of the original coefficients by d's: the remainder in
+  // entries 0 to m - 1, the quotient from entry m on (m = d's degree).
+  std::vector<T> divide(const Polynomial& d) const {
+    const std::vector<T>& a = originalCoefficients;
+    const std::vector<T>& b = d.originalCoefficients;
+    const int n = degree;
+    const int m = d.degree;
+    std::vector<T> q(n - m + 1);
+    q[n - m] = a[n] / b[m];
+    for (int k = n - m - 1; k >= 0; k--) {
+      T sum = 0;
+      for (int j = k + 1; j <= std::min(n - m, k + m); j++) sum += q[j] * b[m + k - j];
+      q[k] = (a[m + k] - sum) / b[m];
+    }
+    std::vector<T> r(n + 1);
+    for (int i = 0; i < m; i++) {
+      T sum = 0;
+      for (int k = 0; k <= std::min(i, n - m); k++) sum += q[k] * b[i - k];
+      r[i] = a[i] - sum;
+    }
+    for (int k = 0; k <= n - m; k++) r[m + k] = q[k];
+    return r;
+  }
+
+  // This polynomial, its derivative, then the negated remainders of
+  // successive divisions until a constant or a vanishing remainder.
+  std::vector<Polynomial> sturmSequence() const {
+    Polynomial p(*this);
+    Polynomial d = derivative();
+    std::vector<Polynomial> sequence{p, d};
+    while (true) {
+      std::vector<T> r = p.divide(d);
+      std::vector<T> next(d.degree);
+      for (int i = 0; i < d.degree; i++) next[i] = -r[i];
+      next = withoutNegligibleTop(next);
+      if (next.empty()) break;
+      p = d;
+      d = Polynomial(next);
+      sequence.push_back(d);
+      if (next.size() == 1) break;
+    }
+    return sequence;
+  }
+
+  // Sturm's theorem on the whole real line.
+  int countDistinctRealRoots() const {
+    std::vector<Polynomial> sequence = sturmSequence();
+    int changesAtMinusInfinity = 0;
+    int changesAtPlusInfinity = 0;
+    for (size_t i = 0; i + 1 < sequence.size(); i++) {
+      if (signAtPlusInfinity(sequence[i]) != signAtPlusInfinity(sequence[i + 1])) {
+        changesAtPlusInfinity++;
+      }
+      if (signAtMinusInfinity(sequence[i]) != signAtMinusInfinity(sequence[i + 1])) {
+        changesAtMinusInfinity++;
+      }
+    }
+    return changesAtMinusInfinity - changesAtPlusInfinity;
+  }
+
+  // One root by bisection on [-bound, bound], keeping the lower half on a
+  // sign change there; a root only if the ends differ in sign (always for an
+  // odd degree).
+  T solveBisectionMethod() const {
+    T bound = getBoundOnRoots();
+    T lo = -bound;
+    T valueAtLo = value(lo);
+    if (std::fabs(valueAtLo) < ZERO_THRESHOLD) return lo;
+    if (std::fabs(value(bound)) < ZERO_THRESHOLD) return bound;
+    T hi = bound;
+    T x = 0;
+    while (true) {
+      T f = value(x);
+      if (std::fabs(f) < ZERO_THRESHOLD) return x;
+      if (signOf(valueAtLo) == signOf(f)) {
+        lo = x;
+      } else {
+        hi = x;
+      }
+      T next = (lo + hi) * static_cast<T>(0.5);
+      if (std::fabs(next - x) < STEP_TOLERANCE) return next;
+      valueAtLo = value(lo);
+      x = next;
+    }
+  }
+
+  // One root by Newton's method, started at the end of [-bound, bound] from
+  // which the polynomial heads towards a root.
+  T solveNewtonMethod() const {
+    T bound = getBoundOnRoots();
+    if (std::fabs(value(bound)) < ZERO_THRESHOLD) return bound;
+    if (std::fabs(value(-bound)) < ZERO_THRESHOLD) return -bound;
+    const T top = coefficients[degree];
+    bool startBelow;
+    if (degree % 2 == 1) {
+      startBelow = -coefficients[0] / top < 0;
+    } else {
+      startBelow = coefficients[0] / top > 0 && -coefficients[degree - 1] / top < 0;
+    }
+    T x = startBelow ? -bound : bound;
+    while (true) {
+      std::vector<T> r = divide(1, -x);
+      Polynomial quotient(std::vector<T>(r.begin() + 1, r.end()));
+      T step = r[0] / quotient.value(x);
+      x = x - step;
+      if (std::fabs(step) < STEP_TOLERANCE) return x;
+    }
+  }
+
+  // Divides out the root 0 (recorded once on this polynomial).
+  Polynomial removeTrivialRoots() {
+    const std::vector<T>& c = coefficients;
+    if (std::fabs(c[0]) >= ZERO_THRESHOLD) return *this;
+    int zeros = 0;
+    while (zeros < degree && std::fabs(c[zeros]) < ZERO_THRESHOLD) zeros++;
+    roots.push_back(0);
+    if (zeros == degree) return Polynomial(std::vector<T>{0, 1});
+    return Polynomial(std::vector<T>(c.begin() + zeros, c.end()));
+  }
+
+  Polynomial preprocess() {
+    normalize();
+    return removeTrivialRoots();
+  }
+
+  // The distinct real roots, unsorted: bisection roots first in the order
+  // found, then those of the closed form on the deflated polynomial.
+  std::vector<T> computeRealRoots() const {
+    Polynomial p(*this);
+    const int count = p.countDistinctRealRoots();
+    std::vector<T> result;
+    bool complete = false;
+    while (p.degree >= 5) {
+      T x = p.solveBisectionMethod();
+      result.push_back(x);
+      if (static_cast<int>(result.size()) == count) {
+        complete = true;
+        break;
+      }
+      std::vector<T> r = p.divide(1, -x);
+      p = Polynomial(std::vector<T>(r.begin() + 1, r.end()));
+    }
+    if (!complete) {
+      std::vector<T> closedForm = p.solveLowerOrder();
+      result.insert(result.end(), closedForm.begin(), closedForm.end());
+    }
+    if (!roots.empty()) result.push_back(0);
+    return result;
+  }
+
+  // Runs the closed form for the degree (1 to 4) and returns every root
+  // recorded on this polynomial.
+  std::vector<T> solveLowerOrder() {
+    switch (degree) {
+      case 1:
+        solveLinear();
+        break;
+      case 2:
+        solveQuadratic();
+        break;
+      case 3:
+        solveCubic();
+        break;
+      case 4:
+        solveQuartic();
+        break;
+      default:
+        break;
+    }
+    return roots;
+  }
+
+  void solveLinear() { roots.push_back(-coefficients[0] / coefficients[1]); }
+
+  // The stable form: the root of larger magnitude from the formula, the
+  // other from the product of the roots. A double root is recorded once.
+  void solveQuadratic() {
+    const T a = coefficients[2];
+    const T b = coefficients[1];
+    const T c = coefficients[0];
+    T d = b * b - 4 * a * c;
+    if (!(d >= 0)) return;
+    T e = std::sqrt(d);
+    T first;
+    T second;
+    if (b >= 0) {
+      T q = -b - e;
+      first = q / (2 * a);
+      second = 2 * c / q;
+    } else {
+      T q = e - b;
+      first = 2 * c / q;
+      second = q / (2 * a);
+    }
+    roots.push_back(first);
+    if (std::fabs(d) > ZERO_THRESHOLD) roots.push_back(second);
+  }
+
+  // Cardano's form for one real root, the trigonometric form for three. A
+  // double root (zero discriminant) gives the simple root only.
+  void solveCubic() {
+    const T top = coefficients[3];
+    Polynomial monic(
+        std::vector<T>{coefficients[0] / top, coefficients[1] / top, coefficients[2] / top, 1});
+    const T A = monic.coefficients[2];
+    const T B = monic.coefficients[1];
+    const T C = monic.coefficients[0];
+    T Q = (A * A - 3 * B) / 9;
+    T R = (2 * A * A * A - 9 * A * B + 27 * C) / 54;
+    T D = R * R - Q * Q * Q;
+    if (!(D < 0)) {
+      T S = std::sqrt(D);
+      T U = -signOf(R) * static_cast<T>(cubeRoot(static_cast<double>(S + std::fabs(R))));
+      T V = std::fabs(U) > ZERO_THRESHOLD ? Q / U : 0;
+      roots.push_back((U + V) - A / 3);
+      return;
+    }
+    const T twoPi = static_cast<T>(6.283185307179586);
+    T theta = std::acos(R / std::sqrt(Q * Q * Q));
+    T k = -2 * std::sqrt(Q);
+    roots.push_back(k * std::cos(theta / 3) - A / 3);
+    roots.push_back(k * std::cos((theta + twoPi) / 3) - A / 3);
+    roots.push_back(k * std::cos((theta - twoPi) / 3) - A / 3);
+  }
+
+  // Ferrari's method with complex intermediates; only candidates with a
+  // negligible imaginary part are recorded.
+  void solveQuartic() {
+    const T top = coefficients[4];
+    const T alpha = coefficients[3] / top;
+    const T beta = coefficients[2] / top;
+    const T gamma = coefficients[1] / top;
+    const T delta = coefficients[0] / top;
+
+    Polynomial resolvent(std::vector<T>{4 * beta * delta - gamma * gamma - alpha * alpha * delta,
+                                        alpha * gamma - 4 * delta, -beta, 1});
+    const T y1 = resolvent.solveLowerOrder()[0];
+
+    const T radicand = alpha * alpha / 4 - beta + y1;
+    Complex<T> R = Complex<T>(radicand, 0).squareRoot();
+    const T base = 3 * alpha * alpha / 4 - 2 * beta;
+    Complex<T> D;
+    Complex<T> E;
+    const bool negligible = isNegligible(R);
+    const bool cancelled = !negligible && radicandCancels(radicand, alpha * alpha / 4, beta, y1);
+    if (cancelled) R = Complex<T>();
+    if (negligible || cancelled) {
+      // R is zero in truth, and the general form would divide by it.
+      Complex<T> t = Complex<T>(y1 * y1 - 4 * delta, 0).squareRoot();
+      D = (Complex<T>(base, 0) + t * 2).squareRoot();
+      E = (Complex<T>(base, 0) - t * 2).squareRoot();
+    } else {
+      Complex<T> G = Complex<T>(base, 0) - R * R;
+      Complex<T> H = Complex<T>((4 * alpha * beta - 8 * gamma - alpha * alpha * alpha) / 4, 0) / R;
+      D = (G + H).squareRoot();
+      E = (G - H).squareRoot();
+    }
+    const Complex<T> shift(-alpha / 4, 0);
+    const Complex<T> candidates[4] = {shift + (R + D) / 2, shift + (R - D) / 2,
+                                      shift - (R - E) / 2, shift - (R + E) / 2};
+    for (const Complex<T>& candidate : candidates) {
+      if (std::fabs(candidate.imag()) < ZERO_THRESHOLD) roots.push_back(candidate.real());
+    }
+  }
+
+  void print() const {
+    std::cout << "Degree of the polynomial: " << degree << "\n";
+    if (!coefficients.empty()) {
+      printList("Original coefficients: [ ", originalCoefficients);
+      printList("Scaled coefficients: [ ", coefficients);
+    }
+    for (const T& root : roots) std::cout << root << "\n";
+  }
+
+ private:
+  static int signOf(T x) { return sign(static_cast<double>(x)); }
+
+  static int signAtPlusInfinity(const Polynomial& p) { return signOf(p.coefficients[p.degree]); }
+
+  static int signAtMinusInfinity(const Polynomial& p) {
+    int s = signOf(p.coefficients[p.degree]);
+    return p.degree % 2 == 0 ? s : -s;
+  }
+
+  static bool isNegligible(const Complex<T>& z) {
+    return std::fabs(z.real()) < ZERO_THRESHOLD && std::fabs(z.imag()) < ZERO_THRESHOLD;
+  }
+
+  // Whether the radicand of R = sqrt(alpha^2/4 - beta + y1) cancels to the
+  // rounding noise of its terms. The resolvent root carries an error of a
+  // few ulps, so R then comes out tiny but not negligible, and dividing by
+  // it yields numbers that are not roots (x^4 - 5x^2 + 4 would give about
+  // +-1.58 instead of +-1 and +-2).
+  static bool radicandCancels(T radicand, T quarterAlphaSquared, T beta, T y1) {
+    T scale = std::max({std::fabs(quarterAlphaSquared), std::fabs(beta), std::fabs(y1)});
+    return std::fabs(radicand) <= 8 * static_cast<T>(ZERO_THRESHOLD) * scale;
+  }
+
+  void printList(const char* title, const std::vector<T>& list) const {
+    std::cout << title;
+    for (int i = 0; i <= degree; i++) std::cout << list[i] << " ";
+    std::cout << "]\n";
+  }
+
+  int degree;
+  std::vector<T> coefficients;
+  std::vector<T> originalCoefficients;
+  std::vector<T> roots;
+};
+
+#endif
