@@ -1,0 +1,389 @@
+#include "libvorn/BrookhavenPDBParser.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <istream>
+#include <memory>
+
+#include <boost/algorithm/string/trim.hpp>
+#include <boost/filesystem.hpp>
+#include <boost/iostreams/filter/gzip.hpp>
+#include <boost/iostreams/filtering_stream.hpp>
+
+#include "libvorn/Atom.h"
+#include "libvorn/Chain.h"
+#include "libvorn/DefaultSelector.h"
+#include "libvorn/Model.h"
+#include "libvorn/Residue.h"
+#include "libvorn/exceptions/ExistenceError.h"
+#include "libvorn/exceptions/ParserError.h"
+
+namespace vorn {
+
+namespace {
+
+// The record names, in code order: a name's position is its code.
+const char* const RECORD_NAMES[] = {
+    "ATOM",   "ANISOU", "HETATM", "HEADER", "REMARK", "AUTHOR", "CAVEAT", "COMPND",
+    "EXPDTA", "MDLTYP", "KEYWDS", "OBSLTE", "SOURCE", "SPLIT",  "SPRSDE", "TITLE",
+    "CISPEP", "CONECT", "DBREF",  "HELIX",  "SHEET",  "HET",    "LINK",   "MODRES",
+    "MTRIX1", "MTRIX2", "MTRIX3", "REVDAT", "SEQADV", "SSBOND", "FORMUL", "HETNAM",
+    "HETSYN", "SEQRES", "SITE",   "ENDMDL", "MODEL",  "TER",    "JRNL",   "NUMMDL",
+    "DBREF1", "DBREF2", "CRYST1", "CRYST2", "CRYST3", "ORIGX1", "ORIGX2", "ORIGX3",
+    "SCALE1", "SCALE2", "SCALE3", "MASTER", "END",    "FTNOTE", "TURN",   "TVECT",
+    "HYDBND", "SLTBRG", "SIGATM", "SIGUIJ",
+};
+
+// The records the reader acts on; all other names of the table are skipped.
+enum RecordCode {
+  ATOM_RECORD = 0,
+  HETATM_RECORD = 2,
+  HEADER_RECORD = 3,
+  TITLE_RECORD = 15,
+  ENDMDL_RECORD = 35,
+  MODEL_RECORD = 36,
+  TER_RECORD = 37,
+  END_RECORD = 52,
+};
+
+// Shortest lines that hold every column a record's handling reads.
+constexpr size_t ATOM_MINIMUM_LENGTH = 60;     // through the temperature factor's start
+constexpr size_t HETATM_MINIMUM_LENGTH = 17;   // through the residue name's start
+constexpr size_t MODEL_MINIMUM_LENGTH = 10;    // MODEL and TITLE
+constexpr size_t HEADER_IDENTIFIER_START = 62;
+
+// A coordinate of this magnitude no longer fits the eight columns of its
+// field in fixed point: the line is damaged, not a real position.
+constexpr double COORDINATE_LIMIT = 1e8;
+
+// Characters first to last (1-based, inclusive) of the line, or as many of
+// them as the line holds.
+std::string columns(const std::string& line, size_t first, size_t last) {
+  if (line.size() < first) return "";
+  return line.substr(first - 1, last - first + 1);
+}
+
+std::string trimmed(const std::string& text) { return boost::algorithm::trim_copy(text); }
+
+// Leading blanks are skipped and trailing characters ignored; no number at
+// all reads as 0. The conversion saturates instead of overflowing.
+size_t toSerialNumber(const std::string& text) {
+  const long long value = std::strtoll(text.c_str(), nullptr, 10);
+  return static_cast<size_t>(value);
+}
+
+float toFloat(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
+
+}  // namespace
+
+class BrookhavenPDBParser::Reading {
+ public:
+  Reading(const BrookhavenPDBParser& parser, const std::string& path,
+          const Selector& selector, const std::string& identifier)
+      : _parser(parser),
+        _path(path),
+        _selector(selector),
+        _structure(new ProteinStructure(identifier)),
+        _line_number(0) {}
+
+  ProteinStructure* readAll(std::istream& input);
+
+ private:
+  void readLine(const std::string& line);
+  void readHeader(const std::string& line);
+  void readTitle(const std::string& line);
+  void openModel(const std::string& line);
+  void closeModel();
+  void terminateChain();
+  void endStructure();
+  void readAtom(const std::string& line);
+  void finish();
+
+  void requireLength(const std::string& line, size_t length) const;
+  double toCoordinate(const std::string& text) const;
+  std::shared_ptr<Atom> makeAtom(const std::string& line) const;
+  std::shared_ptr<Residue> makeResidue(const std::string& identifier,
+                                       const std::string& name) const;
+  void closeResidue();
+  void closeChain();
+  void addToOpenModel(const std::shared_ptr<Chain>& chain);
+
+  const BrookhavenPDBParser& _parser;
+  const std::string& _path;
+  const Selector& _selector;
+  std::unique_ptr<ProteinStructure> _structure;
+  std::shared_ptr<Model> _model;
+  std::shared_ptr<Chain> _chain;
+  std::shared_ptr<Residue> _residue;
+  unsigned long _line_number;
+};
+
+// A damaged compressed stream or a failing disk must not pass for the end of
+// the file: a half-read structure would be fitted as if it were whole. So the
+// stream throws on a read failure, and the failure names the line reached.
+ProteinStructure* BrookhavenPDBParser::Reading::readAll(std::istream& input) {
+  try {
+    input.exceptions(std::ios::badbit);
+    std::string line;
+    while (std::getline(input, line)) {
+      readLine(line);
+      _line_number++;
+    }
+    finish();
+  } catch (const ExistenceError& error) {
+    throw ParserError(error.what(), _path, _line_number);
+  } catch (const boost::iostreams::gzip_error&) {
+    throw ParserError("Damaged compressed file", _path, _line_number);
+  } catch (const boost::iostreams::zlib_error&) {
+    throw ParserError("Damaged compressed file", _path, _line_number);
+  } catch (const std::ios_base::failure&) {
+    throw ParserError("Failed to read file", _path, _line_number);
+  }
+  return _structure.release();
+}
+
+void BrookhavenPDBParser::Reading::readLine(const std::string& line) {
+  const std::string record = trimmed(columns(line, 1, 6));
+  if (record.empty()) return;
+  switch (_parser.parseRecord(record)) {
+    case -1:
+      throw ParserError("Invalid Record", record, _line_number);
+    case HEADER_RECORD:
+      readHeader(line);
+      break;
+    case TITLE_RECORD:
+      readTitle(line);
+      break;
+    case MODEL_RECORD:
+      openModel(line);
+      break;
+    case ENDMDL_RECORD:
+      closeModel();
+      break;
+    case TER_RECORD:
+      terminateChain();
+      break;
+    case END_RECORD:
+      endStructure();
+      break;
+    case ATOM_RECORD:
+      requireLength(line, ATOM_MINIMUM_LENGTH);
+      readAtom(line);
+      break;
+    case HETATM_RECORD:
+      // Selenomethionine stands in for methionine in many crystal
+      // structures; every other hetero group is left out.
+      requireLength(line, HETATM_MINIMUM_LENGTH);
+      if (columns(line, 18, 20) != "MSE") break;
+      requireLength(line, ATOM_MINIMUM_LENGTH);
+      readAtom(line);
+      break;
+    default:
+      break;
+  }
+}
+
+void BrookhavenPDBParser::Reading::requireLength(const std::string& line,
+                                                 size_t length) const {
+  if (line.size() < length) throw ParserError("Record too short", _path, _line_number);
+}
+
+// Writers often trim trailing blanks, so a HEADER without the identifier
+// columns keeps the file's base name instead of failing.
+void BrookhavenPDBParser::Reading::readHeader(const std::string& line) {
+  if (line.size() < HEADER_IDENTIFIER_START) return;
+  _structure->setIdentifier(columns(line, 63, 66));
+}
+
+void BrookhavenPDBParser::Reading::readTitle(const std::string& line) {
+  requireLength(line, MODEL_MINIMUM_LENGTH);
+  _structure->appendDescription(trimmed(columns(line, 11, 59)));
+}
+
+// A model still open (no ENDMDL) is dropped.
+void BrookhavenPDBParser::Reading::openModel(const std::string& line) {
+  requireLength(line, MODEL_MINIMUM_LENGTH);
+  const std::string identifier = trimmed(columns(line, 11, 14));
+  for (const std::string& existing : _structure->getModelIdentifiers()) {
+    if (existing == identifier) throw ExistenceError("Duplicate model identifier", identifier);
+  }
+  _model = std::make_shared<Model>(identifier);
+}
+
+// Files written by simulations often end each model without TER; closing the
+// chain here keeps it from running on into the next model.
+void BrookhavenPDBParser::Reading::closeModel() {
+  terminateChain();
+  if (!_model) return;
+  if (_selector.acceptModel(_model.get())) _structure->addModel(_model);
+  _model.reset();
+}
+
+// After TER the open chain becomes a placeholder named "NULL" that the next
+// atom renames; it only enters the tree if atoms arrive for it.
+void BrookhavenPDBParser::Reading::terminateChain() {
+  closeResidue();
+  if (!_chain || _chain->getNumberOfAtoms() == 0) return;
+  if (_selector.acceptChain(_chain.get())) addToOpenModel(_chain);
+  _chain = std::make_shared<Chain>("NULL");
+}
+
+// END keeps whatever holds atoms, without asking the selector.
+void BrookhavenPDBParser::Reading::endStructure() {
+  if (_residue && _residue->getNumberOfAtoms() != 0) _chain->addResidue(_residue);
+  _residue.reset();
+  if (_chain && _chain->getNumberOfAtoms() != 0) addToOpenModel(_chain);
+  _chain.reset();
+}
+
+void BrookhavenPDBParser::Reading::closeResidue() {
+  if (!_residue) return;
+  if (_selector.acceptResidue(_residue.get())) _chain->addResidue(_residue);
+  _residue.reset();
+}
+
+void BrookhavenPDBParser::Reading::closeChain() {
+  closeResidue();
+  if (_selector.acceptChain(_chain.get())) addToOpenModel(_chain);
+  _chain.reset();
+}
+
+void BrookhavenPDBParser::Reading::addToOpenModel(const std::shared_ptr<Chain>& chain) {
+  if (_model) {
+    _model->addChain(chain);
+  } else {
+    _structure->addChain(chain);
+  }
+}
+
+// Chains and residues change only where the identifiers of consecutive
+// atoms change. A chain is closed by a new chain identifier only once it
+// holds a finished residue, so a chain of one residue followed directly by
+// another chain merges into that chain.
+void BrookhavenPDBParser::Reading::readAtom(const std::string& line) {
+  const std::string residue_name = trimmed(columns(line, 18, 20));
+  if (residue_name.size() != 3) return;  // nucleotides and ions
+  const std::string residue_identifier =
+      trimmed(trimmed(columns(line, 23, 26)) + columns(line, 27, 27));
+  std::shared_ptr<Atom> atom = makeAtom(line);
+  const std::string chain_identifier = trimmed(columns(line, 21, 22));
+
+  if (_chain && _chain->getNumberOfAtoms() != 0 &&
+      _chain->getIdentifier() != chain_identifier) {
+    closeChain();
+  }
+  if (_chain) {
+    _chain->setIdentifier(chain_identifier);
+  } else {
+    _chain = std::make_shared<Chain>(chain_identifier);
+  }
+  if (!_residue) {
+    _residue = makeResidue(residue_identifier, residue_name);
+  } else if (_residue->getIdentifier() != residue_identifier) {
+    closeResidue();
+    _residue = makeResidue(residue_identifier, residue_name);
+  }
+  if (_selector.acceptAtom(atom.get())) _residue->addAtom(atom);
+}
+
+std::shared_ptr<Atom> BrookhavenPDBParser::Reading::makeAtom(const std::string& line) const {
+  const double x = toCoordinate(columns(line, 31, 38));
+  const double y = toCoordinate(columns(line, 39, 46));
+  const double z = toCoordinate(columns(line, 47, 54));
+  auto atom = std::make_shared<Atom>(trimmed(columns(line, 13, 16)));
+  atom->setAtomicCoordinate<double>(x, y, z);
+  atom->setSerialNumber(toSerialNumber(trimmed(columns(line, 7, 11))));
+  const char alternate_location = line[16];
+  if (alternate_location != ' ') atom->setAlternateLocation(alternate_location);
+  atom->setOccupancy(toFloat(trimmed(columns(line, 55, 60))));
+  atom->setTemperatureFactor(toFloat(trimmed(columns(line, 61, 66))));
+  // Element and charge are optional: short lines leave them empty.
+  atom->setChemicalElementSymbol(trimmed(columns(line, 77, 78)));
+  atom->setCharge(trimmed(columns(line, 79, 80)));
+  return atom;
+}
+
+// Leading blanks are skipped, trailing characters ignored, and a field with
+// no number reads as 0. A field that is not finite or too large for its
+// columns ("nan", "inf", "1e+308") would poison every later figure.
+double BrookhavenPDBParser::Reading::toCoordinate(const std::string& text) const {
+  const double value = std::strtod(text.c_str(), nullptr);
+  if (!std::isfinite(value) || std::fabs(value) >= COORDINATE_LIMIT) {
+    throw ParserError("Invalid coordinate", _path, _line_number);
+  }
+  return value;
+}
+
+std::shared_ptr<Residue> BrookhavenPDBParser::Reading::makeResidue(
+    const std::string& identifier, const std::string& name) const {
+  auto residue = std::make_shared<Residue>(identifier);
+  residue->setName(name, _parser.singleLetterCode(name), _parser.longName(name));
+  return residue;
+}
+
+// What is still open at the end of the input is kept if it holds anything.
+// A last chain goes to the default model even when a model is open (it was
+// never closed by ENDMDL); that model is kept only if it has chains.
+void BrookhavenPDBParser::Reading::finish() {
+  if (_residue && _residue->getNumberOfAtoms() != 0 &&
+      _selector.acceptResidue(_residue.get())) {
+    _chain->addResidue(_residue);
+  }
+  if (_chain && _chain->getNumberOfResidues() != 0 && _selector.acceptChain(_chain.get())) {
+    _structure->addChain(_chain);
+  }
+  if (_model && _model->getNumberOfChains() != 0 && _selector.acceptModel(_model.get())) {
+    _structure->addModel(_model);
+  }
+}
+
+BrookhavenPDBParser::BrookhavenPDBParser() {
+  int code = 0;
+  for (const char* name : RECORD_NAMES) _translate_records[name] = code++;
+}
+
+ProteinStructure* BrookhavenPDBParser::getStructure(std::string path) const {
+  return getStructure(path, DefaultSelector());
+}
+
+namespace {
+
+namespace fs = boost::filesystem;
+
+void checkFile(const fs::path& file, const std::string& path) {
+  if (!fs::exists(file)) throw ParserError("File does not exist", path, 0);
+  if (!fs::is_regular_file(file)) throw ParserError("File is not a PDB file", path, 0);
+  if (fs::file_size(file) == 0) throw ParserError("File is empty", path, 0);
+}
+
+}  // namespace
+
+// Compression is told by the name alone, case-sensitively: "x.pdb.gz" is
+// decompressed, "x.pdb.GZ" is read as text.
+ProteinStructure* BrookhavenPDBParser::getStructure(std::string path,
+                                                    const Selector& selector) const {
+  const fs::path file = fs::absolute(path);
+  checkFile(file, path);
+  const bool compressed = file.extension().string() == ".gz";
+  std::ifstream stream(file.string(), std::ios::in | std::ios::binary);
+  if (!stream) throw ParserError("Failed to open file", path, 0);
+
+  Reading reading(*this, path, selector, file.stem().string());
+  if (!compressed) return reading.readAll(stream);
+  boost::iostreams::filtering_istream decompressed;
+  decompressed.push(boost::iostreams::gzip_decompressor(15, 4096));
+  decompressed.push(stream);
+  return reading.readAll(decompressed);
+}
+
+std::map<const char*, std::string>* BrookhavenPDBParser::getMeta(std::string path) const {
+  return new std::map<const char*, std::string>{{"FILENAME", path}};
+}
+
+int BrookhavenPDBParser::parseRecord(std::string record) const {
+  auto entry = _translate_records.find(record);
+  return entry == _translate_records.end() ? -1 : entry->second;
+}
+
+}  // namespace vorn

@@ -1,0 +1,7 @@
+#include "libvorn/Selector.h"
+
+namespace vorn {
+
+Selector::~Selector() = default;
+
+}  // namespace vorn

@@ -1,0 +1,28 @@
+#ifndef TRACEFIT_LIBVORN_SELECTOR_H
+#define TRACEFIT_LIBVORN_SELECTOR_H
+
+namespace vorn {
+
+class Model;
+class Chain;
+class Residue;
+class Atom;
+
+// Decides, level by level, which parts of a structure are visible. Selectors
+// never change after construction, so stacks and copied trees may share them.
+class Selector {
+ public:
+  virtual ~Selector();
+
+  virtual bool acceptModel(const Model* model) const = 0;
+  virtual bool acceptChain(const Chain* chain) const = 0;
+  virtual bool acceptResidue(const Residue* residue) const = 0;
+  virtual bool acceptAtom(const Atom* atom) const = 0;
+
+  // A heap copy of the same concrete type, owned by the caller.
+  virtual Selector* copy() const = 0;
+};
+
+}  // namespace vorn
+
+#endif
