@@ -1,0 +1,317 @@
+#include "results/Protein.h"
+
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <set>
+
+#include <boost/lexical_cast.hpp>
+
+#include "libvorn/Geometry.h"
+#include "libvorn/Model.h"
+#include "libvorn/exceptions/ExistenceError.h"
+
+namespace {
+
+// Points sampled along every curve, at t = 0.001 .. 0.999.
+constexpr int CURVE_SAMPLES = 999;
+
+std::shared_ptr<vorn::Atom> pseudoAtom(const std::string& name, const vorn::Point<double>& at) {
+  auto atom = std::make_shared<vorn::Atom>(name);
+  atom->setSerialNumber(0);
+  atom->setAtomicCoordinate<double>(at);
+  return atom;
+}
+
+std::string label(const Identifier& id) { return id.getChainID() + " " + id.getResidueID(); }
+
+// Identifiers tried for the pseudo-atom chains, in order: "x" and "y" first,
+// then the other one-character identifiers, then two-character ones.
+const std::string CHAIN_CHARACTERS =
+    "xyzabcdefghijklmnopqrstuvw0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+const size_t CHAIN_CANDIDATES =
+    CHAIN_CHARACTERS.size() + CHAIN_CHARACTERS.size() * CHAIN_CHARACTERS.size();
+
+std::string chainCandidate(size_t index) {
+  size_t n = CHAIN_CHARACTERS.size();
+  if (index < n) return std::string(1, CHAIN_CHARACTERS[index]);
+  index -= n;
+  return std::string(1, CHAIN_CHARACTERS[index / n]) + CHAIN_CHARACTERS[index % n];
+}
+
+bool readInteger(const std::string& text, int& value) {
+  return boost::conversion::try_lexical_convert(text, value);
+}
+
+}  // namespace
+
+Protein::Protein(vorn::ProteinStructure* structure) : Structure(), structure(structure) {
+  for (const vorn::Atom& atom : structure->getAtoms()) {
+    coordinates.push_back(atom.point<double>());
+    traceIdentifiers.push_back(identify(atom));
+  }
+  originalCoordinates = coordinates;
+}
+
+Identifier Protein::identify(const vorn::Atom& atom) {
+  const vorn::Residue* residue = atom.getParent();
+  return Identifier(atom.getIdentifier(), residue->getIdentifier(),
+                    residue->getParent()->getIdentifier());
+}
+
+std::pair<int, int> Protein::getEndPoints(const std::vector<std::string>& fields) {
+  int firstResidue = boost::lexical_cast<int>(fields[1]);
+  int lastResidue = boost::lexical_cast<int>(fields[2]);
+  std::vector<vorn::Atom> atoms = structure->getAtoms();
+  int first = -1;
+  int last = static_cast<int>(atoms.size());
+  for (size_t i = 0; i < atoms.size(); i++) {
+    Identifier id = identify(atoms[i]);
+    int number = 0;
+    if (id.getChainID() != fields[0] || !readInteger(id.getResidueID(), number)) continue;
+    if (number == firstResidue) {
+      first = static_cast<int>(i);
+    } else if (number == lastResidue) {
+      last = static_cast<int>(i);
+      break;
+    }
+  }
+  return {first, last};
+}
+
+std::vector<Identifier> Protein::mapToActualSegments(const std::vector<int>& boundaries) const {
+  std::vector<vorn::Atom> atoms = structure->getAtoms();
+  std::vector<Identifier> ids;
+  for (int b : boundaries) ids.push_back(identify(atoms[b]));
+  return ids;
+}
+
+std::string Protein::getControlPointChainID() const { return controlPointChainID; }
+
+std::string Protein::getCurveChainID() const { return curveChainID; }
+
+// ---------------------------------------------------------------------------
+// Reconstruction
+
+static void writeRowHead(std::ofstream& report, int segment, const Identifier& from,
+                         const Identifier& to, int residues, double messageLength) {
+  report << std::setw(15) << segment << std::setw(15) << label(from) << std::setw(15) << label(to)
+         << std::setw(15) << residues << std::setw(15) << messageLength;
+}
+
+// The control points of the row: the first and the first intermediate one
+// on the row's line, the last one (its parenthesis in column 85) and the
+// second intermediate one on the next, then an empty line.
+static void writeRowPoints(std::ofstream& report,
+                           const std::vector<vorn::Point<double>>& polygon) {
+  size_t intermediate = polygon.size() - 2;
+  report << std::setw(10) << polygon[0];
+  if (intermediate >= 1) report << std::setw(10) << polygon[1];
+  report << "\n" << std::setw(85) << polygon.back();
+  if (intermediate == 2) report << std::setw(10) << polygon[2];
+  report << "\n\n";
+}
+
+Segmentation Protein::reconstruct(const std::string& pdbFile, const std::string& outputFile,
+                                  const CodeLengthMatrix& codeLengthMatrix,
+                                  const std::vector<OptimalFit>& chosenFits,
+                                  const std::vector<int>& boundaries,
+                                  const std::string& controlString,
+                                  const vorn::Matrix<double>& transformation) {
+  std::vector<Identifier> ids = mapToActualSegments(boundaries);
+  // From here on the structure shows every atom of its model, not only the
+  // C-alpha atoms of the trace.
+  structure->undoLastSelection();
+  vorn::Matrix<double> inverse = transformation.inverse();
+  auto controlPointChain = std::make_shared<vorn::Chain>(controlPointChainID);
+  auto curveChain = std::make_shared<vorn::Chain>(curveChainID);
+  curveControlPoints.push_back(originalCoordinates[0]);
+
+  std::ofstream report;
+  openOutputFile(report, outputFile, std::ios::out | std::ios::app);
+  for (size_t i = 1; i < boundaries.size(); i++) {
+    int segment = static_cast<int>(i);
+    int start = boundaries[i - 1];
+    int end = boundaries[i];
+    writeRowHead(report, segment, ids[i - 1], ids[i], end - start + 1,
+                 codeLengthMatrix.get(start, end));
+    // The ends of every curve are the C-alpha atoms as read, so neighbouring
+    // curves meet exactly; only the intermediate points are mapped back.
+    std::vector<vorn::Point<double>> polygon = {originalCoordinates[start]};
+    auto residue = controlPointResidue(segment, chosenFits[i - 1], inverse, polygon);
+    polygon.push_back(originalCoordinates[end]);
+    curveControlPoints.push_back(originalCoordinates[end]);
+    controlPointChain->addResidue(residue);
+    writeRowPoints(report, polygon);
+
+    BezierCurve<double> curve(polygon);
+    curves.push_back(curve);
+    curveChain->addResidue(curveResidue(segment, curve));
+  }
+  addPseudoAtomChains(controlPointChain, curveChain);
+  report.close();
+
+  std::string name = extractName(pdbFile);
+  writeModifiedStructure(name);
+  createPymolScript(name, chosenFits, boundaries, controlString, ids);
+  return Segmentation(static_cast<int>(coordinates.size()), curves);
+}
+
+// The residue of the segment's intermediate control points, mapped back to
+// the frame of the file; they are appended to the polygon and to the
+// control polygon of the whole reconstruction as well. Pseudo-atom residues
+// are numbered by the segment alone, so that viewers read them as numbers.
+std::shared_ptr<vorn::Residue> Protein::controlPointResidue(
+    int segment, const OptimalFit& fit, const vorn::Matrix<double>& inverse,
+    std::vector<vorn::Point<double>>& polygon) {
+  const std::vector<vorn::Point<double>>& fitted = fit.getControlPoints();
+  int intermediate = fit.getNumberOfControlPoints() - 2;
+  auto residue = std::make_shared<vorn::Residue>(std::to_string(segment));
+  for (int j = 1; j <= intermediate; j++) {
+    vorn::Point<double> q = vorn::geometry::transform(fitted[j], inverse);
+    polygon.push_back(q);
+    curveControlPoints.push_back(q);
+    residue->addAtom(pseudoAtom("A" + std::to_string(j), q));
+  }
+  return residue;
+}
+
+// 999 points along the curve; t is accumulated by repeated addition, and the
+// ends t = 0 and t = 1 (two C-alpha atoms) are not sampled.
+std::shared_ptr<vorn::Residue> Protein::curveResidue(int segment, BezierCurve<double> curve) {
+  auto residue = std::make_shared<vorn::Residue>(std::to_string(segment));
+  double t = 0;
+  for (int s = 1; s <= CURVE_SAMPLES; s++) {
+    t += 0.001;
+    residue->addAtom(pseudoAtom(std::to_string(s), curve.getPoint(t)));
+  }
+  return residue;
+}
+
+// The pseudo-atom chains take the first identifiers the model does not use,
+// "x" and "y" when free, so that a model with chains of those names still
+// gets its curves. The library's own duplicate test decides what is taken.
+void Protein::addPseudoAtomChains(const std::shared_ptr<vorn::Chain>& controlPointChain,
+                                  const std::shared_ptr<vorn::Chain>& curveChain) {
+  size_t candidate = 0;
+  for (const auto& chain : {controlPointChain, curveChain}) {
+    for (;; candidate++) {
+      if (candidate == CHAIN_CANDIDATES) fail("No free chain identifier for the curves.\n");
+      chain->setIdentifier(chainCandidate(candidate));
+      try {
+        structure->addChain(chain);
+        break;
+      } catch (const vorn::ExistenceError&) {
+        // Taken by a chain of the model: try the next identifier.
+      }
+    }
+    candidate++;
+  }
+  controlPointChainID = controlPointChain->getIdentifier();
+  curveChainID = curveChain->getIdentifier();
+}
+
+void Protein::writeModifiedStructure(const std::string& name) const {
+  std::ofstream file;
+  if (!openOutputFile(file, "./output/" + name + ".modified.pdb")) return;
+  for (const vorn::Atom& atom : structure->getAtoms()) file << atom.formatPDBLine() << "\n";
+}
+
+// ---------------------------------------------------------------------------
+// Viewer script
+
+Coordinates Protein::generateProteinColors(int n) const {
+  Coordinates colors;
+  for (const IntegerColor& color : generateSegmentColors(n)) {
+    colors.push_back({color[0] / 255.0, color[1] / 255.0, color[2] / 255.0});
+  }
+  return colors;
+}
+
+PymolSelection::ChainResidues Protein::chainResidues() const {
+  vorn::Model model = structure->getDefaultModel();
+  PymolSelection::ChainResidues residues;
+  for (const std::string& chain : model.getChainIdentifiers()) {
+    residues[chain] = model[chain].getResidueIdentifiers();
+  }
+  return residues;
+}
+
+std::vector<Identifier> Protein::stretchIdentifiers(int start, int end) const {
+  return std::vector<Identifier>(traceIdentifiers.begin() + start,
+                                 traceIdentifiers.begin() + end + 1);
+}
+
+// Why the script cannot be written safely, or empty when it can: every text
+// of the input that the script may name is checked, that is the structure
+// name and the identifiers of the chains the trace runs through and of
+// their residues.
+std::string Protein::unsafeScriptText(const std::string& name,
+                                      const PymolSelection::ChainResidues& residues,
+                                      const std::vector<int>& boundaries) const {
+  if (!PymolSelection::isSafeName(name)) {
+    return "the structure name \"" + name + "\" holds characters PyMOL would misread";
+  }
+  std::set<std::string> chains = {curveChainID};
+  for (int k = boundaries.front(); k <= boundaries.back(); k++) {
+    chains.insert(traceIdentifiers[k].getChainID());
+  }
+  for (const std::string& chain : chains) {
+    if (!PymolSelection::isSafeChain(chain)) {
+      return "the chain identifier \"" + chain + "\" is not one PyMOL can select";
+    }
+    auto found = residues.find(chain);
+    if (found == residues.end()) continue;
+    for (const std::string& residue : found->second) {
+      if (!PymolSelection::isSafeResidue(residue)) {
+        return "the residue identifier \"" + residue + "\" of chain \"" + chain +
+               "\" is not one PyMOL can select";
+      }
+    }
+  }
+  return "";
+}
+
+static void writeScriptHead(std::ofstream& script, const std::string& name) {
+  script << "load " << name << ".modified.pdb\n"
+         << "bg_color white\n"
+         << "hide\n"
+         << "show cartoon\n"
+         << "set label_font_id, 10\n"
+         << "set sphere_color, yellow\n";
+}
+
+void Protein::createPymolScript(const std::string& name, const std::vector<OptimalFit>&,
+                                const std::vector<int>& boundaries, const std::string&,
+                                const std::vector<Identifier>&) {
+  int segments = static_cast<int>(boundaries.size()) - 1;
+  Coordinates colors = generateProteinColors(segments);
+  std::string path = "./output/" + name + ".pml";
+  PymolSelection::ChainResidues residues = chainResidues();
+  std::string problem = segments < 1 ? "" : unsafeScriptText(name, residues, boundaries);
+  if (!problem.empty()) {
+    std::cout << "Warning: viewer script \"" << path << "\" not written: " << problem
+              << std::endl;
+    return;
+  }
+
+  std::ofstream script;
+  openOutputFile(script, path);
+  std::cout << "Generating Pymol visualization \"" << path << "\" ..." << std::flush;
+  writeScriptHead(script, name);
+  PymolSelection selection(residues);
+  std::string curveChain = PymolSelection::chainTerm(curveChainID);
+  for (int s = 1; s <= segments; s++) {
+    const auto& color = colors[s - 1];
+    script << "set_color c" << s << " = [" << color[0] << "," << color[1] << "," << color[2]
+           << "]\n"
+           << "select seg" << s << ", "
+           << selection.ofStretch(stretchIdentifiers(boundaries[s - 1], boundaries[s])) << "\n"
+           << "select curve" << s << ", " << curveChain << " and resi " << s << "\n"
+           << "show spheres, curve" << s << "\n"
+           << "alter curve" << s << ", vdw=0.2\n"
+           << "rebuild\n"
+           << "color c" << s << ", seg" << s << "\n";
+  }
+  std::cout << " done" << std::endl;
+}

@@ -1,0 +1,95 @@
+#ifndef TRACEFIT_RESULTS_PROTEIN_H
+#define TRACEFIT_RESULTS_PROTEIN_H
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "curves/BezierCurve.h"
+#include "libvorn/Atom.h"
+#include "libvorn/Chain.h"
+#include "libvorn/Matrix.h"
+#include "libvorn/Point.h"
+#include "libvorn/ProteinStructure.h"
+#include "libvorn/Residue.h"
+#include "main/Support.h"
+#include "results/Identifier.h"
+#include "results/PymolSelection.h"
+#include "results/Segmentation.h"
+#include "results/Structure.h"
+#include "segmentation/CodeLengthMatrix.h"
+#include "segmentation/OptimalFit.h"
+
+// The C-alpha trace of a structure, together with the structure itself, so
+// that the chosen curves can be written back into it and shown in PyMOL.
+class Protein : public Structure {
+ public:
+  // Takes the atoms the structure shows, in tree order, as the trace. The
+  // structure is not owned and must outlive the Protein.
+  explicit Protein(vorn::ProteinStructure* structure);
+
+  // Maps the chosen fits back to the frame of the file, appends the segment
+  // rows to the report, adds the pseudo-atom chains of control points and
+  // curve samples to the structure, writes output/<name>.modified.pdb and
+  // the viewer script, and returns the run's curves.
+  Segmentation reconstruct(const std::string& pdbFile, const std::string& outputFile,
+                           const CodeLengthMatrix& codeLengthMatrix,
+                           const std::vector<OptimalFit>& chosenFits,
+                           const std::vector<int>& boundaries, const std::string& controlString,
+                           const vorn::Matrix<double>& transformation) override;
+
+  // fields: chain identifier, first and last residue number. The zero-based
+  // atom positions of the two residues in that chain; a residue identifier
+  // that is not a plain integer (an insertion code) never matches, and a
+  // first residue never met gives -1.
+  std::pair<int, int> getEndPoints(const std::vector<std::string>& fields) override;
+
+  // The atom, residue and chain identifiers of the trace atom at each
+  // boundary; called while the structure still shows only the trace.
+  std::vector<Identifier> mapToActualSegments(const std::vector<int>& boundaries) const;
+
+  // n viewer colours, components 0 .. 1.
+  Coordinates generateProteinColors(int n) const;
+
+  // Writes output/<name>.pml: loads the rebuilt structure, colours every
+  // segment and draws its curve as spheres. The fits and the digit string
+  // play no part in the script. Text taken from the input that PyMOL could
+  // misread stops the script with a warning line instead.
+  void createPymolScript(const std::string& name,
+                         const std::vector<OptimalFit>& chosenFits,
+                         const std::vector<int>& boundaries, const std::string& controlString,
+                         const std::vector<Identifier>& ids);
+
+  // The identifiers the pseudo-atom chains received ("x" and "y" unless the
+  // model already uses them).
+  std::string getControlPointChainID() const;
+  std::string getCurveChainID() const;
+
+ private:
+  static Identifier identify(const vorn::Atom& atom);
+
+  std::shared_ptr<vorn::Residue> controlPointResidue(int segment, const OptimalFit& fit,
+                                                     const vorn::Matrix<double>& inverse,
+                                                     std::vector<vorn::Point<double>>& polygon);
+  static std::shared_ptr<vorn::Residue> curveResidue(int segment,
+                                                     BezierCurve<double> curve);
+  void addPseudoAtomChains(const std::shared_ptr<vorn::Chain>& controlPointChain,
+                           const std::shared_ptr<vorn::Chain>& curveChain);
+  void writeModifiedStructure(const std::string& name) const;
+
+  PymolSelection::ChainResidues chainResidues() const;
+  std::vector<Identifier> stretchIdentifiers(int start, int end) const;
+  std::string unsafeScriptText(const std::string& name,
+                               const PymolSelection::ChainResidues& residues,
+                               const std::vector<int>& boundaries) const;
+
+  vorn::ProteinStructure* structure;
+  // Chain and residue of every trace point, in trace order: the viewer
+  // script selects each stretch by the chains it runs through.
+  std::vector<Identifier> traceIdentifiers;
+  std::string controlPointChainID = "x";
+  std::string curveChainID = "y";
+};
+
+#endif
