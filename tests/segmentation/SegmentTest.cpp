@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,55 @@ TEST(DegenerateStretch, IsUnpricedOrFiniteNeverNaN) {
       }
       if (!fit.isPriced()) {
         EXPECT_EQ(fit.getNumberOfControlPoints(), 0) << c.name;
+      }
+    }
+  }
+}
+
+// ------------------------------------------------------------ real data
+
+// The C-alpha positions of the ATOM records of a single-model file, read by
+// their fixed columns (the structure reader is tested on its own).
+Coordinates readCalphaTrace(const std::string& path) {
+  Coordinates trace;
+  std::ifstream file(path);
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.compare(0, 6, "ATOM  ") != 0 || line.compare(12, 4, " CA ") != 0) continue;
+    trace.push_back({std::stod(line.substr(30, 8)), std::stod(line.substr(38, 8)),
+                     std::stod(line.substr(46, 8))});
+  }
+  return trace;
+}
+
+double boundingBoxVolume(const Coordinates& trace) {
+  std::array<double, 3> low = trace[0], high = trace[0];
+  for (const auto& p : trace) {
+    for (int axis = 0; axis < 3; axis++) {
+      low[axis] = std::min(low[axis], p[axis]);
+      high[axis] = std::max(high[axis], p[axis]);
+    }
+  }
+  return (high[0] - low[0]) * (high[1] - low[1]) * (high[2] - low[2]);
+}
+
+TEST(RealProtein, EveryStretchAndEveryFitIsPriced) {
+  std::string path = std::string(TRACEFIT_DATA_DIR) + "/1hel.pdb";
+  if (!std::ifstream(path)) GTEST_SKIP() << "no real structures at " << TRACEFIT_DATA_DIR;
+  Coordinates trace = readCalphaTrace(path);
+  ASSERT_EQ(trace.size(), 129u);
+  double volume = boundingBoxVolume(trace);
+  int n = static_cast<int>(trace.size());
+  for (int i = 0; i < n; i++) {
+    for (int j = i + 1; j < n && j < i + 30; j++) {
+      Segment segment(Coordinates(trace.begin() + i, trace.begin() + j + 1), runParameters(),
+                      volume);
+      std::string where = std::to_string(i) + ".." + std::to_string(j);
+      ASSERT_TRUE(segment.fitLinear()) << where;
+      for (int c = 0; c <= 2; c++) {
+        OptimalFit fit = segment.fitBezierCurve(c);
+        ASSERT_TRUE(fit.isPriced()) << where << " c=" << c;
+        ASSERT_TRUE(std::isfinite(fit.getMessageLength())) << where << " c=" << c;
       }
     }
   }
