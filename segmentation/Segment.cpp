@@ -165,7 +165,9 @@ void Segment::estimateFreeParameters() {
     total += distance(coordinates[m - 1], coordinates[m]);
     freeParameters[m] = total;
   }
-  // Without a positive length the parameters stay 0 (no division by zero).
+  // Without a positive length (all points equal, or a non-finite coordinate)
+  // every inner parameter is 0: no division by zero, and the least-squares
+  // matrix built from them is singular, so the fit falls back to a line.
   if (total > 0) {
     for (int m = 1; m < numberOfPoints - 1; m++) freeParameters[m] = freeParameters[m] / total;
   } else {
