@@ -78,7 +78,8 @@ class BezierCurve {
     } else if (degree == 2) {
       c = {p[0], 2 * (p[1] - p[0]), p[2] - 2 * p[1] + p[0]};
     } else {
-      c = {p[0], 3 * (p[1] - p[0]), 3 * (p[0] - 2 * p[1] + p[2]), p[3] - 3 * p[2] + 3 * p[1] - p[0]};
+      c = {p[0], 3 * (p[1] - p[0]), 3 * (p[0] - 2 * p[1] + p[2]),
+           p[3] - 3 * p[2] + 3 * p[1] - p[0]};
     }
     if (std::fabs(c.back()) <= ZERO_THRESHOLD) c.back() = static_cast<T>(2.220446049250313e-15);
     return Polynomial<T>(c);

@@ -387,8 +387,8 @@ class Polynomial {
       E = (G - H).squareRoot();
     }
     const Complex<T> shift(-alpha / 4, 0);
-    const Complex<T> candidates[4] = {shift + (R + D) / 2, shift + (R - D) / 2,
-                                      shift - (R - E) / 2, shift - (R + E) / 2};
+    const Complex<T> candidates[4] = {shift + (R + D) / 2, shift + (R - D) / 2, shift - (R - E) / 2,
+                                      shift - (R + E) / 2};
     for (const Complex<T>& candidate : candidates) {
       if (std::fabs(candidate.imag()) < ZERO_THRESHOLD) roots.push_back(candidate.real());
     }

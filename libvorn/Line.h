@@ -25,8 +25,7 @@ class Line {
   }
 
   // Ends from the first three elements of each vector.
-  Line(const Vector<T>& start, const Vector<T>& end)
-      : Line(Point<T>(start), Point<T>(end)) {}
+  Line(const Vector<T>& start, const Vector<T>& end) : Line(Point<T>(start), Point<T>(end)) {}
 
   // From start, length units along direction.
   Line(const Point<T>& start, const Vector<T>& direction, T length)

@@ -34,8 +34,7 @@ class Plane {
   }
 
   // Through a, b and a + v.
-  Plane(const Point<T>& a, const Point<T>& b, const Vector<T>& v)
-      : A(a), B(b), C(offset(a, v)) {
+  Plane(const Point<T>& a, const Point<T>& b, const Vector<T>& v) : A(a), B(b), C(offset(a, v)) {
     constructNormal();
   }
 

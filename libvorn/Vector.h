@@ -145,15 +145,15 @@ class Vector {
     } else if (a.size() != 3) {
       throw std::invalid_argument("3 dimensions are required");
     }
-    return Vector({a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
-                   a[0] * b[1] - a[1] * b[0]});
+    return Vector(
+        {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]});
   }
 
   std::vector<T> v;
 
  private:
-  typedef typename std::conditional<std::is_same<T, long double>::value, long double,
-                                    double>::type Accumulator;
+  typedef typename std::conditional<std::is_same<T, long double>::value, long double, double>::type
+      Accumulator;
 
   void requireSameSize(const Vector& other) const {
     if (size() != other.size()) throw std::length_error("dimensions mismatch!");

@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "curves/BezierCurve.h"
 #include "main/Support.h"
@@ -38,7 +38,9 @@ void expectRefusal(Call call, const std::string& message) {
 Curve curve(const std::vector<Point<double>>& points) { return Curve(points); }
 
 // (0,0,0), (1,2,0), (2,0,0): an arch in the plane z = 0.
-Curve arch() { return curve({Point<double>(0, 0, 0), Point<double>(1, 2, 0), Point<double>(2, 0, 0)}); }
+Curve arch() {
+  return curve({Point<double>(0, 0, 0), Point<double>(1, 2, 0), Point<double>(2, 0, 0)});
+}
 
 void expectPointNear(const Point<double>& expected, const Point<double>& actual,
                      double tolerance = 1e-14) {
@@ -219,11 +221,16 @@ TEST(BezierCurveTest, Length) {
   EXPECT_NEAR(5, curve({Point<double>(0, 0, 0), Point<double>(3, 4, 0)}).length(), 1e-12);
   // x = t + t^2 has speed 1 + 2t; the right-endpoint sum over 1000 steps
   // gives 1 + 2 * 0.001^2 * (1 + ... + 1000) = 2.001, not the exact 2.
-  EXPECT_NEAR(2.001, curve({Point<double>(0, 0, 0), Point<double>(0.5, 0, 0),
-                            Point<double>(2, 0, 0)}).length(), 1e-9);
+  EXPECT_NEAR(
+      2.001,
+      curve({Point<double>(0, 0, 0), Point<double>(0.5, 0, 0), Point<double>(2, 0, 0)}).length(),
+      1e-9);
   // A straight cubic run at varying speed has about the chord's length.
-  EXPECT_NEAR(3, curve({Point<double>(0, 0, 0), Point<double>(2, 0, 0), Point<double>(0.5, 0, 0),
-                        Point<double>(3, 0, 0)}).length(), 1e-3);
+  EXPECT_NEAR(3,
+              curve({Point<double>(0, 0, 0), Point<double>(2, 0, 0), Point<double>(0.5, 0, 0),
+                     Point<double>(3, 0, 0)})
+                  .length(),
+              1e-3);
   // The arch: the integral of 2 sqrt(1 + 4 (1 - 2t)^2) is sqrt(5) + asinh(2) / 2.
   double exact = std::sqrt(5.0) + std::asinh(2.0) / 2;
   EXPECT_NEAR(exact, arch().length(), 1e-5);

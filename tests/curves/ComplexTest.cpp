@@ -1,8 +1,8 @@
-#include <string>
-#include <vector>
-
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <string>
+#include <vector>
 
 #include "curves/Complex.h"
 
@@ -102,8 +102,7 @@ TEST(ComplexTest, Print) {
 }
 
 TEST(ComplexDeathTest, DivisionByZeroEndsTheProgram) {
-  expectRefusal([] { Complex<double>(1, 1) / Complex<double>(0, 0); },
-                "Error: division by zero\n");
+  expectRefusal([] { Complex<double>(1, 1) / Complex<double>(0, 0); }, "Error: division by zero\n");
   expectRefusal([] { Complex<double>(1, 1) / Complex<double>(1e-17, -1e-17); },
                 "Error: division by zero\n");
   expectRefusal([] { Complex<double>(1, 1) / 1e-17; }, "Error: division by zero\n");

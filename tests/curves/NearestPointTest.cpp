@@ -1,12 +1,12 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "curves/BezierCurve.h"
 
@@ -37,7 +37,9 @@ void expectRefusal(Call call, const std::string& message) {
 
 Curve curve(const std::vector<Point<double>>& points) { return Curve(points); }
 
-Curve arch() { return curve({Point<double>(0, 0, 0), Point<double>(1, 2, 0), Point<double>(2, 0, 0)}); }
+Curve arch() {
+  return curve({Point<double>(0, 0, 0), Point<double>(1, 2, 0), Point<double>(2, 0, 0)});
+}
 
 Curve unitLine() { return curve({Point<double>(0, 0, 0), Point<double>(1, 0, 0)}); }
 
@@ -122,8 +124,10 @@ TEST(NearestPointTest, ChoiceFiltersToTheUnitInterval) {
   // -0.2 would be nearest to P but lies outside [0, 1].
   expectPointNear(Point<double>(0.4, 0, 0),
                   line.nearestPoint(Point<double>(-0.2, 0, 0), {-0.2, 0.4, 1.3}));
-  expectPointNear(Point<double>(1.5, 0, 0), line.nearestPoint(Point<double>(1.5, 0, 0), {1.2, 1.5}));
-  expectPointNear(Point<double>(1.2, 0, 0), line.nearestPoint(Point<double>(1.0, 0, 0), {1.5, 1.2}));
+  expectPointNear(Point<double>(1.5, 0, 0),
+                  line.nearestPoint(Point<double>(1.5, 0, 0), {1.2, 1.5}));
+  expectPointNear(Point<double>(1.2, 0, 0),
+                  line.nearestPoint(Point<double>(1.0, 0, 0), {1.5, 1.2}));
   // Both ends are inside the interval.
   EXPECT_EQ(1.0, line.nearestPoint(0.9, {0.0, 1.0}));
   EXPECT_EQ(0.0, line.nearestPoint(0.1, {0.0, 1.0}));
@@ -234,9 +238,8 @@ TEST(NearestPointTest, RandomCurvesAndPoints) {
         double value = stationarity(q, p, t);
         if ((previous < 0) != (value < 0)) {
           double left = t - step;
-          bool explained = std::any_of(candidates.begin(), candidates.end(), [&](double x) {
-            return x >= left - 1e-5 && x <= t + 1e-5;
-          });
+          bool explained = std::any_of(candidates.begin(), candidates.end(),
+                                       [&](double x) { return x >= left - 1e-5 && x <= t + 1e-5; });
           EXPECT_TRUE(explained) << "degree " << degree << " trial " << trial
                                  << ": stationary point in [" << left << ", " << t << "] missed";
         }

@@ -1,12 +1,12 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "curves/Polynomial.h"
 
@@ -79,10 +79,16 @@ List expand(double leading, const List& roots, const std::vector<List>& quadrati
 
 TEST(PolynomialDeathTest, ConstructionRefusals) {
   expectRefusal([] { polynomial({}); }, "Error: empty list of coefficients passed.\n");
-  expectRefusal([] { polynomial({1, 2, 0}); },
-                "Error: coefficient of the highest order term is zero.\n");
-  expectRefusal([] { polynomial({1, 2, -2.220446049250313e-16}); },
-                "Error: coefficient of the highest order term is zero.\n");
+  expectRefusal(
+      [] {
+        polynomial({1, 2, 0});
+      },
+      "Error: coefficient of the highest order term is zero.\n");
+  expectRefusal(
+      [] {
+        polynomial({1, 2, -2.220446049250313e-16});
+      },
+      "Error: coefficient of the highest order term is zero.\n");
 }
 
 TEST(PolynomialTest, ConstructionAcceptsConstantsAndSmallTops) {
@@ -93,7 +99,8 @@ TEST(PolynomialTest, ConstructionAcceptsConstantsAndSmallTops) {
 }
 
 TEST(PolynomialTest, WithoutNegligibleTop) {
-  expectList({1, 2}, Polynomial<double>::withoutNegligibleTop({1, 2, 1e-17, -2.220446049250313e-16}));
+  expectList({1, 2},
+             Polynomial<double>::withoutNegligibleTop({1, 2, 1e-17, -2.220446049250313e-16}));
   expectList({1, 0, 3}, Polynomial<double>::withoutNegligibleTop({1, 0, 3}));
   EXPECT_TRUE(Polynomial<double>::withoutNegligibleTop({0, 1e-20}).empty());
 }
@@ -221,7 +228,8 @@ TEST(PolynomialTest, BisectionKeepsTheFirstSignChange) {
 }
 
 TEST(PolynomialTest, NewtonFindsARoot) {
-  for (const List& c : {List{-2, 0, 1}, List{-6, 11, -6, 1}, expand(2, {-1, 0.5, 3}, {{1, 1, 1}})}) {
+  for (const List& c :
+       {List{-2, 0, 1}, List{-6, 11, -6, 1}, expand(2, {-1, 0.5, 3}, {{1, 1, 1}})}) {
     Polynomial<double> p = polynomial(c);
     double x = p.solveNewtonMethod();
     EXPECT_NEAR(0, p.value(x), 1e-9) << ::testing::PrintToString(c);
@@ -382,9 +390,8 @@ TEST(PolynomialTest, RandomPolynomialsWithKnownRoots) {
     List found = p.computeRealRoots();
     SCOPED_TRACE(::testing::PrintToString(coefficients));
     for (double root : roots) {
-      bool seen = std::any_of(found.begin(), found.end(), [&](double x) {
-        return std::fabs(x - root) < tolerance(root);
-      });
+      bool seen = std::any_of(found.begin(), found.end(),
+                              [&](double x) { return std::fabs(x - root) < tolerance(root); });
       EXPECT_TRUE(seen) << "missed root " << root;
     }
     for (double x : found) {

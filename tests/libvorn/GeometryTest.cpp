@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "libvorn/Geometry.h"
 
@@ -52,8 +52,8 @@ TEST(TransformTest, LinearAndHomogeneousMatrices) {
 }
 
 TEST(TransformTest, OtherSizesThrowLogicError) {
-  for (Matrix<double> m : {Matrix<double>::identity(2), Matrix<double>::identity(5),
-                           Matrix<double>(3, 4)}) {
+  for (Matrix<double> m :
+       {Matrix<double>::identity(2), Matrix<double>::identity(5), Matrix<double>(3, 4)}) {
     try {
       geometry::transform(Point<double>(1, 2, 3), m);
       FAIL() << "nothing thrown";
@@ -139,8 +139,8 @@ TEST(ProjectTest, DropsTheNormalComponent) {
 
 TEST(SignedDistanceTest, AlongALine) {
   Line<double> x = lineAlongX();
-  EXPECT_DOUBLE_EQ(-2, geometry::signedDistance(x, Point<double>(0, 0, 0),
-                                                Point<double>(-2, 0, 0)));
+  EXPECT_DOUBLE_EQ(-2,
+                   geometry::signedDistance(x, Point<double>(0, 0, 0), Point<double>(-2, 0, 0)));
   EXPECT_DOUBLE_EQ(5, geometry::signedDistance(x, Point<double>(1, 1, 0), Point<double>(4, 5, 0)));
   EXPECT_DOUBLE_EQ(0, geometry::signedDistance(x, Point<double>(1, 1, 1), Point<double>(1, 1, 1)));
   // Perpendicular displacement: a dot product of 0 keeps the sign positive.

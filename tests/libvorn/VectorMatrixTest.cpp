@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -5,8 +7,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "libvorn/Matrix.h"
 #include "libvorn/Vector.h"
@@ -80,7 +80,7 @@ TEST(VectorTest, ResizeTruncatesOrPads) {
 TEST(VectorTest, SizeMismatchesThrow) {
   Vector<double> two{1, 2};
   Vector<double> three{1, 2, 3};
-  expectThrowWithMessage<std::length_error>([&] { two * three; }, "Vector sizes don't match!");
+  expectThrowWithMessage<std::length_error>([&] { two* three; }, "Vector sizes don't match!");
   expectThrowWithMessage<std::length_error>([&] { two + three; }, "dimensions mismatch!");
   expectThrowWithMessage<std::length_error>([&] { two - three; }, "dimensions mismatch!");
 }
@@ -158,10 +158,15 @@ TEST(VectorTest, CrossProduct) {
   Vector<double>::crossProduct(a, {0, 1});
   EXPECT_EQ(2u, a.size());
   expectThrowWithMessage<std::invalid_argument>(
-      [] { Vector<double>::crossProduct({1, 2, 3, 4}, {1, 2, 3, 4}); },
+      [] {
+        Vector<double>::crossProduct({1, 2, 3, 4}, {1, 2, 3, 4});
+      },
       "3 dimensions are required");
   expectThrowWithMessage<std::length_error>(
-      [] { Vector<double>::crossProduct({1, 2}, {1, 2, 3}); }, "dimensions mismatch!");
+      [] {
+        Vector<double>::crossProduct({1, 2}, {1, 2, 3});
+      },
+      "dimensions mismatch!");
 }
 
 TEST(MatrixTest, Products) {
@@ -174,9 +179,12 @@ TEST(MatrixTest, Products) {
   expectElements({16, -1}, ab[1]);
   expectElements({14, 32}, a * Vector<double>{1, 2, 3});
 
-  expectThrowWithMessage<std::length_error>([&] { a * a; }, "dimensions mismatch!");
+  expectThrowWithMessage<std::length_error>([&] { a* a; }, "dimensions mismatch!");
   expectThrowWithMessage<std::length_error>(
-      [] { Matrix<double>::identity(3) * Vector<double>{1, 2, 3, 4}; }, "dimensions mismatch!");
+      [] {
+        Matrix<double>::identity(3) * Vector<double>{1, 2, 3, 4};
+      },
+      "dimensions mismatch!");
 }
 
 TEST(MatrixTest, ShapeAndIdentity) {
@@ -256,9 +264,15 @@ TEST(MatrixTest, InverseOfAGeneralMatrix) {
 
 TEST(MatrixTest, InverseRefusals) {
   expectThrowWithMessage<std::domain_error>(
-      [] { Matrix<double>{{1, 0}, {2, 0}}.inverse(); }, "This is a singular matrix");
+      [] {
+        Matrix<double>{{1, 0}, {2, 0}}.inverse();
+      },
+      "This is a singular matrix");
   expectThrowWithMessage<std::domain_error>(
-      [] { Matrix<double>{{1, 2}, {2, 4}}.inverse(); }, "This is a singular matrix");
+      [] {
+        Matrix<double>{{1, 2}, {2, 4}}.inverse();
+      },
+      "This is a singular matrix");
   expectThrowWithMessage<std::invalid_argument>([] { Matrix<double>().inverse(); },
                                                 "Null matrix supplied!");
   expectThrowWithMessage<std::invalid_argument>([] { Matrix<double>(2, 3).inverse(); },
@@ -292,8 +306,7 @@ TEST(MatrixTest, Determinant) {
 TEST(MatrixTest, PivotThresholdIsTwoToTheMinus63) {
   Matrix<double> tiny{{1.0842021724855044e-19, 0}, {0, 1}};
   EXPECT_EQ(0.0, tiny.determinant());
-  expectThrowWithMessage<std::domain_error>([&] { tiny.inverse(); },
-                                            "This is a singular matrix");
+  expectThrowWithMessage<std::domain_error>([&] { tiny.inverse(); }, "This is a singular matrix");
   Matrix<double> small{{2.2e-19, 0}, {0, 1}};
   EXPECT_DOUBLE_EQ(2.2e-19, small.determinant());
   EXPECT_DOUBLE_EQ(1 / 2.2e-19, small.inverse()[0][0]);
