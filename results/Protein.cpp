@@ -4,6 +4,7 @@
 #include <iomanip>
 #include <iostream>
 #include <set>
+#include <sstream>
 
 #include <boost/lexical_cast.hpp>
 
@@ -176,6 +177,15 @@ std::shared_ptr<vorn::Residue> Protein::controlPointResidue(
   return residue;
 }
 
+// The sample number in three digits, "001" .. "999". A one-digit atom name
+// stops Biopython: with no element given it guesses one from the second
+// character of a name that starts with a digit, and "1" has none.
+static std::string sampleName(int sample) {
+  std::ostringstream name;
+  name << std::setw(3) << std::setfill('0') << sample;
+  return name.str();
+}
+
 // 999 points along the curve; t is accumulated by repeated addition, and the
 // ends t = 0 and t = 1 (two C-alpha atoms) are not sampled.
 std::shared_ptr<vorn::Residue> Protein::curveResidue(int segment, BezierCurve<double> curve) {
@@ -183,7 +193,7 @@ std::shared_ptr<vorn::Residue> Protein::curveResidue(int segment, BezierCurve<do
   double t = 0;
   for (int s = 1; s <= CURVE_SAMPLES; s++) {
     t += 0.001;
-    residue->addAtom(pseudoAtom(std::to_string(s), curve.getPoint(t)));
+    residue->addAtom(pseudoAtom(sampleName(s), curve.getPoint(t)));
   }
   return residue;
 }
