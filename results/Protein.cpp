@@ -1,12 +1,11 @@
 #include "results/Protein.h"
 
+#include <boost/lexical_cast.hpp>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <set>
 #include <sstream>
-
-#include <boost/lexical_cast.hpp>
 
 #include "libvorn/Geometry.h"
 #include "libvorn/Model.h"
@@ -103,8 +102,7 @@ static void writeRowHead(std::ofstream& report, int segment, const Identifier& f
 // The control points of the row: the first and the first intermediate one
 // on the row's line, the last one (its parenthesis in column 85) and the
 // second intermediate one on the next, then an empty line.
-static void writeRowPoints(std::ofstream& report,
-                           const std::vector<vorn::Point<double>>& polygon) {
+static void writeRowPoints(std::ofstream& report, const std::vector<vorn::Point<double>>& polygon) {
   size_t intermediate = polygon.size() - 2;
   report << std::setw(10) << polygon[0];
   if (intermediate >= 1) report << std::setw(10) << polygon[1];
@@ -300,8 +298,7 @@ void Protein::createPymolScript(const std::string& name, const std::vector<Optim
   PymolSelection::ChainResidues residues = chainResidues();
   std::string problem = segments < 1 ? "" : unsafeScriptText(name, residues, boundaries);
   if (!problem.empty()) {
-    std::cout << "Warning: viewer script \"" << path << "\" not written: " << problem
-              << std::endl;
+    std::cout << "Warning: viewer script \"" << path << "\" not written: " << problem << std::endl;
     return;
   }
 

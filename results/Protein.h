@@ -56,8 +56,7 @@ class Protein : public Structure {
   // segment and draws its curve as spheres. The fits and the digit string
   // play no part in the script. Text taken from the input that PyMOL could
   // misread stops the script with a warning line instead.
-  void createPymolScript(const std::string& name,
-                         const std::vector<OptimalFit>& chosenFits,
+  void createPymolScript(const std::string& name, const std::vector<OptimalFit>& chosenFits,
                          const std::vector<int>& boundaries, const std::string& controlString,
                          const std::vector<Identifier>& ids);
 
@@ -72,8 +71,7 @@ class Protein : public Structure {
   std::shared_ptr<vorn::Residue> controlPointResidue(int segment, const OptimalFit& fit,
                                                      const vorn::Matrix<double>& inverse,
                                                      std::vector<vorn::Point<double>>& polygon);
-  static std::shared_ptr<vorn::Residue> curveResidue(int segment,
-                                                     BezierCurve<double> curve);
+  static std::shared_ptr<vorn::Residue> curveResidue(int segment, BezierCurve<double> curve);
   void addPseudoAtomChains(const std::shared_ptr<vorn::Chain>& controlPointChain,
                            const std::shared_ptr<vorn::Chain>& curveChain);
   void writeModifiedStructure(const std::string& name) const;

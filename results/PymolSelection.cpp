@@ -21,8 +21,7 @@ bool residueNumber(const std::string& residue, long& number) {
 
 }  // namespace
 
-PymolSelection::PymolSelection(const ChainResidues& chainResidues)
-    : chainResidues(chainResidues) {}
+PymolSelection::PymolSelection(const ChainResidues& chainResidues) : chainResidues(chainResidues) {}
 
 std::string PymolSelection::ofStretch(const std::vector<Identifier>& trace) const {
   struct ChainPart {

@@ -8,8 +8,7 @@
 
 Segmentation::Segmentation() {}
 
-Segmentation::Segmentation(int numberOfCoordinates,
-                           const std::vector<BezierCurve<double>>& curves)
+Segmentation::Segmentation(int numberOfCoordinates, const std::vector<BezierCurve<double>>& curves)
     : numberOfCoordinates(numberOfCoordinates), bezierCurves(curves) {
   for (auto& curve : bezierCurves) bezierCurvesLengths.push_back(curve.length());
 }
@@ -44,8 +43,7 @@ std::vector<double> Segmentation::getBezierCurvesLengths() const { return bezier
 
 int Segmentation::getNumberOfCoordinates() const { return numberOfCoordinates; }
 
-void Segmentation::printNumberOfSegments(const std::string& name,
-                                         const std::string& suffix) const {
+void Segmentation::printNumberOfSegments(const std::string& name, const std::string& suffix) const {
   // Counts of curves of degree 1, 2 and 3; the run only builds those degrees.
   std::array<int, 3> counts = {0, 0, 0};
   for (const auto& curve : bezierCurves) counts[curve.getDegree() - 1]++;

@@ -1,10 +1,9 @@
 #include "results/Structure.h"
 
+#include <boost/lexical_cast.hpp>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-
-#include <boost/lexical_cast.hpp>
 
 #include "libvorn/Geometry.h"
 
@@ -80,11 +79,9 @@ std::vector<IntegerColor> Structure::generateSegmentColors(int n) const {
   return colors;
 }
 
-Segmentation Structure::reconstruct(const std::string&, const std::string&,
-                                    const CodeLengthMatrix&,
-                                    const std::vector<OptimalFit>&,
-                                    const std::vector<int>&, const std::string&,
-                                    const vorn::Matrix<double>&) {
+Segmentation Structure::reconstruct(const std::string&, const std::string&, const CodeLengthMatrix&,
+                                    const std::vector<OptimalFit>&, const std::vector<int>&,
+                                    const std::string&, const vorn::Matrix<double>&) {
   return Segmentation();
 }
 

@@ -1,15 +1,14 @@
-#include "results/Protein.h"
-
 #include <gtest/gtest.h>
 
 #include "TestStructures.h"
+#include "results/Protein.h"
 
 using namespace testing_structures;
 
 TEST(Protein, TraceIsTheSelectedCAlphaAtomsInTreeOrder) {
   // The third residue has no C-alpha atom: it gives no point.
-  auto structure = buildStructure(chainRun("A", 1, 2) + std::vector<ResidueSpec>{{"A", "3", false}} +
-                                  chainRun("B", 1, 2));
+  auto structure = buildStructure(
+      chainRun("A", 1, 2) + std::vector<ResidueSpec>{{"A", "3", false}} + chainRun("B", 1, 2));
   Protein protein(structure.get());
   std::vector<vorn::Point<double>> trace = protein.getCoordinatesPoints();
   ASSERT_EQ(trace.size(), 4u);

@@ -1,6 +1,6 @@
-#include "results/PymolSelection.h"
-
 #include <gtest/gtest.h>
+
+#include "results/PymolSelection.h"
 
 namespace {
 
@@ -29,12 +29,18 @@ struct StretchCase {
 TEST(PymolSelection, StretchSelections) {
   const std::vector<std::string> withInsertions = {"50", "51", "52", "52A", "52B", "53", "54"};
   std::vector<StretchCase> cases = {
-      {"one chain", {{"A", numbered(1, 40)}}, {{"A", "18"}, {"A", "19"}, {"A", "40"}},
+      {"one chain",
+       {{"A", numbered(1, 40)}},
+       {{"A", "18"}, {"A", "19"}, {"A", "40"}},
        "chain A and resi 18-40"},
       {"blank chain", {{"", numbered(1, 9)}}, {{"", "1"}, {"", "5"}}, "chain '' and resi 1-5"},
-      {"negative to positive", {{"A", numbered(-3, 6)}}, {{"A", "-2"}, {"A", "5"}},
+      {"negative to positive",
+       {{"A", numbered(-3, 6)}},
+       {{"A", "-2"}, {"A", "5"}},
        "chain A and resi \\-2-5"},
-      {"negative at both ends", {{"A", numbered(-3, 6)}}, {{"A", "-3"}, {"A", "-1"}},
+      {"negative at both ends",
+       {{"A", numbered(-3, 6)}},
+       {{"A", "-3"}, {"A", "-1"}},
        "chain A and resi \\-3-\\-1"},
       {"chain break, numbering not from 1",
        {{"A", numbered(1, 250)}, {"L", numbered(1, 214)}},
@@ -48,22 +54,36 @@ TEST(PymolSelection, StretchSelections) {
        {{"A", numbered(1, 3)}, {"B", numbered(10, 11)}, {"C", numbered(1, 4)}},
        {{"A", "2"}, {"A", "3"}, {"B", "10"}, {"B", "11"}, {"C", "1"}, {"C", "2"}},
        "(chain A and resi 2-3) or (chain B and resi 10-11) or (chain C and resi 1-2)"},
-      {"insertion codes inside a range", {{"B", withInsertions}}, {{"B", "51"}, {"B", "53"}},
+      {"insertion codes inside a range",
+       {{"B", withInsertions}},
+       {{"B", "51"}, {"B", "53"}},
        "chain B and resi 51-53"},
       // PyMOL ignores insertion codes in ranges: 50-52A would take 52B too.
-      {"insertion code at the end", {{"B", withInsertions}}, {{"B", "50"}, {"B", "52A"}},
+      {"insertion code at the end",
+       {{"B", withInsertions}},
+       {{"B", "50"}, {"B", "52A"}},
        "chain B and resi 50+51+52+52A"},
       // ... and 52A-54 would take 52 too.
-      {"insertion code at the start", {{"B", withInsertions}}, {{"B", "52A"}, {"B", "54"}},
+      {"insertion code at the start",
+       {{"B", withInsertions}},
+       {{"B", "52A"}, {"B", "54"}},
        "chain B and resi 52A+52B+53+54"},
-      {"plain end followed by insertions", {{"B", withInsertions}}, {{"B", "50"}, {"B", "52"}},
+      {"plain end followed by insertions",
+       {{"B", withInsertions}},
+       {{"B", "50"}, {"B", "52"}},
        "chain B and resi 50+51+52"},
-      {"insertion code alone on its number", {{"B", {"51", "52A", "53"}}},
-       {{"B", "52A"}, {"B", "53"}}, "chain B and resi 52A-53"},
-      {"numbering running backwards", {{"A", {"100", "101", "1", "2"}}},
-       {{"A", "101"}, {"A", "1"}, {"A", "2"}}, "chain A and resi 101+1+2"},
-      {"residue without C-alpha inside a list", {{"A", {"1", "1A", "2", "3"}}},
-       {{"A", "1A"}, {"A", "3"}}, "chain A and resi 1A+2+3"},
+      {"insertion code alone on its number",
+       {{"B", {"51", "52A", "53"}}},
+       {{"B", "52A"}, {"B", "53"}},
+       "chain B and resi 52A-53"},
+      {"numbering running backwards",
+       {{"A", {"100", "101", "1", "2"}}},
+       {{"A", "101"}, {"A", "1"}, {"A", "2"}},
+       "chain A and resi 101+1+2"},
+      {"residue without C-alpha inside a list",
+       {{"A", {"1", "1A", "2", "3"}}},
+       {{"A", "1A"}, {"A", "3"}},
+       "chain A and resi 1A+2+3"},
   };
   for (const auto& c : cases) {
     PymolSelection selection(c.chains);
@@ -87,8 +107,8 @@ TEST(PymolSelection, SafeText) {
   }
   // Too wide for the residue columns, lower-case or double insertion codes,
   // hybrid-36 numbers and separators.
-  for (const char* residue : {"", "-", "A", "10000", "-1000", "52a", "52AB", "A000", "1;", "1+2",
-                              "1-2", " 1"}) {
+  for (const char* residue :
+       {"", "-", "A", "10000", "-1000", "52a", "52AB", "A000", "1;", "1+2", "1-2", " 1"}) {
     EXPECT_FALSE(PymolSelection::isSafeResidue(residue)) << residue;
   }
 }

@@ -101,19 +101,18 @@ TEST(PymolViewer, EverySelectionOfTheFixturesIsRight) {
     ASSERT_EQ(console.find("Warning"), std::string::npos) << console;
 
     int status = 0;
-    std::string checked =
-        run("cd output && " + SYSTEM_PATH + "pymol -cq " + c.fixture + ".pml " + SOURCE_DIR +
-                "/tests/support/check_pymol_script.py -- " + c.fixture + ".pml " +
-                c.fixture + "-nonlinear-fit.log",
-            status);
+    std::string checked = run("cd output && " + SYSTEM_PATH + "pymol -cq " + c.fixture + ".pml " +
+                                  SOURCE_DIR + "/tests/support/check_pymol_script.py -- " +
+                                  c.fixture + ".pml " + c.fixture + "-nonlinear-fit.log",
+                              status);
     EXPECT_EQ(status, 0) << checked;
     EXPECT_NE(checked.find("PyMOL check passed"), std::string::npos) << checked;
 
-    std::string read = run("/usr/bin/python3 " + SOURCE_DIR +
-                               "/tests/support/check_structure_readers.py output/" + c.fixture +
-                               ".modified.pdb " + protein.getCurveChainID() + " " +
-                               std::to_string(boundaries.size() - 1),
-                           status);
+    std::string read =
+        run("/usr/bin/python3 " + SOURCE_DIR + "/tests/support/check_structure_readers.py output/" +
+                c.fixture + ".modified.pdb " + protein.getCurveChainID() + " " +
+                std::to_string(boundaries.size() - 1),
+            status);
     EXPECT_EQ(status, 0) << read;
     EXPECT_NE(read.find("readers check passed"), std::string::npos) << read;
   }

@@ -39,7 +39,8 @@ struct Outcome {
 // Reconstructs the structure with one fit and one message length per
 // segment, as the fitting run does, capturing standard output.
 Outcome reconstruct(Protein& protein, const std::vector<int>& boundaries,
-                const std::vector<OptimalFit>& fits, const std::string& pdbFile = "data/1abc.pdb") {
+                    const std::vector<OptimalFit>& fits,
+                    const std::string& pdbFile = "data/1abc.pdb") {
   CodeLengthMatrix lengths(boundaries.back() + 1, 30);
   for (size_t k = 1; k < boundaries.size(); k++) {
     lengths.set(boundaries[k - 1], boundaries[k], 10.5 * k);
@@ -82,8 +83,8 @@ std::vector<std::string> scriptWithoutColors(const std::string& path) {
 }
 
 const std::vector<std::string> SCRIPT_HEAD = {
-    "load 1abc.modified.pdb", "bg_color white", "hide", "show cartoon", "set label_font_id, 10",
-    "set sphere_color, yellow"};
+    "load 1abc.modified.pdb", "bg_color white",        "hide",
+    "show cartoon",           "set label_font_id, 10", "set sphere_color, yellow"};
 
 std::vector<std::string> segmentBlock(int s, const std::string& selection,
                                       const std::string& curveChain = "y") {
@@ -111,8 +112,8 @@ TEST(Reconstruct, WritesRowsPseudoAtomsScriptAndReturnsTheCurves) {
   Protein protein(structure.get());
   // Segment 1 (residues 1-4) with one intermediate point, segment 2 (4-7)
   // with two.
-  Outcome run = reconstruct(protein, {0, 3, 6},
-                        {fitWith({{2, 0, 0}}), fitWith({{1, 1, 1}, {2, 2, 2}})});
+  Outcome run =
+      reconstruct(protein, {0, 3, 6}, {fitWith({{2, 0, 0}}), fitWith({{1, 1, 1}, {2, 2, 2}})});
 
   EXPECT_EQ(run.console, "Generating Pymol visualization \"./output/1abc.pml\" ... done\n");
 
@@ -120,9 +121,8 @@ TEST(Reconstruct, WritesRowsPseudoAtomsScriptAndReturnsTheCurves) {
                      field(15, "10.5") + field(10, "(") + "0, 0, 0)" + field(10, "(") +
                      "3, 2, 3)\n" + field(85, "(") + "9, 1, 0)\n\n";
   std::string row2 = field(15, "2") + field(15, "A 4") + field(15, "A 7") + field(15, "4") +
-                     field(15, "21") + field(10, "(") + "9, 1, 0)" + field(10, "(") +
-                     "2, 3, 4)\n" + field(85, "(") + "18, 0, 0)" + field(10, "(") +
-                     "3, 4, 5)\n\n";
+                     field(15, "21") + field(10, "(") + "9, 1, 0)" + field(10, "(") + "2, 3, 4)\n" +
+                     field(85, "(") + "18, 0, 0)" + field(10, "(") + "3, 4, 5)\n\n";
   EXPECT_EQ(readFile("output/1abc-nonlinear-fit.log"), row1 + row2);
 
   // Every atom of the model, then the control points, then the curves.
@@ -154,9 +154,9 @@ TEST(Reconstruct, WritesRowsPseudoAtomsScriptAndReturnsTheCurves) {
            << first.y() << std::setw(8) << first.z();
   EXPECT_EQ(samples[0].substr(30, 24), expected.str());
 
-  EXPECT_EQ(scriptWithoutColors("output/1abc.pml"),
-            script({segmentBlock(1, "chain A and resi 1-4"),
-                    segmentBlock(2, "chain A and resi 4-7")}));
+  EXPECT_EQ(
+      scriptWithoutColors("output/1abc.pml"),
+      script({segmentBlock(1, "chain A and resi 1-4"), segmentBlock(2, "chain A and resi 4-7")}));
 }
 
 TEST(Reconstruct, StraightSegmentHasAnEmptyControlResidue) {
@@ -196,16 +196,17 @@ TEST(Reconstruct, PseudoAtomChainsAvoidIdentifiersTheModelUses) {
 
 TEST(Reconstruct, ScriptSelectsBlankChainsNegativeNumbersAndChainBreaks) {
   TemporaryDirectory directory;
-  auto structure = buildStructure(chainRun("", -3, 2) + chainRun("B", 1, 2) +
-                                  chainRun("C", 10, 15) +
-                                  std::vector<ResidueSpec>{{"C", "15A"}, {"C", "16"}});
+  auto structure =
+      buildStructure(chainRun("", -3, 2) + chainRun("B", 1, 2) + chainRun("C", 10, 15) +
+                     std::vector<ResidueSpec>{{"C", "15A"}, {"C", "16"}});
   Protein protein(structure.get());
   reconstruct(protein, {0, 2, 9, 13, 15}, {fitWith({}), fitWith({}), fitWith({}), fitWith({})});
 
   EXPECT_EQ(scriptWithoutColors("output/1abc.pml"),
             script({segmentBlock(1, "chain '' and resi \\-3-\\-1"),
-                    segmentBlock(2, "(chain '' and resi \\-1-2) or (chain B and resi 1-2) or "
-                                    "(chain C and resi 10-11)"),
+                    segmentBlock(2,
+                                 "(chain '' and resi \\-1-2) or (chain B and resi 1-2) or "
+                                 "(chain C and resi 10-11)"),
                     // 15A shares its number with 15: a range to 15 would take it.
                     segmentBlock(3, "chain C and resi 11+12+13+14+15"),
                     segmentBlock(4, "chain C and resi 15-16")}));

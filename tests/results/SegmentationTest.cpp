@@ -1,11 +1,10 @@
-#include "results/Segmentation.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "TestStructures.h"
 #include "results/Identifier.h"
+#include "results/Segmentation.h"
 
 using namespace testing_structures;
 
@@ -66,8 +65,7 @@ TEST(Segmentation, PrintNumberOfSegmentsAppendsOneLinePerCall) {
   segmentation.printNumberOfSegments("1abc", "3");
   segmentation.printNumberOfSegments("2xyz", "3");
   std::string line = "        40         2         0         1         5\n";
-  EXPECT_EQ(readFile("experiments/segmentations/stats-part4-3"),
-            "1abc" + line + "2xyz" + line);
+  EXPECT_EQ(readFile("experiments/segmentations/stats-part4-3"), "1abc" + line + "2xyz" + line);
 }
 
 TEST(Segmentation, MissingStatisticsFolderWarnsOnce) {

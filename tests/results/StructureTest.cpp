@@ -1,5 +1,3 @@
-#include "results/Structure.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +5,7 @@
 
 #include "TestStructures.h"
 #include "results/Protein.h"
+#include "results/Structure.h"
 
 using namespace testing_structures;
 
