@@ -92,8 +92,7 @@ std::string Atom::formatPDBLine() const {
   line << std::fixed << std::setprecision(3);
   line << std::setw(insertion ? 11 : 12) << _coordinates.x();
   line << std::setw(8) << _coordinates.y() << std::setw(8) << _coordinates.z();
-  line << std::setprecision(2) << std::setw(6) << _occupancy << std::setw(6)
-       << _temperature_factor;
+  line << std::setprecision(2) << std::setw(6) << _occupancy << std::setw(6) << _temperature_factor;
   line << std::string(11, ' ') << _chemical_element_symbol << std::setw(2) << _charge;
   return line.str();
 }

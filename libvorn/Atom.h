@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "libvorn/Geometry.h"
 #include "libvorn/GenericData.h"
+#include "libvorn/Geometry.h"
 #include "libvorn/Matrix.h"
 #include "libvorn/Point.h"
 

@@ -1,15 +1,14 @@
 #include "libvorn/BrookhavenPDBParser.h"
 
+#include <boost/algorithm/string/trim.hpp>
+#include <boost/filesystem.hpp>
+#include <boost/iostreams/filter/gzip.hpp>
+#include <boost/iostreams/filtering_stream.hpp>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <istream>
 #include <memory>
-
-#include <boost/algorithm/string/trim.hpp>
-#include <boost/filesystem.hpp>
-#include <boost/iostreams/filter/gzip.hpp>
-#include <boost/iostreams/filtering_stream.hpp>
 
 #include "libvorn/Atom.h"
 #include "libvorn/Chain.h"
@@ -25,14 +24,13 @@ namespace {
 
 // The record names, in code order: a name's position is its code.
 const char* const RECORD_NAMES[] = {
-    "ATOM",   "ANISOU", "HETATM", "HEADER", "REMARK", "AUTHOR", "CAVEAT", "COMPND",
-    "EXPDTA", "MDLTYP", "KEYWDS", "OBSLTE", "SOURCE", "SPLIT",  "SPRSDE", "TITLE",
-    "CISPEP", "CONECT", "DBREF",  "HELIX",  "SHEET",  "HET",    "LINK",   "MODRES",
-    "MTRIX1", "MTRIX2", "MTRIX3", "REVDAT", "SEQADV", "SSBOND", "FORMUL", "HETNAM",
-    "HETSYN", "SEQRES", "SITE",   "ENDMDL", "MODEL",  "TER",    "JRNL",   "NUMMDL",
-    "DBREF1", "DBREF2", "CRYST1", "CRYST2", "CRYST3", "ORIGX1", "ORIGX2", "ORIGX3",
-    "SCALE1", "SCALE2", "SCALE3", "MASTER", "END",    "FTNOTE", "TURN",   "TVECT",
-    "HYDBND", "SLTBRG", "SIGATM", "SIGUIJ",
+    "ATOM",   "ANISOU", "HETATM", "HEADER", "REMARK", "AUTHOR", "CAVEAT", "COMPND", "EXPDTA",
+    "MDLTYP", "KEYWDS", "OBSLTE", "SOURCE", "SPLIT",  "SPRSDE", "TITLE",  "CISPEP", "CONECT",
+    "DBREF",  "HELIX",  "SHEET",  "HET",    "LINK",   "MODRES", "MTRIX1", "MTRIX2", "MTRIX3",
+    "REVDAT", "SEQADV", "SSBOND", "FORMUL", "HETNAM", "HETSYN", "SEQRES", "SITE",   "ENDMDL",
+    "MODEL",  "TER",    "JRNL",   "NUMMDL", "DBREF1", "DBREF2", "CRYST1", "CRYST2", "CRYST3",
+    "ORIGX1", "ORIGX2", "ORIGX3", "SCALE1", "SCALE2", "SCALE3", "MASTER", "END",    "FTNOTE",
+    "TURN",   "TVECT",  "HYDBND", "SLTBRG", "SIGATM", "SIGUIJ",
 };
 
 // The records the reader acts on; all other names of the table are skipped.
@@ -48,9 +46,9 @@ enum RecordCode {
 };
 
 // Shortest lines that hold every column a record's handling reads.
-constexpr size_t ATOM_MINIMUM_LENGTH = 60;     // through the temperature factor's start
-constexpr size_t HETATM_MINIMUM_LENGTH = 17;   // through the residue name's start
-constexpr size_t MODEL_MINIMUM_LENGTH = 10;    // MODEL and TITLE
+constexpr size_t ATOM_MINIMUM_LENGTH = 60;    // through the temperature factor's start
+constexpr size_t HETATM_MINIMUM_LENGTH = 17;  // through the residue name's start
+constexpr size_t MODEL_MINIMUM_LENGTH = 10;   // MODEL and TITLE
 constexpr size_t HEADER_IDENTIFIER_START = 62;
 
 // A coordinate of this magnitude no longer fits the eight columns of its
@@ -79,8 +77,8 @@ float toFloat(const std::string& text) { return std::strtof(text.c_str(), nullpt
 
 class BrookhavenPDBParser::Reading {
  public:
-  Reading(const BrookhavenPDBParser& parser, const std::string& path,
-          const Selector& selector, const std::string& identifier)
+  Reading(const BrookhavenPDBParser& parser, const std::string& path, const Selector& selector,
+          const std::string& identifier)
       : _parser(parser),
         _path(path),
         _selector(selector),
@@ -184,8 +182,7 @@ void BrookhavenPDBParser::Reading::readLine(const std::string& line) {
   }
 }
 
-void BrookhavenPDBParser::Reading::requireLength(const std::string& line,
-                                                 size_t length) const {
+void BrookhavenPDBParser::Reading::requireLength(const std::string& line, size_t length) const {
   if (line.size() < length) throw ParserError("Record too short", _path, _line_number);
 }
 
@@ -269,8 +266,7 @@ void BrookhavenPDBParser::Reading::readAtom(const std::string& line) {
   std::shared_ptr<Atom> atom = makeAtom(line);
   const std::string chain_identifier = trimmed(columns(line, 21, 22));
 
-  if (_chain && _chain->getNumberOfAtoms() != 0 &&
-      _chain->getIdentifier() != chain_identifier) {
+  if (_chain && _chain->getNumberOfAtoms() != 0 && _chain->getIdentifier() != chain_identifier) {
     closeChain();
   }
   if (_chain) {
@@ -315,8 +311,8 @@ double BrookhavenPDBParser::Reading::toCoordinate(const std::string& text) const
   return value;
 }
 
-std::shared_ptr<Residue> BrookhavenPDBParser::Reading::makeResidue(
-    const std::string& identifier, const std::string& name) const {
+std::shared_ptr<Residue> BrookhavenPDBParser::Reading::makeResidue(const std::string& identifier,
+                                                                   const std::string& name) const {
   auto residue = std::make_shared<Residue>(identifier);
   residue->setName(name, _parser.singleLetterCode(name), _parser.longName(name));
   return residue;
@@ -326,8 +322,7 @@ std::shared_ptr<Residue> BrookhavenPDBParser::Reading::makeResidue(
 // A last chain goes to the default model even when a model is open (it was
 // never closed by ENDMDL); that model is kept only if it has chains.
 void BrookhavenPDBParser::Reading::finish() {
-  if (_residue && _residue->getNumberOfAtoms() != 0 &&
-      _selector.acceptResidue(_residue.get())) {
+  if (_residue && _residue->getNumberOfAtoms() != 0 && _selector.acceptResidue(_residue.get())) {
     _chain->addResidue(_residue);
   }
   if (_chain && _chain->getNumberOfResidues() != 0 && _selector.acceptChain(_chain.get())) {

@@ -35,8 +35,7 @@ void Chain::addResidue(const std::shared_ptr<Residue>& residue) {
 }
 
 Residue Chain::operator[](const std::string& identifier) const {
-  return children::findVisible(_residues, _selector, identifier,
-                               "Residue identifier not found");
+  return children::findVisible(_residues, _selector, identifier, "Residue identifier not found");
 }
 
 Atom Chain::operator[](int index) const { return getAtoms().at(index); }
@@ -111,9 +110,7 @@ Chain* Chain::undoLastSelection() {
   return this;
 }
 
-Chain::iterator Chain::begin() {
-  return iterator(_residues.begin(), _residues.end(), _selector);
-}
+Chain::iterator Chain::begin() { return iterator(_residues.begin(), _residues.end(), _selector); }
 
 Chain::iterator Chain::end() { return iterator(_residues.end(), _residues.end(), _selector); }
 

@@ -4,8 +4,7 @@
 
 namespace vorn {
 
-GenericData::GenericData(const std::string& identifier)
-    : GenericData(GenericType, identifier) {}
+GenericData::GenericData(const std::string& identifier) : GenericData(GenericType, identifier) {}
 
 GenericData::GenericData(StructureType type, const std::string& identifier)
     : _type(type), _identifier(identifier) {}
@@ -16,8 +15,6 @@ GenericData::StructureType GenericData::getStructureType() const { return _type;
 
 std::string GenericData::getIdentifier() const { return _identifier; }
 
-void GenericData::setIdentifier(std::string identifier) {
-  _identifier = std::move(identifier);
-}
+void GenericData::setIdentifier(std::string identifier) { _identifier = std::move(identifier); }
 
 }  // namespace vorn

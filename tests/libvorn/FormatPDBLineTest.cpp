@@ -70,8 +70,11 @@ TEST(FormatPDBLineTest, InsertionCodeTakesColumn27AndXStillEndsInColumn38) {
     std::string residue_id;
     std::string columns_23_to_27;
   };
-  for (const Case& c : std::vector<Case>{
-           {"100", " 100 "}, {"100B", " 100B"}, {"-12", " -12 "}, {"7Z", "   7Z"}, {"9a", "  9a "}}) {
+  for (const Case& c : std::vector<Case>{{"100", " 100 "},
+                                         {"100B", " 100B"},
+                                         {"-12", " -12 "},
+                                         {"7Z", "   7Z"},
+                                         {"9a", "  9a "}}) {
     const std::string line = exampleAtom(c.residue_id, "ALA").atom->formatPDBLine();
     EXPECT_EQ(line.substr(22, 5), c.columns_23_to_27) << c.residue_id;
     EXPECT_EQ(line.substr(30, 8), "   1.500") << c.residue_id;
@@ -151,8 +154,7 @@ void expectSameModel(const Model& read, const Model& written) {
         ASSERT_EQ(read_atoms[k].alternates.size(), written_atoms[k].alternates.size())
             << atom_where;
         for (size_t a = 0; a < read_atoms[k].alternates.size(); a++) {
-          expectSameAtom(read_atoms[k].alternates[a], written_atoms[k].alternates[a],
-                         atom_where);
+          expectSameAtom(read_atoms[k].alternates[a], written_atoms[k].alternates[a], atom_where);
         }
       }
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <boost/filesystem.hpp>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +16,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <boost/filesystem.hpp>
 
 #include "libvorn/Atom.h"
 #include "libvorn/BrookhavenPDBParser.h"
@@ -70,7 +69,8 @@ std::vector<std::string> splitTabs(const std::string& line) {
 }
 
 Verdict oracleVerdict(const std::string& path) {
-  std::istringstream output(runCommand(std::string(PYTHON) + " '" + ORACLE + "' '" + path + "' 2>&1"));
+  std::istringstream output(
+      runCommand(std::string(PYTHON) + " '" + ORACLE + "' '" + path + "' 2>&1"));
   Verdict verdict;
   std::string line;
   std::getline(output, line);
@@ -83,8 +83,8 @@ Verdict oracleVerdict(const std::string& path) {
   while (std::getline(output, line)) {
     std::vector<std::string> fields = splitTabs(line);
     if (fields.size() != 5) continue;
-    verdict.trace.push_back({fields[0], fields[1], std::stod(fields[2]), std::stod(fields[3]),
-                             std::stod(fields[4])});
+    verdict.trace.push_back(
+        {fields[0], fields[1], std::stod(fields[2]), std::stod(fields[3]), std::stod(fields[4])});
   }
   return verdict;
 }
@@ -120,8 +120,7 @@ Verdict readerVerdict(const std::string& path) {
   return verdict;
 }
 
-void expectSameTrace(const std::vector<TracePoint>& reader,
-                     const std::vector<TracePoint>& oracle) {
+void expectSameTrace(const std::vector<TracePoint>& reader, const std::vector<TracePoint>& oracle) {
   ASSERT_EQ(reader.size(), oracle.size());
   for (size_t k = 0; k < reader.size(); k++) {
     const TracePoint& r = reader[k];
@@ -162,8 +161,8 @@ TEST(ReaderOracleTest, TraceOfEveryDataFileMatchesGemmiUnderTheReadersRules) {
     SCOPED_TRACE(path);
     const Verdict oracle = oracleVerdict(path);
     const Verdict reader = readerVerdict(path);
-    ASSERT_EQ(reader.kind, oracle.kind) << "reader: " << reader.reason
-                                        << "\noracle: " << oracle.reason;
+    ASSERT_EQ(reader.kind, oracle.kind)
+        << "reader: " << reader.reason << "\noracle: " << oracle.reason;
     if (oracle.kind == "ERROR") {
       // The reader's text is the reason, then ": " and the offender.
       EXPECT_EQ(reader.reason.substr(0, oracle.reason.size() + 2), oracle.reason + ": ");

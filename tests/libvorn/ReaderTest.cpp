@@ -253,9 +253,8 @@ TEST_F(ReaderTest, DamagedCompressedStreamIsAnError) {
   } catch (const ParserError& error) {
     EXPECT_EQ(error.getOffender(), path);
     EXPECT_GT(error.getLineNumber(), 0u);
-    EXPECT_EQ(std::string(error.what()),
-              "Damaged compressed file: " + path + " on line: " +
-                  std::to_string(error.getLineNumber()));
+    EXPECT_EQ(std::string(error.what()), "Damaged compressed file: " + path +
+                                             " on line: " + std::to_string(error.getLineNumber()));
   }
   const std::string garbage = write("garbage.pdb.gz", "this is not gzip data\n");
   EXPECT_EQ(failure(garbage), "Damaged compressed file: " + garbage + " on line: 0");
@@ -263,8 +262,8 @@ TEST_F(ReaderTest, DamagedCompressedStreamIsAnError) {
 
 TEST_F(ReaderTest, ErrorsNameTheLine) {
   const std::string mse = atomLine("2", "CA", ' ', "MSE", "A", "   2 ", "HETATM");
-  const std::string duplicate_model = joinLines(
-      {"MODEL        1", ATOM_LINE, "ENDMDL", "MODEL        1", ATOM_LINE, "ENDMDL"});
+  const std::string duplicate_model =
+      joinLines({"MODEL        1", ATOM_LINE, "ENDMDL", "MODEL        1", ATOM_LINE, "ENDMDL"});
   struct Case {
     std::string name;
     std::string content;
@@ -318,9 +317,8 @@ TEST_F(ReaderTest, ShortOptionalColumnsAreNotErrors) {
     std::string element, charge;
   };
   const std::string charged = ATOM_LINE.substr(0, 78) + "1+";
-  const std::vector<Case> cases = {{60, "", ""},  {66, "", ""},   {76, "", ""},
-                                   {77, "", ""},  {78, "C", ""},  {79, "C", "1"},
-                                   {80, "C", "1+"}};
+  const std::vector<Case> cases = {{60, "", ""},  {66, "", ""},   {76, "", ""},   {77, "", ""},
+                                   {78, "C", ""}, {79, "C", "1"}, {80, "C", "1+"}};
   for (const Case& c : cases) {
     auto structure = read(write("line.pdb", charged.substr(0, c.length) + "\n"));
     Atom atom = structure->getAtoms().at(0);
@@ -391,8 +389,8 @@ TEST_F(ReaderTest, EndAndEndOfInputCloseWhatIsOpen) {
   EXPECT_EQ(structure->getChainIdentifiers(), (std::vector<std::string>{"B"}));
   EXPECT_EQ(structure->getNumberOfResidues(), 2u);  // A 1 merged into B
   // Nothing kept: a structure without models.
-  structure = read(write("dna.pdb", joinLines({atomLine("1", "P", ' ', " DA", "A", "   1 "),
-                                                "TER", "END"})));
+  structure = read(
+      write("dna.pdb", joinLines({atomLine("1", "P", ' ', " DA", "A", "   1 "), "TER", "END"})));
   EXPECT_EQ(structure->getNumberOfModels(), 0u);
   EXPECT_THROW(structure->getDefaultModel(), ExistenceError);
 }

@@ -173,8 +173,7 @@ TEST(SelectionTest, EachLevelFiltersItsOwnChildren) {
   structure.select(ResidueRangeSelector("1", "11"));  // "1" and "10", not "2"
   EXPECT_EQ(structure.getModelIdentifiers(), (std::vector<std::string>{"2"}));
   EXPECT_EQ(structure.getNumberOfChains(), 1u);
-  EXPECT_EQ(structure["2"]["A"].getResidueIdentifiers(),
-            (std::vector<std::string>{"1", "10"}));
+  EXPECT_EQ(structure["2"]["A"].getResidueIdentifiers(), (std::vector<std::string>{"1", "10"}));
   EXPECT_EQ(structure.getNumberOfAtoms(), 10u);
   // The default model is chosen without looking at the selection...
   EXPECT_EQ(structure.getDefaultModelIdentifier(), "1");
@@ -218,8 +217,8 @@ TEST(SelectionTest, IteratorsSkipRejectedChildren) {
     for (Chain& chain : model) {
       for (Residue& residue : chain) {
         for (Atom& atom : residue) {
-          seen.push_back(model.getIdentifier() + chain.getIdentifier() +
-                         residue.getIdentifier() + atom.getIdentifier());
+          seen.push_back(model.getIdentifier() + chain.getIdentifier() + residue.getIdentifier() +
+                         atom.getIdentifier());
         }
       }
     }

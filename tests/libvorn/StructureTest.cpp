@@ -74,9 +74,8 @@ TEST(StructureTest, LevelsCarryTheirTypeTagAndDefaultIdentifier) {
   EXPECT_EQ(Residue().getStructureType(), GenericData::ResidueType);
   EXPECT_EQ(Atom().getStructureType(), GenericData::AtomType);
   EXPECT_EQ(GenericData("x").getStructureType(), GenericData::GenericType);
-  for (const std::string& identifier :
-       {Model().getIdentifier(), Chain().getIdentifier(), Residue().getIdentifier(),
-        Atom().getIdentifier()}) {
+  for (const std::string& identifier : {Model().getIdentifier(), Chain().getIdentifier(),
+                                        Residue().getIdentifier(), Atom().getIdentifier()}) {
     EXPECT_EQ(identifier, "void");
   }
   Atom atom("CA");
@@ -224,8 +223,7 @@ TEST(StructureTest, DefaultModelIsTheFirstAddedUntilChanged) {
   structure.addChain(std::make_shared<Chain>("Y"));
   EXPECT_NO_THROW(structure["2"]["Y"]);
 
-  expectExistenceError([&] { structure.setDefaultModel("3"); },
-                       "Not a valid Model identifier: 3");
+  expectExistenceError([&] { structure.setDefaultModel("3"); }, "Not a valid Model identifier: 3");
   EXPECT_EQ(structure.getDefaultModelIdentifier(), "2");
 }
 
