@@ -46,8 +46,8 @@ enum RecordCode {
 };
 
 // Shortest lines that hold every column a record's handling reads.
-constexpr size_t ATOM_MINIMUM_LENGTH = 60;    // through the temperature factor's start
-constexpr size_t HETATM_MINIMUM_LENGTH = 17;  // through the residue name's start
+constexpr size_t ATOM_MINIMUM_LENGTH = 60;    // up to where the temperature factor starts
+constexpr size_t HETATM_MINIMUM_LENGTH = 17;  // up to where the residue name starts
 constexpr size_t MODEL_MINIMUM_LENGTH = 10;   // MODEL and TITLE
 constexpr size_t HEADER_IDENTIFIER_START = 62;
 
@@ -65,10 +65,12 @@ std::string columns(const std::string& line, size_t first, size_t last) {
 std::string trimmed(const std::string& text) { return boost::algorithm::trim_copy(text); }
 
 // Leading blanks are skipped and trailing characters ignored; no number at
-// all reads as 0. The conversion saturates instead of overflowing.
+// all reads as 0 (so do hybrid-36 serials such as "A0000"). The conversion
+// saturates instead of overflowing, and a negative serial, which no valid
+// file holds, reads as 0 rather than wrapping around to a huge number.
 size_t toSerialNumber(const std::string& text) {
   const long long value = std::strtoll(text.c_str(), nullptr, 10);
-  return static_cast<size_t>(value);
+  return value < 0 ? 0 : static_cast<size_t>(value);
 }
 
 float toFloat(const std::string& text) { return std::strtof(text.c_str(), nullptr); }

@@ -341,15 +341,17 @@ TEST_F(ReaderTest, ShortOptionalColumnsAreNotErrors) {
 TEST_F(ReaderTest, FieldConversionsTakeTheLeadingNumber) {
   const std::string first = withColumns(withColumns(ATOM_LINE, 7, "99999"), 31, " 12.3x5 ");
   std::string second = atomLine("A0000", "CA", ' ', "GLY", "A", "   2 ");
+  const std::string third = atomLine("-7", "CA", ' ', "SER", "A", "   3 ");
   second = withColumns(withColumns(second, 31, "   abc  "), 55, "  half");
-  auto structure = read(write("fields.pdb", joinLines({first, second})));
+  auto structure = read(write("fields.pdb", joinLines({first, second, third})));
   std::vector<Atom> atoms = structure->getAtoms();
-  ASSERT_EQ(atoms.size(), 2u);
+  ASSERT_EQ(atoms.size(), 3u);
   EXPECT_EQ(atoms[0].getSerialNumber(), 99999u);
   EXPECT_EQ(atoms[0].getAtomicCoordinate<double>()[0], 12.3);
   EXPECT_EQ(atoms[1].getSerialNumber(), 0u);  // hybrid-36 serials are not decoded
   EXPECT_EQ(atoms[1].getAtomicCoordinate<double>()[0], 0);
   EXPECT_EQ(atoms[1].getOccupancy(), 0.0f);
+  EXPECT_EQ(atoms[2].getSerialNumber(), 0u);  // no wrap-around to a huge number
 }
 
 TEST_F(ReaderTest, SelectorDecidesWhatEntersTheTree) {
