@@ -3,7 +3,12 @@
 
 #include <limits>
 #include <ostream>
+#include <utility>
 #include <vector>
+
+// The total message length of a segmentation and its boundary residues,
+// 0 = b0 < b1 < ... < bm = N - 1; a boundary belongs to both neighbours.
+using SegmentationResult = std::pair<double, std::vector<int>>;
 
 // Message lengths of the stretches i .. j (i < j) of a trace of N residues.
 // Only stretches of at most `span` points are ever fitted, so only that band
@@ -35,6 +40,10 @@ class CodeLengthMatrix {
   // Writes every entry of the N x N table, fixed-point with 3 decimals in
   // fields of 9, one row per line.
   void writeTable(std::ostream& out) const;
+
+  // The segmentation with the shortest total message, by dynamic
+  // programming over the fitted stretches.
+  SegmentationResult shortestSegmentation() const;
 
  private:
   double& entry(int i, int j) { return band[static_cast<size_t>(i) * (span - 1) + (j - i - 1)]; }

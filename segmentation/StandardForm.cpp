@@ -346,41 +346,15 @@ void StandardForm::computeCodeLengthMatrixBezier() {
   codeLengthMatrix.writeTable(file);
 }
 
-// Dynamic programme over the stretches that were fitted: cost[i] is the
-// shortest message for residues 0 .. i. A stretch that was never fitted is
-// never chosen, whatever the totals.
 SegmentationResult StandardForm::optimalSegmentation() {
-  const double unreachable = std::numeric_limits<double>::infinity();
-  std::vector<double> cost(numberOfResidues, 0.0);
-  std::vector<int> back(numberOfResidues, 0);
-  for (int i = 1; i < numberOfResidues; i++) {
-    cost[i] = codeLengthMatrix.isFitted(0, i) ? codeLengthMatrix.get(0, i) : unreachable;
-    back[i] = i;
-    int firstCut = std::max(1, i - codeLengthMatrix.getSpan() + 1);
-    for (int j = firstCut; j < i; j++) {
-      if (!codeLengthMatrix.isFitted(j, i)) continue;
-      double candidate = codeLengthMatrix.get(j, i) + cost[j];
-      // Strict improvement only: on equal cost the longer last stretch wins.
-      if (cost[i] > candidate) {
-        cost[i] = candidate;
-        back[i] = j;
-      }
-    }
-  }
-  double total = cost[numberOfResidues - 1];
+  SegmentationResult result = codeLengthMatrix.shortestSegmentation();
+  double total = result.first;
   optimalBitsPerResidue = total / (numberOfResidues - 1);
   if (parameters.verbose == 1) {
     std::cout << "Best fit: " << total << " bits." << std::endl;
     std::cout << "Bits per residue: " << optimalBitsPerResidue << std::endl;
   }
-  std::vector<int> boundaries = {numberOfResidues - 1};
-  for (int p = numberOfResidues - 1; back[p] != p;) {
-    p = back[p];
-    boundaries.push_back(p);
-  }
-  boundaries.push_back(0);
-  std::reverse(boundaries.begin(), boundaries.end());
-  return {total, boundaries};
+  return result;
 }
 
 // Only the message lengths of the stretches are kept while the matrix is

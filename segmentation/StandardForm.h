@@ -16,10 +16,6 @@
 
 class Structure;
 
-// The total message length of a segmentation and its boundary residues,
-// 0 = b0 < b1 < ... < bm = N - 1; a boundary belongs to both neighbours.
-using SegmentationResult = std::pair<double, std::vector<int>>;
-
 // One segmentation run of one C-alpha trace: moves the trace into its
 // canonical orientation, prices it under the null model, fills the
 // code-length matrix, picks the shortest segmentation and reports it.
