@@ -1,0 +1,138 @@
+// Coverage-guided fuzzing of the whole run road on small inputs: a structure
+// file that the driver accepts (a model with two or more C-alpha atoms) is
+// oriented, priced, segmented at maximum degree 3 and reconstructed, in a
+// scratch working directory with an output/ folder. Every accepted input
+// must end with the report and the rebuilt structure written and no NaN or
+// infinity in any output; the road must never throw, crash, leak, hang or
+// reach one of the tool's own fatal exits (libFuzzer reports an exit during
+// an input as a finding).
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+
+#include "fuzz/ScratchFile.h"
+#include "libvorn/BrookhavenPDBParser.h"
+#include "libvorn/CASelector.h"
+#include "libvorn/DefaultSelector.h"
+#include "libvorn/Model.h"
+#include "libvorn/exceptions/Error.h"
+#include "main/Parameters.h"
+#include "results/Protein.h"
+#include "segmentation/StandardForm.h"
+
+namespace {
+
+// Larger traces add run time per input, not new roads: the code-length
+// matrix only looks 30 residues ahead.
+constexpr size_t MAXIMUM_TRACE = 80;
+
+const char* const OUTPUTS[] = {"output/input-nonlinear-fit.log", "output/input.modified.pdb",
+                               "output/input.pml"};
+
+[[noreturn]] void finding(const std::string& what) {
+  std::fprintf(stderr, "\nRun road finding: %s\n", what.c_str());
+  std::abort();
+}
+
+std::string lowercase(const uint8_t* data, size_t size) {
+  std::string text(reinterpret_cast<const char*>(data), size);
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// A word "nan" or "inf" (as streams and printf write non-finite numbers)
+// anywhere in the text.
+bool holdsNonFiniteWord(const std::string& text) {
+  std::string word;
+  for (size_t k = 0; k <= text.size(); k++) {
+    if (k < text.size() && std::isalpha(static_cast<unsigned char>(text[k]))) {
+      word += text[k];
+      continue;
+    }
+    if (word == "nan" || word == "inf") return true;
+    word.clear();
+  }
+  return false;
+}
+
+std::string readFile(const char* path) {
+  std::ifstream stream(path, std::ios::binary);
+  std::ostringstream content;
+  content << stream.rdbuf();
+  return content.str();
+}
+
+// The driver's own reading: the default model of the file, seen through a
+// C-alpha selection, in a fresh structure. Null for what the driver refuses
+// (a reader error, no model, fewer than two C-alpha atoms) and for traces
+// beyond the size cap.
+std::unique_ptr<vorn::ProteinStructure> readTrace(const std::string& path) {
+  vorn::BrookhavenPDBParser parser;
+  std::unique_ptr<vorn::ProteinStructure> parsed;
+  try {
+    parsed.reset(parser.getStructure(path, vorn::DefaultSelector()));
+  } catch (const vorn::Error&) {
+    return nullptr;
+  }
+  parsed->select(vorn::CASelector());
+  if (parsed->getNumberOfModels() == 0) return nullptr;
+  auto model = std::make_shared<vorn::Model>(parsed->getDefaultModel());
+  const size_t atoms = model->getNumberOfAtoms();
+  if (atoms < 2 || atoms > MAXIMUM_TRACE) return nullptr;
+  auto fresh = std::make_unique<vorn::ProteinStructure>(parsed->getIdentifier());
+  fresh->select(vorn::CASelector());
+  fresh->addModel(model);
+  return fresh;
+}
+
+void checkOutputs(bool inputNamesNonFinite) {
+  for (const char* path : OUTPUTS) {
+    const std::string content = readFile(path);
+    // The viewer script is left out on purpose when an identifier of the
+    // input is one PyMOL would misread; the other two are always written.
+    if (content.empty() && path != OUTPUTS[2]) finding(std::string(path) + " not written");
+    if (!inputNamesNonFinite && holdsNonFiniteWord(content)) {
+      finding(std::string(path) + " holds a NaN or an infinity");
+    }
+    std::remove(path);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const std::string run = fuzzing::scratchDirectory() + "/run";
+  if (mkdir(run.c_str(), 0700) != 0 || mkdir((run + "/output").c_str(), 0700) != 0) std::abort();
+  if (chdir(run.c_str()) != 0) std::abort();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string path = fuzzing::writeScratchFile("input", data, size);
+  std::unique_ptr<vorn::ProteinStructure> structure = readTrace(path);
+  if (!structure) return 0;
+
+  Parameters parameters;
+  parameters.pdbFile = path;
+  parameters.maxDegree = 3;
+  parameters.controlPoints = {0, 1, 2};
+  parameters.controlString = "012";
+  {
+    Protein protein(structure.get());
+    StandardForm form(parameters, &protein);
+    form.fitModels();
+  }
+  // Identifiers of the input reach the outputs; a "nan" among them is text.
+  const std::string input = lowercase(data, size);
+  checkOutputs(input.find("nan") != std::string::npos || input.find("inf") != std::string::npos);
+  return 0;
+}
