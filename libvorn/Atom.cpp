@@ -80,11 +80,16 @@ std::string Atom::formatPDBLine() const {
   const bool insertion = hasInsertionCode(residue_identifier);
 
   std::ostringstream line;
-  line << "ATOM  " << std::right << std::setw(5) << _serial_number << "  ";
-  if (_alternate_location == ' ') {
-    line << std::left << std::setw(4) << _identifier;
+  line << "ATOM  " << std::right << std::setw(5) << _serial_number << " ";
+  if (_identifier.size() >= 4) {
+    // A four-character name (hydrogens such as HD21) fills columns 13-16,
+    // as readers expect; from column 14 it would run into the alternate
+    // location and be misread.
+    line << _identifier << _alternate_location;
+  } else if (_alternate_location == ' ') {
+    line << " " << std::left << std::setw(4) << _identifier;
   } else {
-    line << std::left << std::setw(3) << _identifier << _alternate_location;
+    line << " " << std::left << std::setw(3) << _identifier << _alternate_location;
   }
   line << std::left << std::setw(3) << residue->getName();
   line << std::right << std::setw(2) << chain->getIdentifier();
@@ -93,7 +98,13 @@ std::string Atom::formatPDBLine() const {
   line << std::setw(insertion ? 11 : 12) << _coordinates.x();
   line << std::setw(8) << _coordinates.y() << std::setw(8) << _coordinates.z();
   line << std::setprecision(2) << std::setw(6) << _occupancy << std::setw(6) << _temperature_factor;
-  line << std::string(11, ' ') << _chemical_element_symbol << std::setw(2) << _charge;
+  // A two-letter element (SE, FE, ZN) ends in column 78 like a one-letter
+  // one, so that it does not run into the charge columns.
+  if (_chemical_element_symbol.size() >= 2)
+    line << std::string(10, ' ') << _chemical_element_symbol;
+  else
+    line << std::string(11, ' ') << _chemical_element_symbol;
+  line << std::setw(2) << _charge;
   return line.str();
 }
 

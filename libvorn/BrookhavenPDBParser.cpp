@@ -102,6 +102,8 @@ class BrookhavenPDBParser::Reading {
 
   void requireLength(const std::string& line, size_t length) const;
   double toCoordinate(const std::string& text) const;
+  static std::string elementSymbol(const std::string& text);
+  static std::string formalCharge(const std::string& text);
   std::shared_ptr<Atom> makeAtom(const std::string& line) const;
   std::shared_ptr<Residue> makeResidue(const std::string& identifier,
                                        const std::string& name) const;
@@ -297,9 +299,37 @@ std::shared_ptr<Atom> BrookhavenPDBParser::Reading::makeAtom(const std::string& 
   atom->setOccupancy(toFloat(trimmed(columns(line, 55, 60))));
   atom->setTemperatureFactor(toFloat(trimmed(columns(line, 61, 66))));
   // Element and charge are optional: short lines leave them empty.
-  atom->setChemicalElementSymbol(trimmed(columns(line, 77, 78)));
-  atom->setCharge(trimmed(columns(line, 79, 80)));
+  atom->setChemicalElementSymbol(elementSymbol(trimmed(columns(line, 77, 78))));
+  atom->setCharge(formalCharge(trimmed(columns(line, 79, 80))));
   return atom;
+}
+
+namespace {
+
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSign(char c) { return c == '+' || c == '-'; }
+
+}  // namespace
+
+// Legacy files keep an identifier and a line number in columns 73-80; such
+// text is no element symbol, and written back it would make the rebuilt file
+// unreadable. Only one or two letters count as a symbol.
+std::string BrookhavenPDBParser::Reading::elementSymbol(const std::string& text) {
+  if (text.empty() || text.size() > 2) return "";
+  for (char c : text)
+    if (!isLetter(c)) return "";
+  return text;
+}
+
+// A charge is a digit and a sign ("2+"), or a lone sign; anything else in
+// these columns is legacy text and reads as no charge.
+std::string BrookhavenPDBParser::Reading::formalCharge(const std::string& text) {
+  if (text.size() == 1 && isSign(text[0])) return text;
+  if (text.size() == 2 && ((isDigit(text[0]) && isSign(text[1])) ||
+                           (isSign(text[0]) && isDigit(text[1]))))
+    return text;
+  return "";
 }
 
 // Leading blanks are skipped, trailing characters ignored, and a field with

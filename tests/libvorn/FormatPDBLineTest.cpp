@@ -82,6 +82,26 @@ TEST(FormatPDBLineTest, InsertionCodeTakesColumn27AndXStillEndsInColumn38) {
   }
 }
 
+// Readers take a four-character name from columns 13-16 and a two-letter
+// element from columns 77-78: written from column 14 or 78 they would run
+// into the alternate location and the charge.
+TEST(FormatPDBLineTest, LongNamesAndTwoLetterElementsKeepTheirColumns) {
+  PlacedAtom hydrogen = exampleAtom("7", "ASN");
+  hydrogen.atom->setIdentifier("HD21");
+  hydrogen.atom->setChemicalElementSymbol("H");
+  EXPECT_EQ(hydrogen.atom->formatPDBLine(),
+            "ATOM      1 HD21 ASN A   7       1.500  -2.250  10.000  1.00 20.50           H  ");
+  hydrogen.atom->setAlternateLocation('B');
+  EXPECT_EQ(hydrogen.atom->formatPDBLine().substr(12, 5), "HD21B");
+
+  PlacedAtom iron = exampleAtom("1", "HEM");
+  iron.atom->setIdentifier("FE");
+  iron.atom->setChemicalElementSymbol("FE");
+  iron.atom->setCharge("2+");
+  EXPECT_EQ(iron.atom->formatPDBLine(),
+            "ATOM      1  FE  HEM A   1       1.500  -2.250  10.000  1.00 20.50          FE2+");
+}
+
 TEST(FormatPDBLineTest, AtomBuiltFromANameAloneUsesItsInitialValues) {
   PlacedAtom pseudo("x", "R1", "", "A1");
   pseudo.atom->setAtomicCoordinate<double>(-0.0004, 12345.6789, -999.9995);
@@ -90,21 +110,6 @@ TEST(FormatPDBLineTest, AtomBuiltFromANameAloneUsesItsInitialValues) {
 }
 
 namespace {
-
-// Atom names of four characters (hydrogens such as HD21) are written from
-// column 14 and run into the alternate-location column; two-letter elements
-// start in column 78 and run into the charge. The round trip holds for the
-// atoms the layout can represent.
-class RepresentableSelector : public Selector {
- public:
-  bool acceptModel(const Model*) const override { return true; }
-  bool acceptChain(const Chain*) const override { return true; }
-  bool acceptResidue(const Residue*) const override { return true; }
-  bool acceptAtom(const Atom* atom) const override {
-    return atom->getIdentifier().size() <= 3 && atom->getChemicalElementSymbol().size() <= 1;
-  }
-  Selector* copy() const override { return new RepresentableSelector(*this); }
-};
 
 std::string formatStructure(const Model& model) {
   std::string text;
@@ -176,7 +181,6 @@ class RoundTrip : public ::testing::Test {
     BrookhavenPDBParser parser;
     std::unique_ptr<ProteinStructure> original(parser.getStructure(source));
     Model written = original->getDefaultModel();
-    written.select(RepresentableSelector());
     std::ofstream(path) << formatStructure(written);
     std::unique_ptr<ProteinStructure> again(parser.getStructure(path));
     expectSameModel(again->getDefaultModel(), written);

@@ -318,7 +318,7 @@ TEST_F(ReaderTest, ShortOptionalColumnsAreNotErrors) {
   };
   const std::string charged = ATOM_LINE.substr(0, 78) + "1+";
   const std::vector<Case> cases = {{60, "", ""},  {66, "", ""},   {76, "", ""},   {77, "", ""},
-                                   {78, "C", ""}, {79, "C", "1"}, {80, "C", "1+"}};
+                                   {78, "C", ""}, {79, "C", ""}, {80, "C", "1+"}};
   for (const Case& c : cases) {
     auto structure = read(write("line.pdb", charged.substr(0, c.length) + "\n"));
     Atom atom = structure->getAtoms().at(0);
@@ -326,6 +326,14 @@ TEST_F(ReaderTest, ShortOptionalColumnsAreNotErrors) {
     EXPECT_EQ(atom.getCharge(), c.charge) << c.length;
     EXPECT_EQ(atom.getTemperatureFactor(), c.length >= 66 ? 20.5f : 0.0f) << c.length;
   }
+  // Legacy files keep an identifier and a line number in columns 73-80:
+  // neither an element symbol nor a charge.
+  auto legacy = read(write("legacy.pdb", ATOM_LINE.substr(0, 72) + "1GDR 109\n"));
+  EXPECT_EQ(legacy->getAtoms().at(0).getChemicalElementSymbol(), "");
+  EXPECT_EQ(legacy->getAtoms().at(0).getCharge(), "");
+  auto iron = read(write("iron.pdb", ATOM_LINE.substr(0, 76) + "FE2+\n"));
+  EXPECT_EQ(iron->getAtoms().at(0).getChemicalElementSymbol(), "FE");
+  EXPECT_EQ(iron->getAtoms().at(0).getCharge(), "2+");
   // A HEADER cut before the identifier columns leaves the file's name.
   auto structure = read(write("4xyz.pdb", joinLines({"HEADER    PROTEIN", ATOM_LINE})));
   EXPECT_EQ(structure->getIdentifier(), "4xyz");
