@@ -64,6 +64,23 @@ std::string columns(const std::string& line, size_t first, size_t last) {
 
 std::string trimmed(const std::string& text) { return boost::algorithm::trim_copy(text); }
 
+// The text of an unknown record name as it may appear in a message: a file
+// that is not a structure file at all (binary data, another format) brings
+// NUL bytes, control and escape characters, which would cut the message short
+// or act on the terminal. Bytes outside printable ASCII are written "\xHH".
+std::string printable(const std::string& text) {
+  static const char* const HEX = "0123456789abcdef";
+  std::string shown;
+  for (unsigned char c : text) {
+    if (c >= 0x20 && c < 0x7f) {
+      shown += static_cast<char>(c);
+    } else {
+      shown += std::string("\\x") + HEX[c >> 4] + HEX[c & 0xf];
+    }
+  }
+  return shown;
+}
+
 // Leading blanks are skipped and trailing characters ignored; no number at
 // all reads as 0 (so do hybrid-36 serials such as "A0000"). The conversion
 // saturates instead of overflowing, and a negative serial, which no valid
@@ -150,7 +167,7 @@ void BrookhavenPDBParser::Reading::readLine(const std::string& line) {
   if (record.empty()) return;
   switch (_parser.parseRecord(record)) {
     case -1:
-      throw ParserError("Invalid Record", record, _line_number);
+      throw ParserError("Invalid Record", printable(record), _line_number);
     case HEADER_RECORD:
       readHeader(line);
       break;

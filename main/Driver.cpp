@@ -39,7 +39,7 @@ namespace {
 // last point, and every figure per residue divides by N - 1.
 void refuseShortTrace(const std::string& path, size_t atoms) {
   if (atoms >= 2) return;
-  fail("\nError: \"" + path + "\" has " + std::to_string(atoms) +
+  fail("\nError: \"" + printable(path) + "\" has " + std::to_string(atoms) +
        " C-alpha atoms of amino-acid residues in its default model; at least two are "
        "needed ...\n");
 }
@@ -47,7 +47,7 @@ void refuseShortTrace(const std::string& path, size_t atoms) {
 }  // namespace
 
 vorn::ProteinStructure* parsePDBFile(const std::string& path) {
-  if (!checkFile(path)) fail("\nFile \"" + path + "\" does not exist ...\n");
+  if (!checkFile(path)) fail("\nFile \"" + printable(path) + "\" does not exist ...\n");
   std::cout << "Parsing PDB file ..." << std::flush;
 
   vorn::BrookhavenPDBParser parser;
