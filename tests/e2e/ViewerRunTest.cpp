@@ -1,0 +1,110 @@
+// Whole runs whose outputs are opened by real readers: PyMOL runs the viewer
+// script headless and checks every selection inside the viewer, and gemmi and
+// Biopython read the rebuilt structure. Skipped when PyMOL is not installed.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/RunTool.h"
+
+namespace fs = std::filesystem;
+using testing_support::readWholeFile;
+using testing_support::shellQuote;
+
+namespace {
+
+const std::string SUPPORT = std::string(TRACEFIT_SOURCE_DIR) + "/tests/support/";
+
+bool pymolAvailable() {
+  return std::system("PATH=/usr/bin:$PATH /usr/bin/python3 -c 'import pymol' >/dev/null 2>&1 && "
+                     "test -x /usr/bin/pymol") == 0;
+}
+
+// Structure files the tool can fit: the real ones (files without a C-alpha
+// trace and damaged ones left out) and the project's own fixtures with blank
+// chains, negative residue numbers, insertion codes and chain breaks.
+std::vector<std::string> fittableFiles() {
+  std::vector<std::string> files;
+  const std::set<std::string> unfittable = {"README.md", "1bna.pdb", "HEM.pdb",
+                                            "5eep_truncated_derived.pdb.gz"};
+  if (testing_support::haveRealData()) {
+    for (const auto& entry : fs::directory_iterator(TRACEFIT_DATA_DIR)) {
+      if (!unfittable.count(entry.path().filename().string())) files.push_back(entry.path());
+    }
+  }
+  for (const auto& entry : fs::directory_iterator(testing_support::sourcePath("tests/fixtures/results"))) {
+    if (entry.path().extension() == ".pdb") files.push_back(entry.path());
+  }
+  files.push_back(testing_support::sourcePath("tests/golden/chain-break/input/cb.pdb"));
+  files.push_back(testing_support::sourcePath("examples/5eep.pdb.gz"));
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+struct Command {
+  int status;
+  std::string output;
+};
+
+Command run(const std::string& command) {
+  Command result{-1, ""};
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[4096];
+  while (size_t read = fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, read);
+  int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+class ViewerRun : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ViewerRun, ViewerAndReadersOpenTheResults) {
+  if (!pymolAvailable()) GTEST_SKIP() << "PyMOL (Debian package pymol) is not installed";
+  fs::path input = GetParam();
+  fs::path scratch = testing_support::makeScratchDirectory("viewer");
+  fs::create_directories(scratch / "output");
+  auto result = testing_support::runTool({"--pdbfile", input.string(), "--maxdegree", "3"}, scratch);
+  ASSERT_EQ(result.exitStatus, 0) << result.out;
+
+  std::string fileName = input.filename().string();
+  std::string name = fileName.substr(0, fileName.find('.'));
+  fs::path output = scratch / "output";
+  std::string script = readWholeFile(output / (name + ".pml"));
+  ASSERT_FALSE(script.empty()) << result.out;
+
+  Command viewer = run("cd " + shellQuote(output.string()) +
+                       " && PATH=/usr/bin:$PATH timeout 600 pymol -cq " + shellQuote(name + ".pml") +
+                       " " + shellQuote(SUPPORT + "check_pymol_script.py") + " -- " +
+                       shellQuote(name + ".pml") + " " + shellQuote(name + "-nonlinear-fit.log"));
+  EXPECT_EQ(viewer.status, 0) << viewer.output;
+  EXPECT_NE(viewer.output.find("PyMOL check passed"), std::string::npos) << viewer.output;
+
+  std::smatch curve;
+  ASSERT_TRUE(std::regex_search(script, curve, std::regex(R"(select curve1, chain (\S+) and)")));
+  const std::regex segmentSelection("select seg[0-9]+,");
+  auto segments = std::distance(
+      std::sregex_iterator(script.begin(), script.end(), segmentSelection), std::sregex_iterator());
+  Command readers = run("/usr/bin/python3 " + shellQuote(SUPPORT + "check_structure_readers.py") +
+                        " " + shellQuote((output / (name + ".modified.pdb")).string()) + " " +
+                        curve[1].str() + " " + std::to_string(segments));
+  EXPECT_EQ(readers.status, 0) << readers.output;
+  fs::remove_all(scratch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ViewerRun, ::testing::ValuesIn(fittableFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = fs::path(info.param).filename().string();
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+}  // namespace
