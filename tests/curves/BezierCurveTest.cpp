@@ -9,6 +9,7 @@
 
 #include "curves/BezierCurve.h"
 #include "main/Support.h"
+#include "support/ExpectRefusal.h"
 
 using vorn::Point;
 using vorn::Vector;
@@ -16,24 +17,7 @@ using Curve = BezierCurve<double>;
 
 namespace {
 
-std::string exactly(const std::string& text) {
-  std::string pattern = "^";
-  for (char c : text) {
-    if (std::string(".[]{}()\\*+?^$|").find(c) != std::string::npos) pattern += '\\';
-    pattern += c;
-  }
-  return pattern + "$";
-}
-
-template <typename Call>
-void expectRefusal(Call call, const std::string& message) {
-  EXPECT_EXIT(
-      {
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        call();
-      },
-      ::testing::ExitedWithCode(1), exactly(message));
-}
+using testing_support::expectRefusal;
 
 Curve curve(const std::vector<Point<double>>& points) { return Curve(points); }
 

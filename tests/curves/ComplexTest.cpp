@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ExpectRefusal.h"
 #include "curves/Complex.h"
 
 namespace {
@@ -11,24 +12,7 @@ namespace {
 // The tool's refusals go to standard output; death tests read standard
 // error, so the child sends the one to the other.
 // The whole of the output, matched literally.
-std::string exactly(const std::string& text) {
-  std::string pattern = "^";
-  for (char c : text) {
-    if (std::string(".[]{}()\\*+?^$|").find(c) != std::string::npos) pattern += '\\';
-    pattern += c;
-  }
-  return pattern + "$";
-}
-
-template <typename Call>
-void expectRefusal(Call call, const std::string& message) {
-  EXPECT_EXIT(
-      {
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        call();
-      },
-      ::testing::ExitedWithCode(1), exactly(message));
-}
+using testing_support::expectRefusal;
 
 void expectComplex(double re, double im, const Complex<double>& z) {
   EXPECT_DOUBLE_EQ(re, z.real());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ExpectRefusal.h"
 #include "curves/Polynomial.h"
 
 namespace {
@@ -17,24 +18,7 @@ using List = std::vector<double>;
 Polynomial<double> polynomial(const List& coefficients) { return Polynomial<double>(coefficients); }
 
 // The whole of the output, matched literally.
-std::string exactly(const std::string& text) {
-  std::string pattern = "^";
-  for (char c : text) {
-    if (std::string(".[]{}()\\*+?^$|").find(c) != std::string::npos) pattern += '\\';
-    pattern += c;
-  }
-  return pattern + "$";
-}
-
-template <typename Call>
-void expectRefusal(Call call, const std::string& message) {
-  EXPECT_EXIT(
-      {
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        call();
-      },
-      ::testing::ExitedWithCode(1), exactly(message));
-}
+using testing_support::expectRefusal;
 
 void expectList(const List& expected, const List& actual, double tolerance = 0) {
   ASSERT_EQ(expected.size(), actual.size());
