@@ -7,6 +7,7 @@
 // reach one of the tool's own fatal exits (libFuzzer reports an exit during
 // an input as a finding).
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -17,7 +18,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 
 #include "fuzz/ScratchFile.h"
 #include "libvorn/BrookhavenPDBParser.h"

@@ -1,0 +1,460 @@
+// Bad inputs nobody plans for, generated into a scratch directory and run
+// through the built tool. Every run ends in one of two ways, within the
+// time limit: exit status 0 with the report, the rebuilt structure and the
+// viewer script written and free of NaN and infinity; or exit status 1 with
+// no output file and one last line that names the file and the reason.
+// Never a signal, a hang, or anything on standard error. The one sanctioned
+// exception to "all outputs": a name or identifier that PyMOL would misread
+// keeps the viewer script from being written, with a warning line saying why.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <boost/iostreams/copy.hpp>
+#include <boost/iostreams/filter/gzip.hpp>
+#include <boost/iostreams/filtering_stream.hpp>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/RunTool.h"
+
+namespace fs = std::filesystem;
+using testing_support::readWholeFile;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Generated structure text
+
+struct Position {
+  double x, y, z;
+};
+
+std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* pattern, ...) {
+  char buffer[256];
+  va_list arguments;
+  va_start(arguments, pattern);
+  std::vsnprintf(buffer, sizeof buffer, pattern, arguments);
+  va_end(arguments);
+  return buffer;
+}
+
+// An ATOM record in the standard columns, 80 characters.
+std::string atomLine(int serial, const std::string& name, const std::string& residue,
+                     const std::string& chain, int residueNumber, Position at) {
+  const std::string padded = name.size() == 4 ? name : " " + name;
+  return format("ATOM  %5d %-4s %3s %1s%4d    %8.3f%8.3f%8.3f%6.2f%6.2f          %2s  ", serial,
+                padded.c_str(), residue.c_str(), chain.c_str(), residueNumber, at.x, at.y, at.z,
+                1.0, 20.0, name.substr(0, 1).c_str());
+}
+
+// An alpha helix: 100 degrees and 1.5 A of rise per residue, radius 2.3 A.
+Position helixPosition(int k) {
+  const double angle = k * 100.0 * 3.141592653589793 / 180.0;
+  return {2.3 * std::cos(angle), 2.3 * std::sin(angle), 1.5 * k};
+}
+
+std::vector<std::string> trace(const std::vector<Position>& positions,
+                               const std::string& chain = "A") {
+  std::vector<std::string> lines;
+  for (size_t k = 0; k < positions.size(); k++) {
+    lines.push_back(atomLine(static_cast<int>(k) + 1, "CA", "ALA", chain, static_cast<int>(k) + 1,
+                             positions[k]));
+  }
+  return lines;
+}
+
+std::vector<Position> helix(int residues) {
+  std::vector<Position> positions;
+  for (int k = 0; k < residues; k++) positions.push_back(helixPosition(k));
+  return positions;
+}
+
+std::vector<std::string> helixTrace(int residues) { return trace(helix(residues)); }
+
+// Residues with backbone atoms but no C-alpha.
+std::vector<std::string> withoutCAlpha(int residues) {
+  std::vector<std::string> lines;
+  for (int k = 0; k < residues; k++) {
+    Position at = helixPosition(k);
+    lines.push_back(atomLine(2 * k + 1, "N", "GLY", "A", k + 1, at));
+    lines.push_back(atomLine(2 * k + 2, "C", "GLY", "A", k + 1, {at.x + 1, at.y, at.z}));
+  }
+  return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines, const std::string& newline = "\n") {
+  std::string text;
+  for (const auto& line : lines) text += line + newline;
+  return text;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The 12-residue helix with every line, or only line `only`, edited.
+std::string editedHelix(const std::function<void(std::string&)>& edit, int only = -1) {
+  std::vector<std::string> lines = helixTrace(12);
+  for (int k = 0; k < static_cast<int>(lines.size()); k++) {
+    if (only < 0 || k == only) edit(lines[k]);
+  }
+  return joined(lines);
+}
+
+// The helix with one coordinate field of its sixth atom replaced.
+std::string withCoordinate(const std::string& field) {
+  return editedHelix([&](std::string& line) { line.replace(38, 8, field); }, 5);
+}
+
+// Reproducible noise.
+std::string binaryNoise(size_t size) {
+  std::string bytes;
+  unsigned state = 12345;
+  for (size_t k = 0; k < size; k++) {
+    state = state * 1103515245 + 12345;
+    bytes += static_cast<char>(state >> 16);
+  }
+  return bytes;
+}
+
+// Every one-character chain identifier, one residue each.
+std::string chainOfEveryName() {
+  const std::string names = "xyzabcdefghijklmnopqrstuvw0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::vector<std::string> lines;
+  for (size_t k = 0; k < names.size(); k++) {
+    const int n = static_cast<int>(k);
+    lines.push_back(atomLine(n + 1, "CA", "ALA", names.substr(k, 1), 1, helixPosition(n)));
+    lines.push_back("TER");
+  }
+  return joined(lines);
+}
+
+std::string gzipped(const std::string& text) {
+  std::ostringstream packed;
+  boost::iostreams::filtering_ostream compressor;
+  compressor.push(boost::iostreams::gzip_compressor());
+  compressor.push(packed);
+  compressor << text;
+  compressor.reset();
+  return packed.str();
+}
+
+// ---------------------------------------------------------------------------
+// The cases
+
+enum class Outcome { Fitted, FittedWithoutScript, Refused };
+
+struct TortureCase {
+  std::string label;
+  std::string fileName;  // in the working directory, given as typed
+  // Puts the input at the path; most cases just write text there.
+  std::function<void(const fs::path&)> make;
+  Outcome outcome;
+  // Fitted: the residue count the report must state. Refused: a text the
+  // refusal line must hold.
+  std::string expectation;
+  std::string degree = "3";
+};
+
+void PrintTo(const TortureCase& c, std::ostream* os) { *os << c.label; }
+
+std::function<void(const fs::path&)> text(const std::string& content) {
+  return [content](const fs::path& path) { std::ofstream(path, std::ios::binary) << content; };
+}
+
+TortureCase fitted(const std::string& label, const std::string& content, int residues,
+                   const std::string& degree = "3") {
+  return {label, "input.pdb", text(content), Outcome::Fitted, std::to_string(residues), degree};
+}
+
+TortureCase refused(const std::string& label, const std::string& content,
+                    const std::string& reason) {
+  return {label, "input.pdb", text(content), Outcome::Refused, reason};
+}
+
+TortureCase compressed(const std::string& label, const std::string& content, Outcome outcome,
+                       const std::string& expectation) {
+  return {label, "input.pdb.gz", text(content), outcome, expectation};
+}
+
+std::vector<TortureCase> fileCases() {
+  const std::string helix12 = joined(helixTrace(12));
+  std::string megabyte(1 << 20, 'x');
+  return {
+      refused("Empty", "", "File is empty"),
+      refused("Binary", binaryNoise(4096), "Invalid Record"),
+      {"Directory", "input.pdb", [](const fs::path& path) { fs::create_directory(path); },
+       Outcome::Refused, "File is not a PDB file"},
+      // A pipe that nobody writes to must be refused, not waited on.
+      {"NamedPipe", "input.pdb",
+       [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, Outcome::Refused,
+       "File is not a PDB file"},
+      {"Missing", "input.pdb", [](const fs::path&) {}, Outcome::Refused, "does not exist"},
+      // A name with a newline and an escape sequence still gives one line.
+      {"ControlCharactersInName", "new\nline\x1b[31m.pdb", text("REMARK\n"), Outcome::Refused,
+       "0 C-alpha atoms"},
+      compressed("GzipEmptyFile", "", Outcome::Refused, "File is empty"),
+      compressed("GzipOfNothing", gzipped(""), Outcome::Refused, "0 C-alpha atoms"),
+      compressed("GzipPlainText", helix12, Outcome::Refused, "Damaged compressed file"),
+      compressed("GzipTruncated", gzipped(helix12).substr(0, gzipped(helix12).size() / 2),
+                 Outcome::Refused, "Damaged compressed file"),
+      compressed("GzipHeaderOnly", gzipped(helix12).substr(0, 10), Outcome::Refused,
+                 "Damaged compressed file"),
+      compressed("GzipChecksumDamaged",
+                 gzipped(helix12).replace(gzipped(helix12).size() - 6, 1, "!"), Outcome::Refused,
+                 "Damaged compressed file"),
+      // Two members, as concatenating two compressed files gives: both count.
+      compressed("GzipTwoMembers",
+                 gzipped(joined(helixTrace(12)).substr(0, 6 * 81)) +
+                     gzipped(joined(helixTrace(12)).substr(6 * 81)),
+                 Outcome::Fitted, "12"),
+      compressed("GzipFine", gzipped(helix12 + "END\n"), Outcome::Fitted, "12"),
+      fitted("MegabyteRemark", "REMARK   1 " + megabyte + "\n" + helix12, 12),
+      fitted("MegabyteAtomLine", editedHelix([&](std::string& line) { line += megabyte; }, 3), 12),
+      refused("MegabyteOfGarbage", megabyte, "Invalid Record"),
+      fitted("MillionBlankLines", std::string(1000000, '\n') + helix12 + std::string(1000, '\n'),
+             12),
+      refused("OnlyBlankLines", std::string(1000000, '\n'), "0 C-alpha atoms"),
+      refused("NulBytes", std::string(4096, '\0'), "Invalid Record: \\x00"),
+      fitted("NulInUnreadColumns", editedHelix([](std::string& line) { line[70] = '\0'; }), 12),
+      fitted("NulInResidueName", editedHelix([](std::string& line) { line[19] = '\0'; }, 4), 12),
+      refused("NulInRecordName", std::string("ATOM\0\0", 6) + helix12.substr(6),
+              "Invalid Record: ATOM\\x00\\x00"),
+      // A classic Mac file is one line to the reader: one atom at most.
+      refused("CarriageReturnsOnly", joined(helixTrace(12), "\r"), "1 C-alpha atoms"),
+      fitted("CarriageReturnLineFeed", joined(helixTrace(12), "\r\n"), 12),
+      fitted("NoFinalNewline", helix12.substr(0, helix12.size() - 1), 12),
+      refused("CoordinateNan", withCoordinate("     nan"), "Invalid coordinate"),
+      refused("CoordinateNegativeNan", withCoordinate("    -nan"), "Invalid coordinate"),
+      refused("CoordinateInf", withCoordinate("     inf"), "Invalid coordinate"),
+      refused("CoordinateNegativeInfinity", withCoordinate("-Infinit"), "Invalid coordinate"),
+      refused("CoordinateOverflow", withCoordinate("  1e+999"), "Invalid coordinate"),
+      refused("CoordinateHuge", withCoordinate("  1e+308"), "Invalid coordinate"),
+      refused("CoordinateOutOfRange", withCoordinate("1.0e+008"), "Invalid coordinate"),
+      refused("CoordinateOutOfRangeNegative", withCoordinate("-1.00e08"), "Invalid coordinate"),
+      fitted("CoordinateTiny", withCoordinate("  1e-320"), 12),
+      fitted("CoordinateHex", withCoordinate("  0x1p+3"), 12),
+      fitted("CoordinatesFarApart",
+             joined(trace({{-9999.999, -9999.999, -9999.999},
+                           {9999.999, -9999.999, 9999.999},
+                           {-9999.999, 9999.999, 9999.999},
+                           {9999.999, 9999.999, -9999.999}})),
+             4),
+      fitted("SerialsPastTwoToThe63",
+             "MODEL     9223372036854775808\n" + editedHelix([](std::string& line) {
+               line.replace(6, 5, "99999");
+             }) + "TER   18446744073709551616999999      ALA A  12\nENDMDL\n",
+             12),
+      // A 20-digit serial pushes every later field right: the residue columns
+      // then hold digits of the serial, the same for every atom.
+      refused("SerialsPastTwoToThe63Misaligned",
+              editedHelix([](std::string& line) { line.insert(6, "184467440737095516"); }),
+              "already exists"),
+      fitted("NegativeSerials", editedHelix([](std::string& line) { line.replace(6, 5, "-9999"); }),
+             12),
+      fitted("ModelWithoutEndmdl", "MODEL        1\n" + helix12, 12),
+      fitted("EndmdlWithoutModel", helix12 + "ENDMDL\n", 12),
+      // The open model is dropped, but its open chain runs on into the next.
+      refused(
+          "ModelInsideModel",
+          "MODEL        1\n" + joined(helixTrace(5)) + "MODEL        2\n" + helix12 + "ENDMDL\n",
+          "already exists"),
+      refused("DuplicateModels",
+              "MODEL        1\n" + helix12 + "ENDMDL\nMODEL        1\n" + helix12 + "ENDMDL\n",
+              "Duplicate model identifier"),
+      refused("DuplicateResidues", helix12 + helix12, "already exists"),
+      fitted("ChainsNamedXAndY", joined(trace(helix(6), "x") + trace(helix(12), "y")), 18),
+      // Every one-character identifier is taken: the curves get two-character
+      // chains, which the viewer script cannot select.
+      {"ChainsNamedAfterEveryCandidate", "input.pdb", text(chainOfEveryName()),
+       Outcome::FittedWithoutScript, "62"},
+      {"UnsafeStructureName", "semi;colon.pdb", text(helix12), Outcome::FittedWithoutScript, "12"},
+      refused("HeaderOnly",
+              "HEADER    NOTHING HERE                            01-JAN-00   1NIL              \n",
+              "0 C-alpha atoms"),
+      refused("LigandsOnly",
+              "HETATM    1  O   HOH A 101       1.000   2.000   3.000  1.00 20.00           O  \n"
+              "HETATM    2 FE   HEM A 102       4.000   5.000   6.000  1.00 20.00          FE  \n",
+              "0 C-alpha atoms"),
+      refused("NucleotidesOnly",
+              "ATOM      1  P    DA B   1       1.000   2.000   3.000  1.00 20.00           P  \n"
+              "ATOM      2  P    DT B   2       4.000   5.000   6.000  1.00 20.00           P  \n",
+              "0 C-alpha atoms"),
+      refused("NoCAlpha", joined(withoutCAlpha(8)), "0 C-alpha atoms"),
+      refused("OneCAlpha", joined(helixTrace(1) + withoutCAlpha(3)), "1 C-alpha atoms"),
+      fitted("TwoCAlpha", joined(helixTrace(2)), 2),
+      fitted("ThreeCAlpha", joined(helixTrace(3)), 3),
+      fitted("TwoIdenticalCAlpha", joined(trace({{1, 2, 3}, {1, 2, 3}})), 2),
+  };
+}
+
+// Degenerate geometry, at every degree: the fit must stay finite.
+std::vector<TortureCase> geometryCases() {
+  std::vector<std::pair<std::string, std::vector<Position>>> shapes;
+  std::vector<Position> same, straight, diagonal, zigzag, circle, backAndForth;
+  for (int k = 0; k < 12; k++) {
+    same.push_back({1.5, -2.25, 3.0});
+    straight.push_back({3.8 * k, 0, 0});
+    diagonal.push_back({1.0 * k - 5, 2.0 * k, -1.5 * k});
+    zigzag.push_back({3.8 * k, 3.0 * (k % 2), 0});
+    circle.push_back({5 * std::cos(k / 2.0), 5 * std::sin(k / 2.0), 7});
+    // Along a line and back: the last point meets the first.
+    backAndForth.push_back({3.8 * (k < 6 ? k : 11 - k), 1, 1});
+  }
+  shapes = {{"IdenticalPoints", same},      {"StraightOnAxis", straight},
+            {"StraightDiagonal", diagonal}, {"PlanarZigzag", zigzag},
+            {"PlanarCircle", circle},       {"LastMeetsFirst", backAndForth}};
+  std::vector<TortureCase> cases;
+  for (const auto& [name, positions] : shapes) {
+    for (std::string degree : {"1", "2", "3"}) {
+      cases.push_back(fitted(name + "Degree" + degree, joined(trace(positions)),
+                             static_cast<int>(positions.size()), degree));
+    }
+  }
+  return cases;
+}
+
+// Every length of the ATOM lines of a trace, from nothing to past the
+// charge columns: the reader needs 60 characters, up to the occupancy.
+std::vector<TortureCase> lineLengthCases() {
+  std::vector<TortureCase> cases;
+  for (size_t length = 0; length <= 90; length++) {
+    std::vector<std::string> lines = helixTrace(5);
+    for (auto& line : lines) line = (line + std::string(10, ' ')).substr(0, length);
+    const std::string label = "AtomLineOfLength" + std::to_string(length);
+    const std::string content = joined(lines);
+    if (length == 0)
+      cases.push_back(refused(label, content, "0 C-alpha atoms"));
+    else if (length < 4)
+      cases.push_back(refused(label, content, "Invalid Record"));
+    else if (length < 60)
+      cases.push_back(refused(label, content, "Record too short"));
+    else
+      cases.push_back(fitted(label, content, 5));
+  }
+  return cases;
+}
+
+// ---------------------------------------------------------------------------
+// The checks
+
+std::vector<std::string> nonEmptyLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) {
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+bool hasNonFiniteNumber(const std::string& text) {
+  static const std::regex nonFinite(R"((^|[^A-Za-z])(nan|inf)([^A-Za-z]|$))", std::regex::icase);
+  return std::regex_search(text, nonFinite);
+}
+
+bool hasControlCharacter(const std::string& text) {
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f) return true;
+  }
+  return false;
+}
+
+// The structure name that names the outputs: the file name up to its first dot.
+std::string structureName(const std::string& fileName) {
+  return fileName.substr(0, fileName.find('.'));
+}
+
+std::vector<fs::path> outputsOf(const TortureCase& c, const fs::path& scratch) {
+  const std::string name = structureName(c.fileName);
+  const std::string report = c.degree == "1" ? "-linear-fit.log" : "-nonlinear-fit.log";
+  return {scratch / "output" / (name + report), scratch / "output" / (name + ".modified.pdb"),
+          scratch / "output" / (name + ".pml")};
+}
+
+void expectFitted(const TortureCase& c, const testing_support::RunResult& result,
+                  const fs::path& scratch) {
+  ASSERT_EQ(result.exitStatus, 0) << result.out;
+  EXPECT_FALSE(hasNonFiniteNumber(result.out)) << result.out;
+  const bool withScript = c.outcome == Outcome::Fitted;
+  int warnings = 0;
+  for (const std::string& line : nonEmptyLines(result.out)) {
+    EXPECT_EQ(line.find("Error"), std::string::npos) << line;
+    warnings += line.find("Warning") != std::string::npos;
+  }
+  EXPECT_EQ(warnings, withScript ? 0 : 1) << result.out;
+  std::vector<fs::path> outputs = outputsOf(c, scratch);
+  if (!withScript) {
+    EXPECT_FALSE(fs::exists(outputs.back()));
+    EXPECT_NE(result.out.find("Warning: viewer script"), std::string::npos) << result.out;
+    outputs.pop_back();
+  }
+  for (const fs::path& output : outputs) {
+    ASSERT_TRUE(fs::exists(output)) << output;
+    std::string content = readWholeFile(output);
+    EXPECT_FALSE(content.empty()) << output;
+    EXPECT_FALSE(hasNonFiniteNumber(content)) << output << "\n" << content;
+  }
+  std::string report = readWholeFile(outputs.front());
+  EXPECT_NE(report.find("Number of residues: " + c.expectation + "\n"), std::string::npos)
+      << report;
+}
+
+void expectRefused(const TortureCase& c, const testing_support::RunResult& result,
+                   const fs::path& scratch) {
+  EXPECT_EQ(result.exitStatus, 1) << result.out;
+  std::vector<std::string> lines = nonEmptyLines(result.out);
+  ASSERT_FALSE(lines.empty());
+  const std::string& last = lines.back();
+  // One line, the last, says what went wrong, naming the file as given.
+  EXPECT_TRUE(last.rfind("Error: ", 0) == 0 || last.rfind("File ", 0) == 0) << last;
+  int errorLines = 0;
+  for (const std::string& line : lines) errorLines += line.rfind("Error", 0) == 0;
+  EXPECT_LE(errorLines, 1) << result.out;
+  EXPECT_FALSE(hasControlCharacter(last)) << last;
+  std::string shownName;
+  for (unsigned char ch : c.fileName) {
+    shownName += ch < 0x20 ? format("\\x%02x", ch) : std::string(1, static_cast<char>(ch));
+  }
+  EXPECT_NE(last.find("\"" + shownName + "\""), std::string::npos) << last;
+  EXPECT_NE(last.find(c.expectation), std::string::npos) << last;
+  // Refused before anything is written.
+  EXPECT_TRUE(fs::is_empty(scratch / "output")) << "outputs written by a refused run";
+}
+
+class Torture : public ::testing::TestWithParam<TortureCase> {};
+
+TEST_P(Torture, EndsWithAllOutputsOrOneClearLine) {
+  const TortureCase& c = GetParam();
+  fs::path scratch = testing_support::makeScratchDirectory("torture");
+  ASSERT_FALSE(scratch.empty());
+  fs::create_directories(scratch / "output");
+  c.make(scratch / c.fileName);
+  // The time limit only stops a hang: a run that needs it fails with 124.
+  auto result =
+      testing_support::runTool({"--pdbfile", c.fileName, "--maxdegree", c.degree}, scratch, 300);
+  EXPECT_EQ(result.err, "");
+  if (c.outcome == Outcome::Refused)
+    expectRefused(c, result, scratch);
+  else
+    expectFitted(c, result, scratch);
+  fs::remove_all(scratch);
+}
+
+std::string caseName(const ::testing::TestParamInfo<TortureCase>& info) { return info.param.label; }
+
+INSTANTIATE_TEST_SUITE_P(Files, Torture, ::testing::ValuesIn(fileCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Geometry, Torture, ::testing::ValuesIn(geometryCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(LineLengths, Torture, ::testing::ValuesIn(lineLengthCases()), caseName);
+
+}  // namespace
