@@ -2,9 +2,11 @@
 #define TRACEFIT_LIBVORN_POINT_H
 
 // A position in three-dimensional space. A plain value; its arithmetic is
-// coordinate-wise.
+// coordinate-wise. The coordinates live inside the object: points are made
+// and dropped by the million in the curve fits, so they never touch the heap.
 
 #include <array>
+#include <cstddef>
 #include <ostream>
 #include <vector>
 
@@ -15,12 +17,13 @@ namespace vorn {
 template <typename T>
 class Point {
  public:
-  Point() : position(3, T(0)) {}
+  Point() : position{T(0), T(0), T(0)} {}
   Point(T a, T b, T c) : position{a, b, c} {}
-  // Keeps the array whatever its length.
-  explicit Point(const std::vector<T>& coordinates) : position(coordinates) {}
-  explicit Point(const std::array<T, 3>& coordinates)
-      : position(coordinates.begin(), coordinates.end()) {}
+  // The first three elements; missing ones read as 0.
+  explicit Point(const std::vector<T>& coordinates) : position{T(0), T(0), T(0)} {
+    for (size_t i = 0; i < 3 && i < coordinates.size(); i++) position[i] = coordinates[i];
+  }
+  explicit Point(const std::array<T, 3>& coordinates) : position(coordinates) {}
   // The first three elements; a homogeneous fourth one is ignored.
   explicit Point(const Vector<T>& vector) : position{vector[0], vector[1], vector[2]} {}
 
@@ -56,8 +59,13 @@ class Point {
     return result;
   }
 
-  // Dot product of the position vectors.
-  T operator*(const Point& other) const { return positionVector() * other.positionVector(); }
+  // Dot product of the position vectors, accumulated from 0 in index order
+  // as the vector dot product does.
+  T operator*(const Point& other) const {
+    T sum = 0;
+    for (int i = 0; i < 3; i++) sum += position[i] * other.position[i];
+    return sum;
+  }
 
   Point operator*(double scalar) const {
     return Point(position[0] * scalar, position[1] * scalar, position[2] * scalar);
@@ -76,10 +84,13 @@ class Point {
   }
   bool operator!=(const Point& other) const { return !(*this == other); }
 
-  Vector<T> positionVector() const { return Vector<T>({position[0], position[1], position[2]}); }
+  Vector<T> positionVector() const { return Vector<T>{position[0], position[1], position[2]}; }
+
+  // The coordinates x, y, z.
+  const std::array<T, 3>& coordinates() const { return position; }
 
  private:
-  std::vector<T> position;
+  std::array<T, 3> position;
 };
 
 // "(x, y, z)" in the stream's current number format. A field width set

@@ -3,7 +3,8 @@
 
 // A small dense vector over a floating type: the arithmetic behind points,
 // lines, planes and matrices. A plain value; every operation that yields a
-// vector returns a new one.
+// vector returns a new one. Up to four elements (a point in homogeneous
+// coordinates) are held without a heap allocation.
 
 #include <cmath>
 #include <cstddef>
@@ -11,6 +12,8 @@
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
+
+#include "libvorn/SmallVector.h"
 
 namespace vorn {
 
@@ -22,12 +25,12 @@ constexpr double VECTOR_ZERO_LENGTH = 2.220446049250313e-16;
 template <typename T>
 class Vector {
  public:
-  typedef typename std::vector<T>::iterator iterator;
-  typedef typename std::vector<T>::const_iterator const_iterator;
+  typedef T* iterator;
+  typedef const T* const_iterator;
 
   Vector() {}
   explicit Vector(int n) : v(static_cast<size_t>(n), T(0)) {}
-  Vector(const std::vector<T>& elements) : v(elements) {}
+  Vector(const std::vector<T>& elements) : v(elements.begin(), elements.end()) {}
   Vector(std::initializer_list<T> elements) : v(elements) {}
 
   T& operator[](size_t i) { return v[i]; }
@@ -36,7 +39,7 @@ class Vector {
   size_t size() const { return v.size(); }
   void resize(size_t n) { v.resize(n, T(0)); }
   void resize(size_t n, T value) { v.resize(n, value); }
-  std::vector<T> backingVector() const { return v; }
+  std::vector<T> backingVector() const { return v.toVector(); }
 
   iterator begin() { return v.begin(); }
   iterator end() { return v.end(); }
@@ -149,7 +152,7 @@ class Vector {
         {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]});
   }
 
-  std::vector<T> v;
+  SmallVector<T, 4> v;
 
  private:
   typedef typename std::conditional<std::is_same<T, long double>::value, long double, double>::type
