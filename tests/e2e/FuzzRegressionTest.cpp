@@ -1,0 +1,100 @@
+// The fuzzers' seed corpus (fuzz/corpus/) and every input a fuzzer ever
+// reported (tests/fixtures/fuzz/), run through the built tool as the fuzz
+// targets hand them to the reader: input that starts with the gzip magic
+// byte as a compressed file, anything else as text. Each run ends with exit
+// status 0 and the outputs, or exit status 1 and one refusal line naming the
+// file; nothing on standard error, no NaN or infinity in any output.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/RunTool.h"
+
+namespace fs = std::filesystem;
+using testing_support::readWholeFile;
+
+namespace {
+
+std::vector<fs::path> corpusFiles() {
+  std::vector<fs::path> files;
+  for (const char* folder : {"fuzz/corpus", "tests/fixtures/fuzz"}) {
+    const fs::path directory = testing_support::sourcePath(folder);
+    if (!fs::is_directory(directory)) continue;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+      if (entry.is_regular_file()) files.push_back(entry.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+bool hasNonFiniteWord(const std::string& text) {
+  static const std::regex nonFinite(R"((^|[^A-Za-z])(nan|inf)([^A-Za-z]|$))", std::regex::icase);
+  return std::regex_search(text, nonFinite);
+}
+
+std::string lastNonEmptyLine(const std::string& text) {
+  std::string last;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) last = text.substr(start, end - start);
+    start = end + 1;
+  }
+  return last;
+}
+
+class FuzzRegression : public ::testing::TestWithParam<fs::path> {};
+
+TEST_P(FuzzRegression, EndsWithOutputsOrOneRefusalLine) {
+  const std::string input = readWholeFile(GetParam());
+  const bool compressed = !input.empty() && input[0] == '\x1f';
+  const std::string fileName = compressed ? "input.pdb.gz" : "input.pdb";
+  fs::path scratch = testing_support::makeScratchDirectory("fuzz-regression");
+  fs::create_directories(scratch / "output");
+  fs::copy_file(GetParam(), scratch / fileName);
+
+  auto result = testing_support::runTool({"--pdbfile", fileName, "--maxdegree", "3"}, scratch, 300);
+  EXPECT_EQ(result.err, "");
+  const std::vector<fs::path> outputs = {scratch / "output/input-nonlinear-fit.log",
+                                         scratch / "output/input.modified.pdb",
+                                         scratch / "output/input.pml"};
+  if (result.exitStatus == 1) {
+    const std::string last = lastNonEmptyLine(result.out);
+    EXPECT_EQ(last.rfind("Error: ", 0), 0u) << result.out;
+    EXPECT_NE(last.find("\"" + fileName + "\""), std::string::npos) << last;
+    EXPECT_TRUE(fs::is_empty(scratch / "output"));
+  } else {
+    ASSERT_EQ(result.exitStatus, 0) << result.out;
+    // Text of the input (names, identifiers) reaches the outputs as it is.
+    const bool inputNamesNonFinite = hasNonFiniteWord(input);
+    // The viewer script alone may be left out, with a warning saying why.
+    const bool scriptLeftOut = result.out.find("Warning: viewer script") != std::string::npos;
+    for (const fs::path& output : outputs) {
+      if (output == outputs.back() && scriptLeftOut) continue;
+      ASSERT_TRUE(fs::exists(output)) << output;
+      if (inputNamesNonFinite) continue;
+      EXPECT_FALSE(hasNonFiniteWord(readWholeFile(output))) << output;
+    }
+  }
+  fs::remove_all(scratch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, FuzzRegression, ::testing::ValuesIn(corpusFiles()),
+                         [](const ::testing::TestParamInfo<fs::path>& info) {
+                           std::string name = info.param.parent_path().filename().string() + "_" +
+                                              info.param.filename().string();
+                           std::replace_if(
+                               name.begin(), name.end(),
+                               [](unsigned char c) { return !std::isalnum(c); }, '_');
+                           return name;
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FuzzRegression);
+
+}  // namespace
