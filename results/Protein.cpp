@@ -10,11 +10,22 @@
 #include "libvorn/Geometry.h"
 #include "libvorn/Model.h"
 #include "libvorn/exceptions/ExistenceError.h"
+#include "results/CurveSampleWriter.h"
 
 namespace {
 
-// Points sampled along every curve, at t = 0.001 .. 0.999.
-constexpr int CURVE_SAMPLES = 999;
+// Calls visit for every atom the structure shows, in tree order (the order
+// of getAtoms), without copying the atoms.
+template <class Visit>
+void forEachVisibleAtom(const vorn::ProteinStructure& structure, Visit visit) {
+  for (const vorn::Model& model : structure) {
+    for (const vorn::Chain& chain : model) {
+      for (const vorn::Residue& residue : chain) {
+        for (const vorn::Atom& atom : residue) visit(atom);
+      }
+    }
+  }
+}
 
 std::shared_ptr<vorn::Atom> pseudoAtom(const std::string& name, const vorn::Point<double>& at) {
   auto atom = std::make_shared<vorn::Atom>(name);
@@ -46,10 +57,10 @@ bool readInteger(const std::string& text, int& value) {
 }  // namespace
 
 Protein::Protein(vorn::ProteinStructure* structure) : Structure(), structure(structure) {
-  for (const vorn::Atom& atom : structure->getAtoms()) {
+  forEachVisibleAtom(*structure, [this](const vorn::Atom& atom) {
     coordinates.push_back(atom.point<double>());
     traceIdentifiers.push_back(identify(atom));
-  }
+  });
   originalCoordinates = coordinates;
 }
 
@@ -80,9 +91,10 @@ std::pair<int, int> Protein::getEndPoints(const std::vector<std::string>& fields
 }
 
 std::vector<Identifier> Protein::mapToActualSegments(const std::vector<int>& boundaries) const {
-  std::vector<vorn::Atom> atoms = structure->getAtoms();
+  std::vector<const vorn::Atom*> atoms;
+  forEachVisibleAtom(*structure, [&atoms](const vorn::Atom& atom) { atoms.push_back(&atom); });
   std::vector<Identifier> ids;
-  for (int b : boundaries) ids.push_back(identify(atoms[b]));
+  for (int b : boundaries) ids.push_back(identify(*atoms.at(b)));
   return ids;
 }
 
@@ -123,7 +135,10 @@ Segmentation Protein::reconstruct(const std::string& pdbFile, const std::string&
   structure->undoLastSelection();
   vorn::Matrix<double> inverse = transformation.inverse();
   auto controlPointChain = std::make_shared<vorn::Chain>(controlPointChainID);
+  // The curve chain enters the structure empty: its samples are written
+  // straight to the file (see writeModifiedStructure).
   auto curveChain = std::make_shared<vorn::Chain>(curveChainID);
+  const size_t firstCurve = curves.size();
   curveControlPoints.push_back(originalCoordinates[0]);
 
   std::ofstream report;
@@ -143,15 +158,13 @@ Segmentation Protein::reconstruct(const std::string& pdbFile, const std::string&
     controlPointChain->addResidue(residue);
     writeRowPoints(report, polygon);
 
-    BezierCurve<double> curve(polygon);
-    curves.push_back(curve);
-    curveChain->addResidue(curveResidue(segment, curve));
+    curves.push_back(BezierCurve<double>(polygon));
   }
   addPseudoAtomChains(controlPointChain, curveChain);
   report.close();
 
   std::string name = extractName(pdbFile);
-  writeModifiedStructure(name);
+  writeModifiedStructure(name, *curveChain, firstCurve);
   createPymolScript(name, chosenFits, boundaries, controlString, ids);
   return Segmentation(static_cast<int>(coordinates.size()), curves);
 }
@@ -171,27 +184,6 @@ std::shared_ptr<vorn::Residue> Protein::controlPointResidue(
     polygon.push_back(q);
     curveControlPoints.push_back(q);
     residue->addAtom(pseudoAtom("A" + std::to_string(j), q));
-  }
-  return residue;
-}
-
-// The sample number in three digits, "001" .. "999". A one-digit atom name
-// stops Biopython: with no element given it guesses one from the second
-// character of a name that starts with a digit, and "1" has none.
-static std::string sampleName(int sample) {
-  std::ostringstream name;
-  name << std::setw(3) << std::setfill('0') << sample;
-  return name.str();
-}
-
-// 999 points along the curve; t is accumulated by repeated addition, and the
-// ends t = 0 and t = 1 (two C-alpha atoms) are not sampled.
-std::shared_ptr<vorn::Residue> Protein::curveResidue(int segment, BezierCurve<double> curve) {
-  auto residue = std::make_shared<vorn::Residue>(std::to_string(segment));
-  double t = 0;
-  for (int s = 1; s <= CURVE_SAMPLES; s++) {
-    t += 0.001;
-    residue->addAtom(pseudoAtom(sampleName(s), curve.getPoint(t)));
   }
   return residue;
 }
@@ -219,10 +211,27 @@ void Protein::addPseudoAtomChains(const std::shared_ptr<vorn::Chain>& controlPoi
   curveChainID = curveChain->getIdentifier();
 }
 
-void Protein::writeModifiedStructure(const std::string& name) const {
+// Every atom the structure shows, in tree order; where the walk reaches the
+// curve chain, the points sampled along the curves from firstCurve on, one
+// residue per segment, are made and written in its place.
+void Protein::writeModifiedStructure(const std::string& name, const vorn::Chain& curveChain,
+                                     size_t firstCurve) const {
   std::ofstream file;
   if (!openOutputFile(file, "./output/" + name + ".modified.pdb")) return;
-  for (const vorn::Atom& atom : structure->getAtoms()) file << atom.formatPDBLine() << "\n";
+  CurveSampleWriter samples(curveChain.getIdentifier());
+  for (const vorn::Model& model : *structure) {
+    for (const vorn::Chain& chain : model) {
+      if (&chain == &curveChain) {
+        for (size_t i = firstCurve; i < curves.size(); i++) {
+          samples.write(file, static_cast<int>(i - firstCurve + 1), curves[i]);
+        }
+        continue;
+      }
+      for (const vorn::Residue& residue : chain) {
+        for (const vorn::Atom& atom : residue) file << atom.formatPDBLine() << "\n";
+      }
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -236,13 +245,29 @@ Coordinates Protein::generateProteinColors(int n) const {
   return colors;
 }
 
-PymolSelection::ChainResidues Protein::chainResidues() const {
-  vorn::Model model = structure->getDefaultModel();
+namespace {
+
+// The residue identifiers of every chain of the model that shows residues.
+PymolSelection::ChainResidues residuesOf(const vorn::Model& model) {
   PymolSelection::ChainResidues residues;
-  for (const std::string& chain : model.getChainIdentifiers()) {
-    residues[chain] = model[chain].getResidueIdentifiers();
+  for (const vorn::Chain& chain : model) {
+    if (chain.getNumberOfResidues() != 0) {
+      residues[chain.getIdentifier()] = chain.getResidueIdentifiers();
+    }
   }
   return residues;
+}
+
+}  // namespace
+
+// The default model is read in place where the selection shows it, rather
+// than copied with all its atoms.
+PymolSelection::ChainResidues Protein::chainResidues() const {
+  const std::string identifier = structure->getDefaultModelIdentifier();
+  for (const vorn::Model& model : *structure) {
+    if (model.getIdentifier() == identifier) return residuesOf(model);
+  }
+  return residuesOf(structure->getDefaultModel());
 }
 
 std::vector<Identifier> Protein::stretchIdentifiers(int start, int end) const {

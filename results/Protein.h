@@ -32,7 +32,9 @@ class Protein : public Structure {
   // Maps the chosen fits back to the frame of the file, appends the segment
   // rows to the report, adds the pseudo-atom chains of control points and
   // curve samples to the structure, writes output/<name>.modified.pdb and
-  // the viewer script, and returns the run's curves.
+  // the viewer script, and returns the run's curves. The curve chain stays
+  // empty in the structure: its 999 samples per segment, millions on a long
+  // trace, are written to the file as they are made.
   Segmentation reconstruct(const std::string& pdbFile, const std::string& outputFile,
                            const CodeLengthMatrix& codeLengthMatrix,
                            const std::vector<OptimalFit>& chosenFits,
@@ -71,10 +73,10 @@ class Protein : public Structure {
   std::shared_ptr<vorn::Residue> controlPointResidue(int segment, const OptimalFit& fit,
                                                      const vorn::Matrix<double>& inverse,
                                                      std::vector<vorn::Point<double>>& polygon);
-  static std::shared_ptr<vorn::Residue> curveResidue(int segment, BezierCurve<double> curve);
   void addPseudoAtomChains(const std::shared_ptr<vorn::Chain>& controlPointChain,
                            const std::shared_ptr<vorn::Chain>& curveChain);
-  void writeModifiedStructure(const std::string& name) const;
+  void writeModifiedStructure(const std::string& name, const vorn::Chain& curveChain,
+                              size_t firstCurve) const;
 
   PymolSelection::ChainResidues chainResidues() const;
   std::vector<Identifier> stretchIdentifiers(int start, int end) const;
