@@ -18,6 +18,10 @@
 template <typename T>
 class BezierCurve {
  public:
+  // Candidate parameters of the nearest-point search, held without a heap
+  // allocation.
+  typedef typename Polynomial<T>::NumberList Candidates;
+
   BezierCurve() : degree(0) {}
   explicit BezierCurve(const std::vector<vorn::Point<T>>& points)
       : degree(static_cast<int>(points.size()) - 1), controlPoints(points) {}
@@ -125,12 +129,21 @@ class BezierCurve {
   // Every real t at which (B(t) - P) . B'(t) vanishes (the foot of the
   // perpendicular for a line), unsorted and not limited to [0, 1].
   std::vector<T> project(const vorn::Point<T>& P) const {
+    Candidates candidates;
+    project(P, candidates);
+    return candidates.toVector();
+  }
+
+  // The same into a list that needs no heap allocation.
+  void project(const vorn::Point<T>& P, Candidates& candidates) const {
     const std::vector<vorn::Point<T>>& Q = controlPoints;
+    candidates.clear();
     if (degree == 1) {
       vorn::Point<T> direction = Q[1] - Q[0];
-      return {((P - Q[0]) * direction) / (direction * direction)};
+      candidates.push_back(((P - Q[0]) * direction) / (direction * direction));
+      return;
     }
-    std::vector<T> c;
+    Candidates c;
     if (degree == 2) {
       vorn::Point<T> A = Q[0] - Q[1] * 2 + Q[2];
       vorn::Point<T> B = Q[1] - Q[0];
@@ -150,7 +163,7 @@ class BezierCurve {
     } else {
       fail("Degree of Bezier curve: " + std::to_string(degree) + " not supported.\n");
     }
-    return stationaryParameters(c);
+    stationaryParameters(c, candidates);
   }
 
   // The curve point nearest to P among the candidates in [0, 1] (all of them
@@ -163,6 +176,11 @@ class BezierCurve {
   // The candidate whose curve point lies nearest to the curve point at s,
   // which keeps consecutive points of a trace on one branch of the curve.
   T nearestPoint(T s, const std::vector<T>& candidates) const {
+    return nearestCandidate(getPoint(s), candidates);
+  }
+
+  // nearestPoint(s, candidates) for the list that project fills.
+  T nearestParameter(T s, const Candidates& candidates) const {
     return nearestCandidate(getPoint(s), candidates);
   }
 
@@ -195,27 +213,31 @@ class BezierCurve {
   // midpoint of its ends has A . A = 0): it is then of lower degree in truth
   // and is solved as such. Should no stationary point remain (a curve that
   // collapses to a point), the ends of the curve are the candidates.
-  static std::vector<T> stationaryParameters(const std::vector<T>& c) {
-    std::vector<T> significant = Polynomial<T>::withoutNegligibleTop(c);
-    std::vector<T> roots;
-    if (significant.size() >= 2) roots = Polynomial<T>(significant).computeRealRoots();
+  static void stationaryParameters(Candidates& c, Candidates& roots) {
+    Polynomial<T>::dropNegligibleTop(c);
+    roots.clear();
+    if (c.size() >= 2) Polynomial<T>::fromList(c).computeRealRoots(roots);
     if (roots.empty()) roots = {0, 1};
-    return roots;
   }
 
-  T nearestCandidate(const vorn::Point<T>& reference, const std::vector<T>& candidates) const {
-    std::vector<T> working;
+  // The candidates in [0, 1] are considered, in their order, or all of them
+  // when none lies there; a later one wins only when strictly nearer.
+  template <class List>
+  T nearestCandidate(const vorn::Point<T>& reference, const List& candidates) const {
+    bool anyInRange = false;
     for (T t : candidates) {
-      if (t >= 0 && t <= 1) working.push_back(t);
+      if (t >= 0 && t <= 1) anyInRange = true;
     }
-    if (working.empty()) working = candidates;
-    T best = working[0];
-    T bestDistance = distance(reference, getPoint(best));
-    for (size_t i = 1; i < working.size(); i++) {
-      T d = distance(reference, getPoint(working[i]));
-      if (d < bestDistance) {
-        best = working[i];
+    bool found = false;
+    T best = 0;
+    T bestDistance = 0;
+    for (T t : candidates) {
+      if (anyInRange && !(t >= 0 && t <= 1)) continue;
+      T d = distance(reference, getPoint(t));
+      if (!found || d < bestDistance) {
+        best = t;
         bestDistance = d;
+        found = true;
       }
     }
     return best;

@@ -5,6 +5,13 @@
 // real roots: a Sturm sequence to count them, bisection and deflation from
 // degree 5 up, closed forms (Ferrari, Cardano, the stable quadratic) below.
 // Coefficients are listed constant term first.
+//
+// The nearest-point search solves a cubic or a quintic for every point of
+// every fitted stretch, millions of times in a run. Coefficients and roots
+// are therefore held in lists that keep up to eight numbers inside the
+// object, and the root finding works on such lists throughout: it never
+// allocates for the polynomials of that search. The operations that hand
+// lists to callers return std::vector copies.
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +20,7 @@
 #include <vector>
 
 #include "curves/Complex.h"
+#include "libvorn/SmallVector.h"
 #include "main/Support.h"
 
 template <typename T>
@@ -21,19 +29,20 @@ class Polynomial {
   // Bisection and Newton's method stop once a step is shorter than this.
   static constexpr double STEP_TOLERANCE = 1e-7;
 
+  // A list of coefficients or roots; up to eight numbers (a polynomial of
+  // degree 7) without a heap allocation.
+  typedef vorn::SmallVector<T, 8> NumberList;
+
   Polynomial() : degree(-1) {}
 
   // Refuses an empty list and, from degree 1 up, a top coefficient within
   // 2^-52 of zero: such a list is a caller's fault and ends the program.
   // Root finding on computed coefficients goes through
   // withoutNegligibleTop first, so it never lands here.
-  explicit Polynomial(const std::vector<T>& c)
-      : degree(static_cast<int>(c.size()) - 1), coefficients(c), originalCoefficients(c) {
-    if (c.empty()) fail("Error: empty list of coefficients passed.\n");
-    if (degree >= 1 && std::fabs(c[degree]) <= ZERO_THRESHOLD) {
-      fail("Error: coefficient of the highest order term is zero.\n");
-    }
-  }
+  explicit Polynomial(const std::vector<T>& c) : Polynomial(NumberList(c), Checked()) {}
+
+  // The same from a list of the internal kind.
+  static Polynomial fromList(const NumberList& c) { return Polynomial(c, Checked()); }
 
   // The list without its trailing entries of magnitude at most 2^-52 (it may
   // become empty). A polynomial built from computed coefficients whose top
@@ -43,8 +52,13 @@ class Polynomial {
     return c;
   }
 
+  // withoutNegligibleTop in place.
+  static void dropNegligibleTop(NumberList& c) {
+    while (!c.empty() && std::fabs(c.back()) <= ZERO_THRESHOLD) c.pop_back();
+  }
+
   int getDegree() const { return degree; }
-  std::vector<T> getCoefficients() const { return originalCoefficients; }
+  std::vector<T> getCoefficients() const { return originalCoefficients.toVector(); }
   T getCoefficients(unsigned int i) const { return coefficients[i]; }
 
   // Accumulated powers, not Horner's scheme.
@@ -61,15 +75,15 @@ class Polynomial {
   // Scales the working coefficients by their largest magnitude.
   void normalize() {
     if (coefficients.empty()) return;
-    T largest = absoluteMaximum(coefficients);
+    T largest = absoluteMaximum(coefficients.toVector());
     for (int i = 0; i <= degree; i++) coefficients[i] /= largest;
   }
 
   Polynomial derivative() const {
-    if (degree < 1) return Polynomial(std::vector<T>{0});
-    std::vector<T> c(degree);
+    if (degree < 1) return fromList(NumberList{0});
+    NumberList c(degree, T(0));
     for (int i = 1; i <= degree; i++) c[i - 1] = static_cast<T>(i) * coefficients[i];
-    return Polynomial(c);
+    return fromList(c);
   }
 
   // Cauchy's bound: every root has magnitude at most this.
@@ -82,11 +96,9 @@ class Polynomial {
   // Synthetic division of c by (t - x): entry 0 is the remainder (the value
   // at x), entries 1 on the quotient.
   static std::vector<T> division(const std::vector<T>& c, T x) {
-    const int n = static_cast<int>(c.size());
-    std::vector<T> r(c.size());
-    r[n - 1] = c[n - 1];
-    for (int i = n - 2; i >= 0; i--) r[i] = x * r[i + 1] + c[i];
-    return r;
+    NumberList r;
+    divisionInto(NumberList(c), x, r);
+    return r.toVector();
   }
 
   // Synthetic division of c by (t^2 - a t - b): entries 0 and 1 are the
@@ -103,14 +115,14 @@ class Polynomial {
 
   // Division by (a t + b), remainder first.
   std::vector<T> divide(T a, T b) const {
-    std::vector<T> r = division(coefficients, -b / a);
-    for (T& entry : r) entry /= a;
-    return r;
+    NumberList r;
+    divideInto(a, b, r);
+    return r.toVector();
   }
 
   // Division by (a t^2 + b t + c), remainder terms first.
   std::vector<T> divide(T a, T b, T c) const {
-    std::vector<T> r = division(coefficients, -b / a, -c / a);
+    std::vector<T> r = division(coefficients.toVector(), -b / a, -c / a);
     for (T& entry : r) entry /= a;
     return r;
   }
@@ -132,66 +144,45 @@ class Polynomial {
   // Long division of the original coefficients by d's: the remainder in
   // entries 0 to m - 1, the quotient from entry m on (m = d's degree).
   std::vector<T> divide(const Polynomial& d) const {
-    const std::vector<T>& a = originalCoefficients;
-    const std::vector<T>& b = d.originalCoefficients;
-    const int n = degree;
-    const int m = d.degree;
-    std::vector<T> q(n - m + 1);
-    q[n - m] = a[n] / b[m];
-    for (int k = n - m - 1; k >= 0; k--) {
-      T sum = 0;
-      for (int j = k + 1; j <= std::min(n - m, k + m); j++) sum += q[j] * b[m + k - j];
-      q[k] = (a[m + k] - sum) / b[m];
-    }
-    std::vector<T> r(n + 1);
-    for (int i = 0; i < m; i++) {
-      T sum = 0;
-      for (int k = 0; k <= std::min(i, n - m); k++) sum += q[k] * b[i - k];
-      r[i] = a[i] - sum;
-    }
-    for (int k = 0; k <= n - m; k++) r[m + k] = q[k];
-    return r;
+    NumberList r;
+    divideInto(d, r);
+    return r.toVector();
   }
 
   // This polynomial, its derivative, then the negated remainders of
   // successive divisions until a constant or a vanishing remainder.
   std::vector<Polynomial> sturmSequence() const {
-    Polynomial p(*this);
-    Polynomial d = derivative();
-    std::vector<Polynomial> sequence{p, d};
-    while (true) {
-      std::vector<T> r = p.divide(d);
-      std::vector<T> next(d.degree);
-      for (int i = 0; i < d.degree; i++) next[i] = -r[i];
-      next = withoutNegligibleTop(next);
-      if (next.empty()) break;
-      p = d;
-      d = Polynomial(next);
-      sequence.push_back(d);
-      if (next.size() == 1) break;
-    }
+    std::vector<Polynomial> sequence;
+    forEachSturmMember([&sequence](const Polynomial& member) { sequence.push_back(member); });
     return sequence;
   }
 
-  // Sturm's theorem on the whole real line.
+  // Sturm's theorem on the whole real line: the sign changes of the
+  // sequence at minus infinity less those at plus infinity.
   int countDistinctRealRoots() const {
-    std::vector<Polynomial> sequence = sturmSequence();
     int changesAtMinusInfinity = 0;
     int changesAtPlusInfinity = 0;
-    for (size_t i = 0; i + 1 < sequence.size(); i++) {
-      if (signAtPlusInfinity(sequence[i]) != signAtPlusInfinity(sequence[i + 1])) {
-        changesAtPlusInfinity++;
+    bool first = true;
+    int previousAtPlus = 0;
+    int previousAtMinus = 0;
+    forEachSturmMember([&](const Polynomial& member) {
+      int atPlus = signAtPlusInfinity(member);
+      int atMinus = signAtMinusInfinity(member);
+      if (!first) {
+        if (previousAtPlus != atPlus) changesAtPlusInfinity++;
+        if (previousAtMinus != atMinus) changesAtMinusInfinity++;
       }
-      if (signAtMinusInfinity(sequence[i]) != signAtMinusInfinity(sequence[i + 1])) {
-        changesAtMinusInfinity++;
-      }
-    }
+      first = false;
+      previousAtPlus = atPlus;
+      previousAtMinus = atMinus;
+    });
     return changesAtMinusInfinity - changesAtPlusInfinity;
   }
 
   // One root by bisection on [-bound, bound], keeping the lower half on a
   // sign change there; a root only if the ends differ in sign (always for an
-  // odd degree).
+  // odd degree). The value at the lower end is the value at a point already
+  // evaluated, so it is carried along rather than computed again.
   T solveBisectionMethod() const {
     T bound = getBoundOnRoots();
     T lo = -bound;
@@ -200,17 +191,19 @@ class Polynomial {
     if (std::fabs(value(bound)) < ZERO_THRESHOLD) return bound;
     T hi = bound;
     T x = 0;
+    int signAtLo = signOf(valueAtLo);
     while (true) {
       T f = value(x);
       if (std::fabs(f) < ZERO_THRESHOLD) return x;
-      if (signOf(valueAtLo) == signOf(f)) {
+      int signAtX = signOf(f);
+      if (signAtLo == signAtX) {
         lo = x;
+        signAtLo = signAtX;
       } else {
         hi = x;
       }
       T next = (lo + hi) * static_cast<T>(0.5);
       if (std::fabs(next - x) < STEP_TOLERANCE) return next;
-      valueAtLo = value(lo);
       x = next;
     }
   }
@@ -240,13 +233,13 @@ class Polynomial {
 
   // Divides out the root 0 (recorded once on this polynomial).
   Polynomial removeTrivialRoots() {
-    const std::vector<T>& c = coefficients;
+    const NumberList& c = coefficients;
     if (std::fabs(c[0]) >= ZERO_THRESHOLD) return *this;
     int zeros = 0;
     while (zeros < degree && std::fabs(c[zeros]) < ZERO_THRESHOLD) zeros++;
     roots.push_back(0);
-    if (zeros == degree) return Polynomial(std::vector<T>{0, 1});
-    return Polynomial(std::vector<T>(c.begin() + zeros, c.end()));
+    if (zeros == degree) return fromList(NumberList{0, 1});
+    return fromList(NumberList(c.begin() + zeros, c.end()));
   }
 
   Polynomial preprocess() {
@@ -257,10 +250,20 @@ class Polynomial {
   // The distinct real roots, unsorted: bisection roots first in the order
   // found, then those of the closed form on the deflated polynomial.
   std::vector<T> computeRealRoots() const {
+    NumberList result;
+    computeRealRoots(result);
+    return result.toVector();
+  }
+
+  // The same into a list of the internal kind, without allocating. The
+  // Sturm count only decides when the bisection of a polynomial of degree 5
+  // or more may stop, so it is not computed for lower degrees.
+  void computeRealRoots(NumberList& result) const {
+    result.clear();
     Polynomial p(*this);
-    const int count = p.countDistinctRealRoots();
-    std::vector<T> result;
+    const int count = p.degree >= 5 ? p.countDistinctRealRoots() : 0;
     bool complete = false;
+    NumberList r;
     while (p.degree >= 5) {
       T x = p.solveBisectionMethod();
       result.push_back(x);
@@ -268,20 +271,21 @@ class Polynomial {
         complete = true;
         break;
       }
-      std::vector<T> r = p.divide(1, -x);
-      p = Polynomial(std::vector<T>(r.begin() + 1, r.end()));
+      p.divideInto(1, -x, r);
+      p = fromList(NumberList(r.begin() + 1, r.end()));
     }
     if (!complete) {
-      std::vector<T> closedForm = p.solveLowerOrder();
-      result.insert(result.end(), closedForm.begin(), closedForm.end());
+      for (T root : p.solveLowerOrderInPlace()) result.push_back(root);
     }
     if (!roots.empty()) result.push_back(0);
-    return result;
   }
 
   // Runs the closed form for the degree (1 to 4) and returns every root
   // recorded on this polynomial.
-  std::vector<T> solveLowerOrder() {
+  std::vector<T> solveLowerOrder() { return solveLowerOrderInPlace().toVector(); }
+
+  // solveLowerOrder without a copy of the roots.
+  const NumberList& solveLowerOrderInPlace() {
     switch (degree) {
       case 1:
         solveLinear();
@@ -327,15 +331,14 @@ class Polynomial {
     if (std::fabs(d) > ZERO_THRESHOLD) roots.push_back(second);
   }
 
-  // Cardano's form for one real root, the trigonometric form for three. A
-  // double root (zero discriminant) gives the simple root only.
+  // Cardano's form for one real root, the trigonometric form for three, on
+  // the monic form x^3 + A x^2 + B x + C. A double root (zero discriminant)
+  // gives the simple root only.
   void solveCubic() {
     const T top = coefficients[3];
-    Polynomial monic(
-        std::vector<T>{coefficients[0] / top, coefficients[1] / top, coefficients[2] / top, 1});
-    const T A = monic.coefficients[2];
-    const T B = monic.coefficients[1];
-    const T C = monic.coefficients[0];
+    const T A = coefficients[2] / top;
+    const T B = coefficients[1] / top;
+    const T C = coefficients[0] / top;
     T Q = (A * A - 3 * B) / 9;
     T R = (2 * A * A * A - 9 * A * B + 27 * C) / 54;
     T D = R * R - Q * Q * Q;
@@ -363,9 +366,9 @@ class Polynomial {
     const T gamma = coefficients[1] / top;
     const T delta = coefficients[0] / top;
 
-    Polynomial resolvent(std::vector<T>{4 * beta * delta - gamma * gamma - alpha * alpha * delta,
-                                        alpha * gamma - 4 * delta, -beta, 1});
-    const T y1 = resolvent.solveLowerOrder()[0];
+    Polynomial resolvent = fromList(NumberList{
+        4 * beta * delta - gamma * gamma - alpha * alpha * delta, alpha * gamma - 4 * delta, -beta, 1});
+    const T y1 = resolvent.solveLowerOrderInPlace()[0];
 
     const T radicand = alpha * alpha / 4 - beta + y1;
     Complex<T> R = Complex<T>(radicand, 0).squareRoot();
@@ -404,7 +407,81 @@ class Polynomial {
   }
 
  private:
-  static int signOf(T x) { return sign(static_cast<double>(x)); }
+  // Marks the constructor that validates a list of the internal kind.
+  struct Checked {};
+
+  Polynomial(const NumberList& c, Checked)
+      : degree(static_cast<int>(c.size()) - 1), coefficients(c), originalCoefficients(c) {
+    if (c.empty()) fail("Error: empty list of coefficients passed.\n");
+    if (degree >= 1 && std::fabs(c[degree]) <= ZERO_THRESHOLD) {
+      fail("Error: coefficient of the highest order term is zero.\n");
+    }
+  }
+
+  static void divisionInto(const NumberList& c, T x, NumberList& r) {
+    const int n = static_cast<int>(c.size());
+    r.resize(c.size());
+    r[n - 1] = c[n - 1];
+    for (int i = n - 2; i >= 0; i--) r[i] = x * r[i + 1] + c[i];
+  }
+
+  void divideInto(T a, T b, NumberList& r) const {
+    divisionInto(coefficients, -b / a, r);
+    for (T& entry : r) entry /= a;
+  }
+
+  void divideInto(const Polynomial& d, NumberList& r) const {
+    const NumberList& a = originalCoefficients;
+    const NumberList& b = d.originalCoefficients;
+    const int n = degree;
+    const int m = d.degree;
+    NumberList q(n - m + 1, T(0));
+    q[n - m] = a[n] / b[m];
+    for (int k = n - m - 1; k >= 0; k--) {
+      T sum = 0;
+      for (int j = k + 1; j <= std::min(n - m, k + m); j++) sum += q[j] * b[m + k - j];
+      q[k] = (a[m + k] - sum) / b[m];
+    }
+    r.assign(n + 1, T(0));
+    for (int i = 0; i < m; i++) {
+      T sum = 0;
+      for (int k = 0; k <= std::min(i, n - m); k++) sum += q[k] * b[i - k];
+      r[i] = a[i] - sum;
+    }
+    for (int k = 0; k <= n - m; k++) r[m + k] = q[k];
+  }
+
+  // Calls visit for each member of the Sturm sequence in order: this
+  // polynomial, its derivative, then the negated remainders of successive
+  // divisions until a constant or a vanishing remainder.
+  template <class Visit>
+  void forEachSturmMember(Visit visit) const {
+    Polynomial p(*this);
+    Polynomial d = derivative();
+    visit(p);
+    visit(d);
+    NumberList r;
+    NumberList next;
+    while (true) {
+      p.divideInto(d, r);
+      next.assign(d.degree, T(0));
+      for (int i = 0; i < d.degree; i++) next[i] = -r[i];
+      dropNegligibleTop(next);
+      if (next.empty()) break;
+      p = d;
+      d = fromList(next);
+      visit(d);
+      if (next.size() == 1) break;
+    }
+  }
+
+  // sign() of the numeric helpers, inline: the bisection asks for it at
+  // every step.
+  static int signOf(T x) {
+    double value = static_cast<double>(x);
+    if (std::fabs(value) <= ZERO_THRESHOLD) return 0;
+    return value > 0 ? 1 : -1;
+  }
 
   static int signAtPlusInfinity(const Polynomial& p) { return signOf(p.coefficients[p.degree]); }
 
@@ -427,16 +504,16 @@ class Polynomial {
     return std::fabs(radicand) <= 8 * static_cast<T>(ZERO_THRESHOLD) * scale;
   }
 
-  void printList(const char* title, const std::vector<T>& list) const {
+  void printList(const char* title, const NumberList& list) const {
     std::cout << title;
     for (int i = 0; i <= degree; i++) std::cout << list[i] << " ";
     std::cout << "]\n";
   }
 
   int degree;
-  std::vector<T> coefficients;
-  std::vector<T> originalCoefficients;
-  std::vector<T> roots;
+  NumberList coefficients;
+  NumberList originalCoefficients;
+  NumberList roots;
 };
 
 #endif

@@ -304,11 +304,13 @@ Coordinates Segment::getDeviations(const BezierCurve<double>& curve) const {
   deviations.reserve(numberOfIntermediatePoints);
   double previous = 0;
   Point previousOnCurve = curve.getPoint(0.0);
+  BezierCurve<double>::Candidates candidates;
   for (int j = first; j <= numberOfIntermediatePoints; j++) {
     Point p = pointAt(j);
     double offPlane = vorn::geometry::signedDistance(plane, p);
     Point inPlane = vorn::geometry::project(p, plane);
-    double t = curve.nearestPoint(previous, curve.project(inPlane));
+    curve.project(inPlane, candidates);
+    double t = curve.nearestParameter(previous, candidates);
     double offCurve = curve.signedDistance(inPlane, t, normal);
     Point onCurve = curve.getPoint(t);
     Point step = onCurve - previousOnCurve;
