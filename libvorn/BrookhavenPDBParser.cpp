@@ -90,8 +90,6 @@ size_t toSerialNumber(const std::string& text) {
   return value < 0 ? 0 : static_cast<size_t>(value);
 }
 
-float toFloat(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
-
 }  // namespace
 
 class BrookhavenPDBParser::Reading {
@@ -119,6 +117,7 @@ class BrookhavenPDBParser::Reading {
 
   void requireLength(const std::string& line, size_t length) const;
   double toCoordinate(const std::string& text) const;
+  float toAtomFactor(const std::string& text, const std::string& field) const;
   static std::string elementSymbol(const std::string& text);
   static std::string formalCharge(const std::string& text);
   std::shared_ptr<Atom> makeAtom(const std::string& line) const;
@@ -313,8 +312,8 @@ std::shared_ptr<Atom> BrookhavenPDBParser::Reading::makeAtom(const std::string& 
   atom->setSerialNumber(toSerialNumber(trimmed(columns(line, 7, 11))));
   const char alternate_location = line[16];
   if (alternate_location != ' ') atom->setAlternateLocation(alternate_location);
-  atom->setOccupancy(toFloat(trimmed(columns(line, 55, 60))));
-  atom->setTemperatureFactor(toFloat(trimmed(columns(line, 61, 66))));
+  atom->setOccupancy(toAtomFactor(trimmed(columns(line, 55, 60)), "occupancy"));
+  atom->setTemperatureFactor(toAtomFactor(trimmed(columns(line, 61, 66)), "temperature factor"));
   // Element and charge are optional: short lines leave them empty.
   atom->setChemicalElementSymbol(elementSymbol(trimmed(columns(line, 77, 78))));
   atom->setCharge(formalCharge(trimmed(columns(line, 79, 80))));
@@ -357,6 +356,17 @@ double BrookhavenPDBParser::Reading::toCoordinate(const std::string& text) const
   if (!std::isfinite(value) || std::fabs(value) >= COORDINATE_LIMIT) {
     throw ParserError("Invalid coordinate", _path, _line_number);
   }
+  return value;
+}
+
+// The occupancy and the temperature factor play no part in the fit, but they
+// are written back with every atom: a field that reads as not finite ("nan",
+// "inf", or "1e+308", beyond the range of a float) marks a damaged line, as
+// it does for a coordinate.
+float BrookhavenPDBParser::Reading::toAtomFactor(const std::string& text,
+                                                 const std::string& field) const {
+  const float value = std::strtof(text.c_str(), nullptr);
+  if (!std::isfinite(value)) throw ParserError("Invalid " + field, _path, _line_number);
   return value;
 }
 
