@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -33,9 +33,20 @@ std::vector<fs::path> corpusFiles() {
   return files;
 }
 
+// A word "nan" or "inf" in any case, as streams and printf write NaN and
+// infinity. (A hand-made scan: std::regex draws false warnings from GCC under
+// the sanitizers.)
 bool hasNonFiniteWord(const std::string& text) {
-  static const std::regex nonFinite(R"((^|[^A-Za-z])(nan|inf)([^A-Za-z]|$))", std::regex::icase);
-  return std::regex_search(text, nonFinite);
+  std::string word;
+  for (size_t k = 0; k <= text.size(); k++) {
+    if (k < text.size() && std::isalpha(static_cast<unsigned char>(text[k]))) {
+      word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[k])));
+      continue;
+    }
+    if (word == "nan" || word == "inf") return true;
+    word.clear();
+  }
+  return false;
 }
 
 std::string lastNonEmptyLine(const std::string& text) {

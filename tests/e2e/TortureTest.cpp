@@ -13,13 +13,13 @@
 #include <boost/iostreams/copy.hpp>
 #include <boost/iostreams/filter/gzip.hpp>
 #include <boost/iostreams/filtering_stream.hpp>
+#include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -367,9 +367,20 @@ std::vector<std::string> nonEmptyLines(const std::string& text) {
   return lines;
 }
 
+// A word "nan" or "inf" in any case, as streams and printf write NaN and
+// infinity. (A hand-made scan: std::regex draws false warnings from GCC under
+// the sanitizers.)
 bool hasNonFiniteNumber(const std::string& text) {
-  static const std::regex nonFinite(R"((^|[^A-Za-z])(nan|inf)([^A-Za-z]|$))", std::regex::icase);
-  return std::regex_search(text, nonFinite);
+  std::string word;
+  for (size_t k = 0; k <= text.size(); k++) {
+    if (k < text.size() && std::isalpha(static_cast<unsigned char>(text[k]))) {
+      word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[k])));
+      continue;
+    }
+    if (word == "nan" || word == "inf") return true;
+    word.clear();
+  }
+  return false;
 }
 
 bool hasControlCharacter(const std::string& text) {
