@@ -255,11 +255,22 @@ class Polynomial {
     return result.toVector();
   }
 
-  // The same into a list of the internal kind, without allocating. The
-  // Sturm count only decides when the bisection of a polynomial of degree 5
-  // or more may stop, so it is not computed for lower degrees.
+  // The same into a list of the internal kind, without allocating.
+  //
+  // The Sturm count only decides when the bisection of a polynomial of
+  // degree 5 or more may stop, so it is not computed for lower degrees. A
+  // quintic (the nearest-point search of a cubic curve) gives its bisection
+  // root and then the closed-form roots of the deflated quartic unless the
+  // count is 1. Most such quartics have no real root, and then the count
+  // cannot matter: the closed form is solved first (it has no effect beyond
+  // its result) and the count is taken only when it found roots.
   void computeRealRoots(NumberList& result) const {
     result.clear();
+    if (degree == 5) {
+      computeQuinticRoots(result);
+      if (!roots.empty()) result.push_back(0);
+      return;
+    }
     Polynomial p(*this);
     const int count = p.degree >= 5 ? p.countDistinctRealRoots() : 0;
     bool complete = false;
@@ -416,6 +427,18 @@ class Polynomial {
     if (degree >= 1 && std::fabs(c[degree]) <= ZERO_THRESHOLD) {
       fail("Error: coefficient of the highest order term is zero.\n");
     }
+  }
+
+  // computeRealRoots of a quintic, less the trailing 0 of a recorded root.
+  void computeQuinticRoots(NumberList& result) const {
+    T x = solveBisectionMethod();
+    result.push_back(x);
+    NumberList r;
+    divideInto(1, -x, r);
+    Polynomial quartic = fromList(NumberList(r.begin() + 1, r.end()));
+    const NumberList& closedForm = quartic.solveLowerOrderInPlace();
+    if (closedForm.empty() || countDistinctRealRoots() == 1) return;
+    for (T root : closedForm) result.push_back(root);
   }
 
   static void divisionInto(const NumberList& c, T x, NumberList& r) {

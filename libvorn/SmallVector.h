@@ -38,12 +38,12 @@ class SmallVector {
     assign(elements.begin(), elements.end());
   }
 
-  SmallVector(const SmallVector& other) : SmallVector() { assign(other.begin(), other.end()); }
+  SmallVector(const SmallVector& other) : SmallVector() { copyFrom(other); }
 
   SmallVector(SmallVector&& other) noexcept : SmallVector() { take(other); }
 
   SmallVector& operator=(const SmallVector& other) {
-    if (this != &other) assign(other.begin(), other.end());
+    if (this != &other) copyFrom(other);
     return *this;
   }
 
@@ -128,6 +128,17 @@ class SmallVector {
     _capacity = N;
   }
 
+  // A list that fits inside is copied as a whole block of fixed size, which
+  // the compiler turns into a few moves instead of a call.
+  void copyFrom(const SmallVector& other) {
+    if (other._size <= N && !onHeap()) {
+      std::memcpy(_inline, other._data, sizeof(_inline));
+      _size = other._size;
+    } else {
+      assign(other.begin(), other.end());
+    }
+  }
+
   // Moves other's elements here (other must not be this) and empties it.
   void take(SmallVector& other) {
     if (other.onHeap()) {
@@ -137,7 +148,7 @@ class SmallVector {
       other._data = other._inline;
       other._capacity = N;
     } else {
-      if (other._size != 0) std::memcpy(_inline, other._inline, other._size * sizeof(T));
+      std::memcpy(_inline, other._inline, sizeof(_inline));
       _size = other._size;
     }
     other._size = 0;
