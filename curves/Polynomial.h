@@ -72,6 +72,24 @@ class Polynomial {
     return sum;
   }
 
+  // value at three points at once, each by the same operations as value.
+  void values(T a, T b, T c, T& atA, T& atB, T& atC) const {
+    T sumA = 0, sumB = 0, sumC = 0;
+    T powerA = 1, powerB = 1, powerC = 1;
+    for (int i = 0; i <= degree; i++) {
+      const T coefficient = coefficients[i];
+      sumA += powerA * coefficient;
+      sumB += powerB * coefficient;
+      sumC += powerC * coefficient;
+      powerA *= a;
+      powerB *= b;
+      powerC *= c;
+    }
+    atA = sumA;
+    atB = sumB;
+    atC = sumC;
+  }
+
   // Scales the working coefficients by their largest magnitude.
   void normalize() {
     if (coefficients.empty()) return;
@@ -160,6 +178,7 @@ class Polynomial {
   // Sturm's theorem on the whole real line: the sign changes of the
   // sequence at minus infinity less those at plus infinity.
   int countDistinctRealRoots() const {
+    if (degree >= 1 && degree < MAXIMUM_SHORT_DEGREE) return countOverShortSequence();
     int changesAtMinusInfinity = 0;
     int changesAtPlusInfinity = 0;
     bool first = true;
@@ -183,7 +202,13 @@ class Polynomial {
   // sign change there; a root only if the ends differ in sign (always for an
   // odd degree). The value at the lower end is the value at a point already
   // evaluated, so it is carried along rather than computed again.
+  //
+  // Each step waits for the value at the midpoint before it knows the next
+  // one. So each pass evaluates the midpoint together with both of its
+  // possible successors, three independent evaluations, and takes two steps:
+  // the same midpoints and values as one step at a time, in half the waits.
   T solveBisectionMethod() const {
+    const T half = static_cast<T>(0.5);
     T bound = getBoundOnRoots();
     T lo = -bound;
     T valueAtLo = value(lo);
@@ -193,16 +218,36 @@ class Polynomial {
     T x = 0;
     int signAtLo = signOf(valueAtLo);
     while (true) {
-      T f = value(x);
+      // The midpoint after x when the lower end moves to x, and when the
+      // upper end does.
+      const T upper = (x + hi) * half;
+      const T lower = (lo + x) * half;
+      T f, valueAtUpper, valueAtLower;
+      values(x, upper, lower, f, valueAtUpper, valueAtLower);
+
       if (std::fabs(f) < ZERO_THRESHOLD) return x;
       int signAtX = signOf(f);
+      T next;
       if (signAtLo == signAtX) {
         lo = x;
-        signAtLo = signAtX;
+        next = upper;
+        f = valueAtUpper;
+      } else {
+        hi = x;
+        next = lower;
+        f = valueAtLower;
+      }
+      if (std::fabs(next - x) < STEP_TOLERANCE) return next;
+      x = next;
+
+      if (std::fabs(f) < ZERO_THRESHOLD) return x;
+      signAtX = signOf(f);
+      if (signAtLo == signAtX) {
+        lo = x;
       } else {
         hi = x;
       }
-      T next = (lo + hi) * static_cast<T>(0.5);
+      next = (lo + hi) * half;
       if (std::fabs(next - x) < STEP_TOLERANCE) return next;
       x = next;
     }
@@ -472,6 +517,73 @@ class Polynomial {
       r[i] = a[i] - sum;
     }
     for (int k = 0; k <= n - m; k++) r[m + k] = q[k];
+  }
+
+  // Degrees below this have their Sturm count taken on plain arrays.
+  static constexpr int MAXIMUM_SHORT_DEGREE = 8;
+
+  // countDistinctRealRoots for degrees 1 to 7: the members of the sequence
+  // are built in two arrays by the very operations of forEachSturmMember
+  // (the derivative from the working coefficients, the long division of
+  // divideInto on the original ones) and only their signs at infinity are
+  // kept, so that no polynomial is built or copied.
+  int countOverShortSequence() const {
+    // Three buffers take turns as the dividend, the divisor and the next
+    // member, so that no member is copied.
+    T buffers[3][MAXIMUM_SHORT_DEGREE] = {};
+    T q[MAXIMUM_SHORT_DEGREE] = {};
+    T* a = buffers[0];
+    T* b = buffers[1];
+    T* next = buffers[2];
+    int n = degree;
+    for (int i = 0; i <= n; i++) a[i] = originalCoefficients[i];
+    int m = n - 1;
+    for (int i = 1; i <= n; i++) b[i - 1] = static_cast<T>(i) * coefficients[i];
+    // The derivative passes the same test as any new polynomial.
+    if (m >= 1 && std::fabs(b[m]) <= ZERO_THRESHOLD) {
+      fail("Error: coefficient of the highest order term is zero.\n");
+    }
+
+    int changesAtMinusInfinity = 0;
+    int changesAtPlusInfinity = 0;
+    int previousAtPlus = signOf(coefficients[n]);
+    int previousAtMinus = n % 2 == 0 ? previousAtPlus : -previousAtPlus;
+    auto count = [&](int memberDegree, T top) {
+      int atPlus = signOf(top);
+      int atMinus = memberDegree % 2 == 0 ? atPlus : -atPlus;
+      if (previousAtPlus != atPlus) changesAtPlusInfinity++;
+      if (previousAtMinus != atMinus) changesAtMinusInfinity++;
+      previousAtPlus = atPlus;
+      previousAtMinus = atMinus;
+    };
+    count(m, b[m]);
+
+    while (true) {
+      // The negated remainder of a (degree n) divided by b (degree m).
+      q[n - m] = a[n] / b[m];
+      for (int k = n - m - 1; k >= 0; k--) {
+        T sum = 0;
+        for (int j = k + 1; j <= std::min(n - m, k + m); j++) sum += q[j] * b[m + k - j];
+        q[k] = (a[m + k] - sum) / b[m];
+      }
+      for (int i = 0; i < m; i++) {
+        T sum = 0;
+        for (int k = 0; k <= std::min(i, n - m); k++) sum += q[k] * b[i - k];
+        next[i] = -(a[i] - sum);
+      }
+      int size = m;
+      while (size > 0 && std::fabs(next[size - 1]) <= ZERO_THRESHOLD) size--;
+      if (size == 0) break;
+      T* spent = a;
+      a = b;
+      n = m;
+      b = next;
+      next = spent;
+      m = size - 1;
+      count(m, b[m]);
+      if (size == 1) break;
+    }
+    return changesAtMinusInfinity - changesAtPlusInfinity;
   }
 
   // Calls visit for each member of the Sturm sequence in order: this
