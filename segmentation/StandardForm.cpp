@@ -325,25 +325,27 @@ bool StandardForm::bestBezierFit(Segment& segment, OptimalFit& best) {
 }
 
 void StandardForm::computeCodeLengthMatrixBezier() {
-  for (int i = 0; i < numberOfResidues; i++) {
-    for (int j = i + 1; j <= codeLengthMatrix.lastEnd(i); j++) {
-      Segment segment = getSegment(i, j);
-      segment.estimateFreeParameters();
-      OptimalFit best;
-      if (bestBezierFit(segment, best))
-        codeLengthMatrix.set(i, j, best.getMessageLength());
-      else
-        codeLengthMatrix.setUnpriced(i, j);
-      if (parameters.verbose == 1) {
-        std::cout << "Segment: " << i << " " << j << " " << codeLengthMatrix.get(i, j) << "\n";
-      }
-    }
-  }
+  for (int i = 0; i < numberOfResidues; i++) computeCodeLengthRowBezier(i);
   if (parameters.verbose != 1) return;
   std::ofstream file;
   if (!openOutputFile(file, "output/codeLengthBezier")) return;
   file << "# of residues: " << numberOfResidues << "\n";
   codeLengthMatrix.writeTable(file);
+}
+
+void StandardForm::computeCodeLengthRowBezier(int i) {
+  for (int j = i + 1; j <= codeLengthMatrix.lastEnd(i); j++) {
+    Segment segment = getSegment(i, j);
+    segment.estimateFreeParameters();
+    OptimalFit best;
+    if (bestBezierFit(segment, best))
+      codeLengthMatrix.set(i, j, best.getMessageLength());
+    else
+      codeLengthMatrix.setUnpriced(i, j);
+    if (parameters.verbose == 1) {
+      std::cout << "Segment: " << i << " " << j << " " << codeLengthMatrix.get(i, j) << "\n";
+    }
+  }
 }
 
 SegmentationResult StandardForm::optimalSegmentation() {

@@ -61,6 +61,8 @@ class StandardForm {
   Segment getSegment(unsigned start, unsigned end);
   void computeCodeLengthMatrix();
   void computeCodeLengthMatrixBezier();
+  // The stretches i .. j of at most 30 points that start at residue i.
+  void computeCodeLengthRowBezier(int i);
   SegmentationResult optimalSegmentation();
   void printLinearSegmentation(SegmentationResult& result);
   void printBezierSegmentation(SegmentationResult& result, double seconds);
