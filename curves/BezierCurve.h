@@ -5,8 +5,12 @@
 // evaluation, the polynomial form of a coordinate, the unit tangent, the arc
 // length, and the nearest curve points to a given point.
 
+#include <array>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "curves/Polynomial.h"
@@ -24,7 +28,9 @@ class BezierCurve {
 
   BezierCurve() : degree(0) {}
   explicit BezierCurve(const std::vector<vorn::Point<T>>& points)
-      : degree(static_cast<int>(points.size()) - 1), controlPoints(points) {}
+      : degree(static_cast<int>(points.size()) - 1), controlPoints(points) {
+    computeBinomials();
+  }
 
   int getDegree() const { return degree; }
   vorn::Point<T> startPoint() const { return controlPoints[0]; }
@@ -36,20 +42,19 @@ class BezierCurve {
   }
 
   // The Bernstein form with weights updated from one control point to the
-  // next; the end parameters give the end points exactly.
+  // next; the end parameters give the end points exactly. The binomial
+  // coefficients, the same at every t, are computed once per curve.
   vorn::Point<T> getPoint(T t) const {
     if (t == 0) return controlPoints[0];
     if (t == 1) return controlPoints[degree];
     T s = 1;
     for (int i = 0; i < degree; i++) s *= 1 - t;
     vorn::Point<T> result = controlPoints[0] * s;
-    T binomial = 1;
     T power = 1;
     for (int i = 1; i <= degree; i++) {
-      binomial = binomial * (degree + 1 - i) / i;
       power = power * t;
       s = s / (1 - t);
-      result += controlPoints[i] * (binomial * power * s);
+      result += controlPoints[i] * (binomials[i] * power * s);
     }
     return result;
   }
@@ -92,18 +97,9 @@ class BezierCurve {
   // B'(t) / n normalised. Throws length_error where the derivative vanishes
   // or the degree is not 1 to 3.
   vorn::Vector<T> tangentVector(T t) const {
-    const std::vector<vorn::Point<T>>& P = controlPoints;
     vorn::Vector<T> d;
-    if (degree == 1) {
-      d = (P[1] - P[0]).positionVector();
-    } else if (degree == 2) {
-      d = ((P[1] - P[0]) + (P[0] - P[1] * 2 + P[2]) * t).positionVector();
-    } else if (degree == 3) {
-      vorn::Point<T> first = P[1] - P[0];
-      vorn::Point<T> second = (P[0] - P[1] * 2 + P[2]) * (2 * t);
-      vorn::Point<T> third = (P[1] * 3 - P[0] - P[2] * 3 + P[3]) * (t * t);
-      d = (first + second + third).positionVector();
-    }
+    vorn::Point<T> direction;
+    if (derivativeDirection(t, direction)) d = direction.positionVector();
     d.normalize();
     return d;
   }
@@ -184,17 +180,115 @@ class BezierCurve {
     return nearestCandidate(getPoint(s), candidates);
   }
 
+  // The same, given the curve point at s (reference); the curve point at
+  // the chosen parameter is stored in nearest. A trace walks along the
+  // curve, so both points are at hand from the neighbouring steps.
+  T nearestParameter(const vorn::Point<T>& reference, const Candidates& candidates,
+                     vorn::Point<T>& nearest) const {
+    return nearestCandidate(reference, candidates, &nearest);
+  }
+
   // |P - B(t)|, signed by the side of P relative to the plane through B(t)
   // spanned by v and the tangent at t (0 within the machine epsilon of it).
   // A v parallel to the tangent throws length_error.
   T signedDistance(const vorn::Point<T>& P, T t, const vorn::Vector<T>& v) const {
-    vorn::Point<T> Q = getPoint(t);
-    vorn::Plane<T> plane(Q, v, tangentVector(t));
-    T d = distance(P, Q);
-    return static_cast<int>(plane.orientation(P)) * d;
+    return signedDistance(P, t, getPoint(t), v);
+  }
+
+  // The same, given Q = getPoint(t). For a v of three elements the plane is
+  // not built as a vorn::Plane: its normal and the side of P are worked out
+  // on plain numbers by the same operations (point plus vector, cross
+  // product, normalisation, dot product), as this runs for every point of
+  // every fit.
+  T signedDistance(const vorn::Point<T>& P, T t, const vorn::Point<T>& Q,
+                   const vorn::Vector<T>& v) const {
+    if (v.size() != 3) {
+      vorn::Plane<T> plane(Q, v, tangentVector(t));
+      return static_cast<int>(plane.orientation(P)) * distance(P, Q);
+    }
+    vorn::Point<T> direction;
+    if (!derivativeDirection(t, direction)) {
+      throw std::length_error("Cannot normalize a zero vector!");
+    }
+    const std::array<T, 3>& q = Q.coordinates();
+    const std::array<T, 3>& p = P.coordinates();
+    T tangent[3] = {direction.x(), direction.y(), direction.z()};
+    normalizeThree(tangent);
+    // Plane(Q, v, tangent): B = Q + v, C = Q + tangent, normal along
+    // (B - Q) x (C - Q).
+    T alongV[3];
+    T alongTangent[3];
+    for (int i = 0; i < 3; i++) {
+      alongV[i] = (q[i] + v[i]) - q[i];
+      alongTangent[i] = (q[i] + tangent[i]) - q[i];
+    }
+    T normal[3] = {alongV[1] * alongTangent[2] - alongV[2] * alongTangent[1],
+                   alongV[2] * alongTangent[0] - alongV[0] * alongTangent[2],
+                   alongV[0] * alongTangent[1] - alongV[1] * alongTangent[0]};
+    normalizeThree(normal);
+    // Plane::orientation: the side of P, with a dead band of the machine
+    // epsilon of T.
+    T side = 0;
+    for (int i = 0; i < 3; i++) side += (p[i] - q[i]) * normal[i];
+    int face = 1;
+    if (std::fabs(side) < std::numeric_limits<T>::epsilon()) {
+      face = 0;
+    } else if (side < 0) {
+      face = -1;
+    }
+    return face * distance(P, Q);
   }
 
  private:
+  typedef typename std::conditional<std::is_same<T, long double>::value, long double,
+                                    double>::type Accumulator;
+
+  // C(n, i) for i = 0 .. n, by the running product of getPoint's weights.
+  void computeBinomials() {
+    binomials.assign(degree < 0 ? 0 : degree + 1, T(0));
+    if (degree < 0) return;
+    T binomial = 1;
+    binomials[0] = binomial;
+    for (int i = 1; i <= degree; i++) {
+      binomial = binomial * (degree + 1 - i) / i;
+      binomials[i] = binomial;
+    }
+  }
+
+  // B'(t) / n, unnormalised, as a point; false for a degree other than 1
+  // to 3.
+  bool derivativeDirection(T t, vorn::Point<T>& d) const {
+    const std::vector<vorn::Point<T>>& P = controlPoints;
+    if (degree == 1) {
+      d = P[1] - P[0];
+    } else if (degree == 2) {
+      d = (P[1] - P[0]) + (P[0] - P[1] * 2 + P[2]) * t;
+    } else if (degree == 3) {
+      vorn::Point<T> first = P[1] - P[0];
+      vorn::Point<T> second = (P[0] - P[1] * 2 + P[2]) * (2 * t);
+      vorn::Point<T> third = (P[1] * 3 - P[0] - P[2] * 3 + P[3]) * (t * t);
+      d = first + second + third;
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // vorn::Vector::normalize on three numbers: the length summed in double
+  // (long double for long double), the same refusal of a zero length.
+  static void normalizeThree(T (&v)[3]) {
+    Accumulator sum = 0;
+    for (int i = 0; i < 3; i++) {
+      Accumulator x = v[i];
+      sum += x * x;
+    }
+    double length = std::sqrt(static_cast<double>(sum));
+    if (std::fabs(length) <= vorn::VECTOR_ZERO_LENGTH) {
+      throw std::length_error("Normalizing a vector of zero length!");
+    }
+    for (int i = 0; i < 3; i++) v[i] /= length;
+  }
+
   static T coordinateOf(const vorn::Point<T>& p, int coordinate) {
     if (coordinate == 0) return p.x();
     if (coordinate == 1) return p.y();
@@ -221,9 +315,11 @@ class BezierCurve {
   }
 
   // The candidates in [0, 1] are considered, in their order, or all of them
-  // when none lies there; a later one wins only when strictly nearer.
+  // when none lies there; a later one wins only when strictly nearer. The
+  // curve point of the winner goes to nearest when asked for.
   template <class List>
-  T nearestCandidate(const vorn::Point<T>& reference, const List& candidates) const {
+  T nearestCandidate(const vorn::Point<T>& reference, const List& candidates,
+                     vorn::Point<T>* nearest = nullptr) const {
     bool anyInRange = false;
     for (T t : candidates) {
       if (t >= 0 && t <= 1) anyInRange = true;
@@ -231,20 +327,26 @@ class BezierCurve {
     bool found = false;
     T best = 0;
     T bestDistance = 0;
+    vorn::Point<T> bestPoint;
     for (T t : candidates) {
       if (anyInRange && !(t >= 0 && t <= 1)) continue;
-      T d = distance(reference, getPoint(t));
+      vorn::Point<T> onCurve = getPoint(t);
+      T d = distance(reference, onCurve);
       if (!found || d < bestDistance) {
         best = t;
         bestDistance = d;
+        bestPoint = onCurve;
         found = true;
       }
     }
+    if (nearest != nullptr) *nearest = found ? bestPoint : getPoint(best);
     return best;
   }
 
   int degree;
   std::vector<vorn::Point<T>> controlPoints;
+  // C(n, i), the weights of getPoint.
+  typename Polynomial<T>::NumberList binomials;
 };
 
 #endif

@@ -310,9 +310,11 @@ Coordinates Segment::getDeviations(const BezierCurve<double>& curve) const {
     double offPlane = vorn::geometry::signedDistance(plane, p);
     Point inPlane = vorn::geometry::project(p, plane);
     curve.project(inPlane, candidates);
-    double t = curve.nearestParameter(previous, candidates);
-    double offCurve = curve.signedDistance(inPlane, t, normal);
-    Point onCurve = curve.getPoint(t);
+    // The curve points at the previous and the new parameter are computed
+    // once each and handed on.
+    Point onCurve;
+    double t = curve.nearestParameter(previousOnCurve, candidates, onCurve);
+    double offCurve = curve.signedDistance(inPlane, t, onCurve, normal);
     Point step = onCurve - previousOnCurve;
     double along = std::sqrt(step * step);
     if (previous > t) along = -along;
