@@ -90,6 +90,17 @@ size_t toSerialNumber(const std::string& text) {
   return value < 0 ? 0 : static_cast<size_t>(value);
 }
 
+// Whether the chain shows any atom, as getNumberOfAtoms() != 0 tells, but
+// stopping at the first residue that shows one: the reader asks at every
+// atom line, and counting would walk the whole chain each time, which makes
+// reading a long chain take time in the square of its length.
+bool holdsAtoms(const Chain& chain) {
+  for (const Residue& residue : chain) {
+    if (residue.begin() != residue.end()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 class BrookhavenPDBParser::Reading {
@@ -241,7 +252,7 @@ void BrookhavenPDBParser::Reading::closeModel() {
 // atom renames; it only enters the tree if atoms arrive for it.
 void BrookhavenPDBParser::Reading::terminateChain() {
   closeResidue();
-  if (!_chain || _chain->getNumberOfAtoms() == 0) return;
+  if (!_chain || !holdsAtoms(*_chain)) return;
   if (_selector.acceptChain(_chain.get())) addToOpenModel(_chain);
   _chain = std::make_shared<Chain>("NULL");
 }
@@ -250,7 +261,7 @@ void BrookhavenPDBParser::Reading::terminateChain() {
 void BrookhavenPDBParser::Reading::endStructure() {
   if (_residue && _residue->getNumberOfAtoms() != 0) _chain->addResidue(_residue);
   _residue.reset();
-  if (_chain && _chain->getNumberOfAtoms() != 0) addToOpenModel(_chain);
+  if (_chain && holdsAtoms(*_chain)) addToOpenModel(_chain);
   _chain.reset();
 }
 
@@ -286,7 +297,7 @@ void BrookhavenPDBParser::Reading::readAtom(const std::string& line) {
   std::shared_ptr<Atom> atom = makeAtom(line);
   const std::string chain_identifier = trimmed(columns(line, 21, 22));
 
-  if (_chain && _chain->getNumberOfAtoms() != 0 && _chain->getIdentifier() != chain_identifier) {
+  if (_chain && holdsAtoms(*_chain) && _chain->getIdentifier() != chain_identifier) {
     closeChain();
   }
   if (_chain) {
