@@ -22,6 +22,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "support/RunTool.h"
@@ -169,28 +170,40 @@ struct TortureCase {
 
 void PrintTo(const TortureCase& c, std::ostream* os) { *os << c.label; }
 
-std::function<void(const fs::path&)> text(const std::string& content) {
-  return [content](const fs::path& path) { std::ofstream(path, std::ios::binary) << content; };
+// The content of an input file: plain text, or a function that makes it.
+// Large and compressed inputs are made only when their case runs, since
+// every test process builds the whole table.
+struct Content {
+  Content(std::string text) : make([text = std::move(text)] { return text; }) {}
+  Content(const char* text) : Content(std::string(text)) {}
+  template <typename Maker, typename = std::enable_if_t<std::is_invocable_r_v<std::string, Maker>>>
+  Content(Maker maker) : make(std::move(maker)) {}
+  std::function<std::string()> make;
+};
+
+std::function<void(const fs::path&)> text(Content content) {
+  return
+      [content](const fs::path& path) { std::ofstream(path, std::ios::binary) << content.make(); };
 }
 
-TortureCase fitted(const std::string& label, const std::string& content, int residues,
+TortureCase fitted(const std::string& label, Content content, int residues,
                    const std::string& degree = "3") {
   return {label, "input.pdb", text(content), Outcome::Fitted, std::to_string(residues), degree};
 }
 
-TortureCase refused(const std::string& label, const std::string& content,
-                    const std::string& reason) {
+TortureCase refused(const std::string& label, Content content, const std::string& reason) {
   return {label, "input.pdb", text(content), Outcome::Refused, reason};
 }
 
-TortureCase compressed(const std::string& label, const std::string& content, Outcome outcome,
+TortureCase compressed(const std::string& label, Content content, Outcome outcome,
                        const std::string& expectation) {
   return {label, "input.pdb.gz", text(content), outcome, expectation};
 }
 
 std::vector<TortureCase> fileCases() {
   const std::string helix12 = joined(helixTrace(12));
-  std::string megabyte(1 << 20, 'x');
+  static const auto megabyte = [] { return std::string(1 << 20, 'x'); };
+  static const auto helixText = [] { return joined(helixTrace(12)); };
   return {
       refused("Empty", "", "File is empty"),
       refused("Binary", binaryNoise(4096), "Invalid Record"),
@@ -205,27 +218,40 @@ std::vector<TortureCase> fileCases() {
       {"ControlCharactersInName", "new\nline\x1b[31m.pdb", text("REMARK\n"), Outcome::Refused,
        "0 C-alpha atoms"},
       compressed("GzipEmptyFile", "", Outcome::Refused, "File is empty"),
-      compressed("GzipOfNothing", gzipped(""), Outcome::Refused, "0 C-alpha atoms"),
+      compressed(
+          "GzipOfNothing", [] { return gzipped(""); }, Outcome::Refused, "0 C-alpha atoms"),
       compressed("GzipPlainText", helix12, Outcome::Refused, "Damaged compressed file"),
-      compressed("GzipTruncated", gzipped(helix12).substr(0, gzipped(helix12).size() / 2),
-                 Outcome::Refused, "Damaged compressed file"),
-      compressed("GzipHeaderOnly", gzipped(helix12).substr(0, 10), Outcome::Refused,
-                 "Damaged compressed file"),
-      compressed("GzipChecksumDamaged",
-                 gzipped(helix12).replace(gzipped(helix12).size() - 6, 1, "!"), Outcome::Refused,
-                 "Damaged compressed file"),
+      compressed(
+          "GzipTruncated",
+          [] { return gzipped(helixText()).substr(0, gzipped(helixText()).size() / 2); },
+          Outcome::Refused, "Damaged compressed file"),
+      compressed(
+          "GzipHeaderOnly", [] { return gzipped(helixText()).substr(0, 10); }, Outcome::Refused,
+          "Damaged compressed file"),
+      compressed(
+          "GzipChecksumDamaged",
+          [] { return gzipped(helixText()).replace(gzipped(helixText()).size() - 6, 1, "!"); },
+          Outcome::Refused, "Damaged compressed file"),
       // Two members, as concatenating two compressed files gives: both count.
-      compressed("GzipTwoMembers",
-                 gzipped(joined(helixTrace(12)).substr(0, 6 * 81)) +
-                     gzipped(joined(helixTrace(12)).substr(6 * 81)),
-                 Outcome::Fitted, "12"),
-      compressed("GzipFine", gzipped(helix12 + "END\n"), Outcome::Fitted, "12"),
-      fitted("MegabyteRemark", "REMARK   1 " + megabyte + "\n" + helix12, 12),
-      fitted("MegabyteAtomLine", editedHelix([&](std::string& line) { line += megabyte; }, 3), 12),
+      compressed(
+          "GzipTwoMembers",
+          [] {
+            return gzipped(helixText().substr(0, 6 * 81)) + gzipped(helixText().substr(6 * 81));
+          },
+          Outcome::Fitted, "12"),
+      compressed(
+          "GzipFine", [] { return gzipped(helixText() + "END\n"); }, Outcome::Fitted, "12"),
+      fitted(
+          "MegabyteRemark", [] { return "REMARK   1 " + megabyte() + "\n" + helixText(); }, 12),
+      fitted(
+          "MegabyteAtomLine",
+          [] { return editedHelix([](std::string& line) { line += megabyte(); }, 3); }, 12),
       refused("MegabyteOfGarbage", megabyte, "Invalid Record"),
-      fitted("MillionBlankLines", std::string(1000000, '\n') + helix12 + std::string(1000, '\n'),
-             12),
-      refused("OnlyBlankLines", std::string(1000000, '\n'), "0 C-alpha atoms"),
+      fitted(
+          "MillionBlankLines",
+          [] { return std::string(1000000, '\n') + helixText() + std::string(1000, '\n'); }, 12),
+      refused(
+          "OnlyBlankLines", [] { return std::string(1000000, '\n'); }, "0 C-alpha atoms"),
       refused("NulBytes", std::string(4096, '\0'), "Invalid Record: \\x00"),
       fitted("NulInUnreadColumns", editedHelix([](std::string& line) { line[70] = '\0'; }), 12),
       fitted("NulInResidueName", editedHelix([](std::string& line) { line[19] = '\0'; }, 4), 12),
