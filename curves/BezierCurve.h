@@ -310,7 +310,7 @@ class BezierCurve {
   static void stationaryParameters(Candidates& c, Candidates& roots) {
     Polynomial<T>::dropNegligibleTop(c);
     roots.clear();
-    if (c.size() >= 2) Polynomial<T>::fromList(c).computeRealRoots(roots);
+    if (c.size() >= 2) Polynomial<T>::realRootsOf(c, roots);
     if (roots.empty()) roots = {0, 1};
   }
 

@@ -72,23 +72,7 @@ class Polynomial {
     return sum;
   }
 
-  // value at three points at once, each by the same operations as value.
-  void values(T a, T b, T c, T& atA, T& atB, T& atC) const {
-    T sumA = 0, sumB = 0, sumC = 0;
-    T powerA = 1, powerB = 1, powerC = 1;
-    for (int i = 0; i <= degree; i++) {
-      const T coefficient = coefficients[i];
-      sumA += powerA * coefficient;
-      sumB += powerB * coefficient;
-      sumC += powerC * coefficient;
-      powerA *= a;
-      powerB *= b;
-      powerC *= c;
-    }
-    atA = sumA;
-    atB = sumB;
-    atC = sumC;
-  }
+
 
   // Scales the working coefficients by their largest magnitude.
   void normalize() {
@@ -105,11 +89,7 @@ class Polynomial {
   }
 
   // Cauchy's bound: every root has magnitude at most this.
-  T getBoundOnRoots() const {
-    T largest = std::fabs(coefficients[0]);
-    for (int i = 1; i < degree; i++) largest = std::max<T>(largest, std::fabs(coefficients[i]));
-    return std::fabs(largest / coefficients[degree]) + 1;
-  }
+  T getBoundOnRoots() const { return boundOnRoots(coefficients.data(), degree); }
 
   // Synthetic division of c by (t - x): entry 0 is the remainder (the value
   // at x), entries 1 on the quotient.
@@ -178,7 +158,9 @@ class Polynomial {
   // Sturm's theorem on the whole real line: the sign changes of the
   // sequence at minus infinity less those at plus infinity.
   int countDistinctRealRoots() const {
-    if (degree >= 1 && degree < MAXIMUM_SHORT_DEGREE) return countOverShortSequence();
+    if (degree >= 1 && degree < MAXIMUM_SHORT_DEGREE) {
+      return sturmCount(originalCoefficients.data(), coefficients.data(), degree);
+    }
     int changesAtMinusInfinity = 0;
     int changesAtPlusInfinity = 0;
     bool first = true;
@@ -207,51 +189,7 @@ class Polynomial {
   // one. So each pass evaluates the midpoint together with both of its
   // possible successors, three independent evaluations, and takes two steps:
   // the same midpoints and values as one step at a time, in half the waits.
-  T solveBisectionMethod() const {
-    const T half = static_cast<T>(0.5);
-    T bound = getBoundOnRoots();
-    T lo = -bound;
-    T valueAtLo = value(lo);
-    if (std::fabs(valueAtLo) < ZERO_THRESHOLD) return lo;
-    if (std::fabs(value(bound)) < ZERO_THRESHOLD) return bound;
-    T hi = bound;
-    T x = 0;
-    int signAtLo = signOf(valueAtLo);
-    while (true) {
-      // The midpoint after x when the lower end moves to x, and when the
-      // upper end does.
-      const T upper = (x + hi) * half;
-      const T lower = (lo + x) * half;
-      T f, valueAtUpper, valueAtLower;
-      values(x, upper, lower, f, valueAtUpper, valueAtLower);
-
-      if (std::fabs(f) < ZERO_THRESHOLD) return x;
-      int signAtX = signOf(f);
-      T next;
-      if (signAtLo == signAtX) {
-        lo = x;
-        next = upper;
-        f = valueAtUpper;
-      } else {
-        hi = x;
-        next = lower;
-        f = valueAtLower;
-      }
-      if (std::fabs(next - x) < STEP_TOLERANCE) return next;
-      x = next;
-
-      if (std::fabs(f) < ZERO_THRESHOLD) return x;
-      signAtX = signOf(f);
-      if (signAtLo == signAtX) {
-        lo = x;
-      } else {
-        hi = x;
-      }
-      next = (lo + hi) * half;
-      if (std::fabs(next - x) < STEP_TOLERANCE) return next;
-      x = next;
-    }
-  }
+  T solveBisectionMethod() const { return bisect(coefficients.data(), degree); }
 
   // One root by Newton's method, started at the end of [-bound, bound] from
   // which the polynomial heads towards a root.
@@ -312,7 +250,7 @@ class Polynomial {
   void computeRealRoots(NumberList& result) const {
     result.clear();
     if (degree == 5) {
-      computeQuinticRoots(result);
+      quinticRoots(originalCoefficients.data(), coefficients.data(), result);
       if (!roots.empty()) result.push_back(0);
       return;
     }
@@ -334,6 +272,22 @@ class Polynomial {
       for (T root : p.solveLowerOrderInPlace()) result.push_back(root);
     }
     if (!roots.empty()) result.push_back(0);
+  }
+
+  // fromList(c).computeRealRoots(result), without building the polynomial
+  // for the cubics and quintics of the nearest-point search.
+  static void realRootsOf(const NumberList& c, NumberList& result) {
+    const int n = static_cast<int>(c.size()) - 1;
+    if ((n != 3 && n != 5) || std::fabs(c[n]) <= ZERO_THRESHOLD) {
+      fromList(c).computeRealRoots(result);
+      return;
+    }
+    result.clear();
+    if (n == 5) {
+      quinticRoots(c.data(), c.data(), result);
+    } else {
+      cubicRoots(c.data(), result);
+    }
   }
 
   // Runs the closed form for the degree (1 to 4) and returns every root
@@ -390,7 +344,84 @@ class Polynomial {
   // Cardano's form for one real root, the trigonometric form for three, on
   // the monic form x^3 + A x^2 + B x + C. A double root (zero discriminant)
   // gives the simple root only.
-  void solveCubic() {
+  void solveCubic() { cubicRoots(coefficients.data(), roots); }
+
+  // Ferrari's method with complex intermediates; only candidates with a
+  // negligible imaginary part are recorded.
+  void solveQuartic() { quarticRoots(coefficients.data(), roots); }
+
+  void print() const {
+    std::cout << "Degree of the polynomial: " << degree << "\n";
+    if (!coefficients.empty()) {
+      printList("Original coefficients: [ ", originalCoefficients);
+      printList("Scaled coefficients: [ ", coefficients);
+    }
+    for (const T& root : roots) std::cout << root << "\n";
+  }
+
+ private:
+  // Marks the constructor that validates a list of the internal kind.
+  struct Checked {};
+
+  Polynomial(const NumberList& c, Checked)
+      : degree(static_cast<int>(c.size()) - 1), coefficients(c), originalCoefficients(c) {
+    if (c.empty()) fail("Error: empty list of coefficients passed.\n");
+    if (degree >= 1 && std::fabs(c[degree]) <= ZERO_THRESHOLD) {
+      fail("Error: coefficient of the highest order term is zero.\n");
+    }
+  }
+
+  // solveBisectionMethod on the coefficients c of a polynomial of the given
+  // degree; Degree, when not 0, fixes the degree at compile time so that
+  // the evaluations are unrolled.
+  template <int Degree = 0>
+  static T bisect(const T* c, int degree) {
+    const T half = static_cast<T>(0.5);
+    T bound = boundOnRoots(c, degree);
+    T lo = -bound;
+    T valueAtLo = valueOf<Degree>(c, degree, lo);
+    if (std::fabs(valueAtLo) < ZERO_THRESHOLD) return lo;
+    if (std::fabs(valueOf<Degree>(c, degree, bound)) < ZERO_THRESHOLD) return bound;
+    T hi = bound;
+    T x = 0;
+    int signAtLo = signOf(valueAtLo);
+    while (true) {
+      // The midpoint after x when the lower end moves to x, and when the
+      // upper end does.
+      const T upper = (x + hi) * half;
+      const T lower = (lo + x) * half;
+      T f, valueAtUpper, valueAtLower;
+      valuesOf<Degree>(c, degree, x, upper, lower, f, valueAtUpper, valueAtLower);
+
+      if (std::fabs(f) < ZERO_THRESHOLD) return x;
+      int signAtX = signOf(f);
+      T next;
+      if (signAtLo == signAtX) {
+        lo = x;
+        next = upper;
+        f = valueAtUpper;
+      } else {
+        hi = x;
+        next = lower;
+        f = valueAtLower;
+      }
+      if (std::fabs(next - x) < STEP_TOLERANCE) return next;
+      x = next;
+
+      if (std::fabs(f) < ZERO_THRESHOLD) return x;
+      signAtX = signOf(f);
+      if (signAtLo == signAtX) {
+        lo = x;
+      } else {
+        hi = x;
+      }
+      next = (lo + hi) * half;
+      if (std::fabs(next - x) < STEP_TOLERANCE) return next;
+      x = next;
+    }
+  }
+
+  static void cubicRoots(const T* coefficients, NumberList& roots) {
     const T top = coefficients[3];
     const T A = coefficients[2] / top;
     const T B = coefficients[1] / top;
@@ -413,18 +444,19 @@ class Polynomial {
     roots.push_back(k * std::cos((theta - twoPi) / 3) - A / 3);
   }
 
-  // Ferrari's method with complex intermediates; only candidates with a
-  // negligible imaginary part are recorded.
-  void solveQuartic() {
+  static void quarticRoots(const T* coefficients, NumberList& roots) {
     const T top = coefficients[4];
     const T alpha = coefficients[3] / top;
     const T beta = coefficients[2] / top;
     const T gamma = coefficients[1] / top;
     const T delta = coefficients[0] / top;
 
-    Polynomial resolvent = fromList(NumberList{
-        4 * beta * delta - gamma * gamma - alpha * alpha * delta, alpha * gamma - 4 * delta, -beta, 1});
-    const T y1 = resolvent.solveLowerOrderInPlace()[0];
+    // The resolvent cubic (monic, so always of degree 3); its first root.
+    const T resolvent[4] = {4 * beta * delta - gamma * gamma - alpha * alpha * delta,
+                            alpha * gamma - 4 * delta, -beta, 1};
+    NumberList resolventRoots;
+    cubicRoots(resolvent, resolventRoots);
+    const T y1 = resolventRoots[0];
 
     const T radicand = alpha * alpha / 4 - beta + y1;
     Complex<T> R = Complex<T>(radicand, 0).squareRoot();
@@ -453,37 +485,66 @@ class Polynomial {
     }
   }
 
-  void print() const {
-    std::cout << "Degree of the polynomial: " << degree << "\n";
-    if (!coefficients.empty()) {
-      printList("Original coefficients: [ ", originalCoefficients);
-      printList("Scaled coefficients: [ ", coefficients);
-    }
-    for (const T& root : roots) std::cout << root << "\n";
-  }
-
- private:
-  // Marks the constructor that validates a list of the internal kind.
-  struct Checked {};
-
-  Polynomial(const NumberList& c, Checked)
-      : degree(static_cast<int>(c.size()) - 1), coefficients(c), originalCoefficients(c) {
-    if (c.empty()) fail("Error: empty list of coefficients passed.\n");
-    if (degree >= 1 && std::fabs(c[degree]) <= ZERO_THRESHOLD) {
-      fail("Error: coefficient of the highest order term is zero.\n");
-    }
-  }
-
-  // computeRealRoots of a quintic, less the trailing 0 of a recorded root.
-  void computeQuinticRoots(NumberList& result) const {
-    T x = solveBisectionMethod();
+  // computeRealRoots of a quintic with working coefficients c and original
+  // ones original, less the trailing 0 of a recorded root: the bisection
+  // root, then the closed-form roots of the deflated quartic unless the
+  // Sturm count is 1.
+  static void quinticRoots(const T* original, const T* c, NumberList& result) {
+    T x = bisect<5>(c, 5);
     result.push_back(x);
-    NumberList r;
-    divideInto(1, -x, r);
-    Polynomial quartic = fromList(NumberList(r.begin() + 1, r.end()));
-    const NumberList& closedForm = quartic.solveLowerOrderInPlace();
-    if (closedForm.empty() || countDistinctRealRoots() == 1) return;
+    // The quotient of the division by (t - x), as divide(1, -x) gives it
+    // (its division of every entry by 1 changes nothing).
+    T quotient[5];
+    T carry = c[5];
+    quotient[4] = carry;
+    for (int i = 4; i >= 1; i--) {
+      carry = x * carry + c[i];
+      quotient[i - 1] = carry;
+    }
+    NumberList closedForm;
+    quarticRoots(quotient, closedForm);
+    if (closedForm.empty() || sturmCount(original, c, 5) == 1) return;
     for (T root : closedForm) result.push_back(root);
+  }
+
+  static T boundOnRoots(const T* c, int degree) {
+    T largest = std::fabs(c[0]);
+    for (int i = 1; i < degree; i++) largest = std::max<T>(largest, std::fabs(c[i]));
+    return std::fabs(largest / c[degree]) + 1;
+  }
+
+  // value on the coefficients c, accumulated powers; the degree is Degree
+  // when that is not 0.
+  template <int Degree>
+  static T valueOf(const T* c, int degree, T x) {
+    const int n = Degree != 0 ? Degree : degree;
+    T sum = 0;
+    T power = 1;
+    for (int i = 0; i <= n; i++) {
+      sum += power * c[i];
+      power *= x;
+    }
+    return sum;
+  }
+
+  // valueOf at three points at once, each by the same operations.
+  template <int Degree>
+  static void valuesOf(const T* c, int degree, T a, T b, T d, T& atA, T& atB, T& atD) {
+    const int n = Degree != 0 ? Degree : degree;
+    T sumA = 0, sumB = 0, sumD = 0;
+    T powerA = 1, powerB = 1, powerD = 1;
+    for (int i = 0; i <= n; i++) {
+      const T coefficient = c[i];
+      sumA += powerA * coefficient;
+      sumB += powerB * coefficient;
+      sumD += powerD * coefficient;
+      powerA *= a;
+      powerB *= b;
+      powerD *= d;
+    }
+    atA = sumA;
+    atB = sumB;
+    atD = sumD;
   }
 
   static void divisionInto(const NumberList& c, T x, NumberList& r) {
@@ -527,7 +588,7 @@ class Polynomial {
   // (the derivative from the working coefficients, the long division of
   // divideInto on the original ones) and only their signs at infinity are
   // kept, so that no polynomial is built or copied.
-  int countOverShortSequence() const {
+  static int sturmCount(const T* originalCoefficients, const T* coefficients, int degree) {
     // Three buffers take turns as the dividend, the divisor and the next
     // member, so that no member is copied.
     T buffers[3][MAXIMUM_SHORT_DEGREE] = {};
