@@ -153,7 +153,11 @@ double Segment::messageLength(const Coordinates& deviations) const {
 
 // ---------------------------------------------------------------- Bezier
 
+// The points never change after construction, so the parameters are worked
+// out once: every fit asks for them again, and gets the same numbers.
 void Segment::estimateFreeParameters() {
+  if (freeParametersEstimated) return;
+  freeParametersEstimated = true;
   freeParameters.assign(numberOfPoints, 0.0);
   if (numberOfPoints == 2) {
     freeParameters[1] = 1;

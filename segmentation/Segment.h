@@ -104,6 +104,7 @@ class Segment {
   vorn::Point<double> end;
   Coordinates coordinates;
   std::vector<double> freeParameters;
+  bool freeParametersEstimated = false;
   double linearFit;
   bool linearFitPriced;
   std::array<double, 3> bezierCurveFit;
