@@ -37,17 +37,23 @@ std::shared_ptr<vorn::Atom> pseudoAtom(const std::string& name, const vorn::Poin
 std::string label(const Identifier& id) { return id.getChainID() + " " + id.getResidueID(); }
 
 // Identifiers tried for the pseudo-atom chains, in order: "x" and "y" first,
-// then the other one-character identifiers, then two-character ones.
+// then the other one-character identifiers, then two-character ones, then
+// longer ones: the list never runs out, so a model with every short
+// identifier taken still gets its curves (the viewer script then refuses
+// the long identifiers with a warning).
 const std::string CHAIN_CHARACTERS =
     "xyzabcdefghijklmnopqrstuvw0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-const size_t CHAIN_CANDIDATES =
-    CHAIN_CHARACTERS.size() + CHAIN_CHARACTERS.size() * CHAIN_CHARACTERS.size();
 
 std::string chainCandidate(size_t index) {
-  size_t n = CHAIN_CHARACTERS.size();
-  if (index < n) return std::string(1, CHAIN_CHARACTERS[index]);
-  index -= n;
-  return std::string(1, CHAIN_CHARACTERS[index / n]) + CHAIN_CHARACTERS[index % n];
+  const size_t n = CHAIN_CHARACTERS.size();
+  size_t length = 1;
+  for (size_t count = n; index >= count; count *= n) {
+    index -= count;
+    length++;
+  }
+  std::string identifier(length, ' ');
+  for (size_t k = length; k-- > 0; index /= n) identifier[k] = CHAIN_CHARACTERS[index % n];
+  return identifier;
 }
 
 bool readInteger(const std::string& text, int& value) {
@@ -196,7 +202,6 @@ void Protein::addPseudoAtomChains(const std::shared_ptr<vorn::Chain>& controlPoi
   size_t candidate = 0;
   for (const auto& chain : {controlPointChain, curveChain}) {
     for (;; candidate++) {
-      if (candidate == CHAIN_CANDIDATES) fail("No free chain identifier for the curves.\n");
       chain->setIdentifier(chainCandidate(candidate));
       try {
         structure->addChain(chain);

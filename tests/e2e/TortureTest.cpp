@@ -141,6 +141,25 @@ std::string chainOfEveryName() {
   return joined(lines);
 }
 
+// A two-residue trace in a chain of its own, then a chain without C-alpha
+// atoms for every one- and two-character identifier the curves could take.
+std::string everyShortChainTaken() {
+  const std::string names = "xyzabcdefghijklmnopqrstuvw0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::vector<std::string> identifiers;
+  for (char a : names) identifiers.push_back(std::string(1, a));
+  for (char a : names)
+    for (char b : names) identifiers.push_back(std::string(1, a) + b);
+  std::vector<std::string> lines = trace({{0, 0, 0}, {3.8, 0, 0}}, "!");
+  for (size_t k = 0; k < identifiers.size(); k++) {
+    std::string line = atomLine(static_cast<int>(k) + 3, "N", "GLY", "", 1, {1, 1, 1});
+    // Columns 21-22, right-aligned.
+    line.replace(20, 2, identifiers[k].size() == 1 ? " " + identifiers[k] : identifiers[k]);
+    lines.push_back(line);
+    lines.push_back("TER");
+  }
+  return joined(lines);
+}
+
 std::string gzipped(const std::string& text) {
   std::ostringstream packed;
   boost::iostreams::filtering_ostream compressor;
@@ -314,6 +333,9 @@ std::vector<TortureCase> fileCases() {
       // chains, which the viewer script cannot select.
       {"ChainsNamedAfterEveryCandidate", "input.pdb", text(chainOfEveryName()),
        Outcome::FittedWithoutScript, "62"},
+      // Even then the curves get chains, with longer identifiers.
+      {"EveryShortChainIdentifierTaken", "input.pdb", text(everyShortChainTaken),
+       Outcome::FittedWithoutScript, "2"},
       {"UnsafeStructureName", "semi;colon.pdb", text(helix12), Outcome::FittedWithoutScript, "12"},
       refused("HeaderOnly",
               "HEADER    NOTHING HERE                            01-JAN-00   1NIL              \n",
