@@ -140,9 +140,12 @@ Segmentation Protein::reconstruct(const std::string& pdbFile, const std::string&
   // C-alpha atoms of the trace.
   structure->undoLastSelection();
   vorn::Matrix<double> inverse = transformation.inverse();
+  // The two pseudo-atom chains enter the structure empty: their atoms, the
+  // intermediate control points and the curve samples of every segment,
+  // are written straight to the file from the curves (see
+  // writeModifiedStructure). A long trace has thousands of segments and
+  // millions of samples, which the tree would hold twice over.
   auto controlPointChain = std::make_shared<vorn::Chain>(controlPointChainID);
-  // The curve chain enters the structure empty: its samples are written
-  // straight to the file (see writeModifiedStructure).
   auto curveChain = std::make_shared<vorn::Chain>(curveChainID);
   const size_t firstCurve = curves.size();
   curveControlPoints.push_back(originalCoordinates[0]);
@@ -158,10 +161,9 @@ Segmentation Protein::reconstruct(const std::string& pdbFile, const std::string&
     // The ends of every curve are the C-alpha atoms as read, so neighbouring
     // curves meet exactly; only the intermediate points are mapped back.
     std::vector<vorn::Point<double>> polygon = {originalCoordinates[start]};
-    auto residue = controlPointResidue(segment, chosenFits[i - 1], inverse, polygon);
+    mapControlPoints(chosenFits[i - 1], inverse, polygon);
     polygon.push_back(originalCoordinates[end]);
     curveControlPoints.push_back(originalCoordinates[end]);
-    controlPointChain->addResidue(residue);
     writeRowPoints(report, polygon);
 
     curves.push_back(BezierCurve<double>(polygon));
@@ -170,28 +172,23 @@ Segmentation Protein::reconstruct(const std::string& pdbFile, const std::string&
   report.close();
 
   std::string name = extractName(pdbFile);
-  writeModifiedStructure(name, *curveChain, firstCurve);
+  writeModifiedStructure(name, controlPointChain, curveChain, firstCurve);
   createPymolScript(name, chosenFits, boundaries, controlString, ids);
   return Segmentation(static_cast<int>(coordinates.size()), curves);
 }
 
-// The residue of the segment's intermediate control points, mapped back to
-// the frame of the file; they are appended to the polygon and to the
-// control polygon of the whole reconstruction as well. Pseudo-atom residues
-// are numbered by the segment alone, so that viewers read them as numbers.
-std::shared_ptr<vorn::Residue> Protein::controlPointResidue(
-    int segment, const OptimalFit& fit, const vorn::Matrix<double>& inverse,
-    std::vector<vorn::Point<double>>& polygon) {
+// The segment's intermediate control points, mapped back to the frame of
+// the file, appended to the polygon and to the control polygon of the whole
+// reconstruction.
+void Protein::mapControlPoints(const OptimalFit& fit, const vorn::Matrix<double>& inverse,
+                               std::vector<vorn::Point<double>>& polygon) {
   const std::vector<vorn::Point<double>>& fitted = fit.getControlPoints();
   int intermediate = fit.getNumberOfControlPoints() - 2;
-  auto residue = std::make_shared<vorn::Residue>(std::to_string(segment));
   for (int j = 1; j <= intermediate; j++) {
     vorn::Point<double> q = vorn::geometry::transform(fitted[j], inverse);
     polygon.push_back(q);
     curveControlPoints.push_back(q);
-    residue->addAtom(pseudoAtom("A" + std::to_string(j), q));
   }
-  return residue;
 }
 
 // The pseudo-atom chains take the first identifiers the model does not use,
@@ -216,19 +213,45 @@ void Protein::addPseudoAtomChains(const std::shared_ptr<vorn::Chain>& controlPoi
   curveChainID = curveChain->getIdentifier();
 }
 
-// Every atom the structure shows, in tree order; where the walk reaches the
-// curve chain, the points sampled along the curves from firstCurve on, one
-// residue per segment, are made and written in its place.
-void Protein::writeModifiedStructure(const std::string& name, const vorn::Chain& curveChain,
+// The intermediate control points of a segment's curve as the atoms "A1"
+// and "A2" of the residue named after the segment in the control-point
+// chain: pseudo-atoms made from a name alone, of serial number 0, written by
+// the general formatter (there are two at most per segment). Pseudo-atom
+// residues are numbered by the segment alone, so that viewers read them as
+// numbers.
+static void writeControlPoints(std::ostream& out, const std::shared_ptr<vorn::Chain>& chain,
+                               int segment, const BezierCurve<double>& curve) {
+  auto residue = std::make_shared<vorn::Residue>(std::to_string(segment));
+  residue->setParent(chain.get());
+  for (int j = 1; j < curve.getDegree(); j++) {
+    std::shared_ptr<vorn::Atom> atom =
+        pseudoAtom("A" + std::to_string(j), curve.getControlPoint(j));
+    atom->setParent(residue.get());
+    out << atom->formatPDBLine() << "\n";
+  }
+}
+
+// Every atom the structure shows, in tree order. Where the walk reaches the
+// control-point chain or the curve chain, the atoms of the curves from
+// firstCurve on, one residue per segment, are made and written in their
+// place.
+void Protein::writeModifiedStructure(const std::string& name,
+                                     const std::shared_ptr<vorn::Chain>& controlPointChain,
+                                     const std::shared_ptr<vorn::Chain>& curveChain,
                                      size_t firstCurve) const {
   std::ofstream file;
   if (!openOutputFile(file, "./output/" + name + ".modified.pdb")) return;
-  CurveSampleWriter samples(curveChain.getIdentifier());
+  CurveSampleWriter samples(curveChain->getIdentifier());
   for (const vorn::Model& model : *structure) {
     for (const vorn::Chain& chain : model) {
-      if (&chain == &curveChain) {
+      if (&chain == controlPointChain.get() || &chain == curveChain.get()) {
         for (size_t i = firstCurve; i < curves.size(); i++) {
-          samples.write(file, static_cast<int>(i - firstCurve + 1), curves[i]);
+          int segment = static_cast<int>(i - firstCurve + 1);
+          if (&chain == curveChain.get()) {
+            samples.write(file, segment, curves[i]);
+          } else {
+            writeControlPoints(file, controlPointChain, segment, curves[i]);
+          }
         }
         continue;
       }

@@ -32,9 +32,10 @@ class Protein : public Structure {
   // Maps the chosen fits back to the frame of the file, appends the segment
   // rows to the report, adds the pseudo-atom chains of control points and
   // curve samples to the structure, writes output/<name>.modified.pdb and
-  // the viewer script, and returns the run's curves. The curve chain stays
-  // empty in the structure: its 999 samples per segment, millions on a long
-  // trace, are written to the file as they are made.
+  // the viewer script, and returns the run's curves. Both pseudo-atom
+  // chains stay empty in the structure: their atoms (999 samples per
+  // segment, millions on a long trace) are written to the file as they are
+  // made.
   Segmentation reconstruct(const std::string& pdbFile, const std::string& outputFile,
                            const CodeLengthMatrix& codeLengthMatrix,
                            const std::vector<OptimalFit>& chosenFits,
@@ -70,12 +71,13 @@ class Protein : public Structure {
  private:
   static Identifier identify(const vorn::Atom& atom);
 
-  std::shared_ptr<vorn::Residue> controlPointResidue(int segment, const OptimalFit& fit,
-                                                     const vorn::Matrix<double>& inverse,
-                                                     std::vector<vorn::Point<double>>& polygon);
+  void mapControlPoints(const OptimalFit& fit, const vorn::Matrix<double>& inverse,
+                        std::vector<vorn::Point<double>>& polygon);
   void addPseudoAtomChains(const std::shared_ptr<vorn::Chain>& controlPointChain,
                            const std::shared_ptr<vorn::Chain>& curveChain);
-  void writeModifiedStructure(const std::string& name, const vorn::Chain& curveChain,
+  void writeModifiedStructure(const std::string& name,
+                              const std::shared_ptr<vorn::Chain>& controlPointChain,
+                              const std::shared_ptr<vorn::Chain>& curveChain,
                               size_t firstCurve) const;
 
   PymolSelection::ChainResidues chainResidues() const;
