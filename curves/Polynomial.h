@@ -421,7 +421,10 @@ class Polynomial {
     }
   }
 
-  static void cubicRoots(const T* coefficients, NumberList& roots) {
+  // The roots of solveCubic; with firstOnly, the first of them alone (the
+  // quartic needs no more of its resolvent, and each further root of three
+  // costs a cosine).
+  static void cubicRoots(const T* coefficients, NumberList& roots, bool firstOnly = false) {
     const T top = coefficients[3];
     const T A = coefficients[2] / top;
     const T B = coefficients[1] / top;
@@ -440,6 +443,7 @@ class Polynomial {
     T theta = std::acos(R / std::sqrt(Q * Q * Q));
     T k = -2 * std::sqrt(Q);
     roots.push_back(k * std::cos(theta / 3) - A / 3);
+    if (firstOnly) return;
     roots.push_back(k * std::cos((theta + twoPi) / 3) - A / 3);
     roots.push_back(k * std::cos((theta - twoPi) / 3) - A / 3);
   }
@@ -455,7 +459,7 @@ class Polynomial {
     const T resolvent[4] = {4 * beta * delta - gamma * gamma - alpha * alpha * delta,
                             alpha * gamma - 4 * delta, -beta, 1};
     NumberList resolventRoots;
-    cubicRoots(resolvent, resolventRoots);
+    cubicRoots(resolvent, resolventRoots, true);
     const T y1 = resolventRoots[0];
 
     const T radicand = alpha * alpha / 4 - beta + y1;

@@ -60,12 +60,30 @@ T angle(const Line<T>& l1, const Line<T>& l2) {
                                  (l2.endPoint() - l2.startPoint()).positionVector());
 }
 
-// Orthogonal projection of p onto the plane.
+// (p - origin) . n, summed from 0 in index order as the vector dot product
+// is; the fits ask for it at every point, so it is worked out on plain
+// numbers. n must have three elements.
+template <typename T>
+T offsetAlong(const Point<T>& p, const Point<T>& origin, const Vector<T>& n) {
+  const Point<T> e = p - origin;
+  T sum = 0;
+  sum += e.x() * n[0];
+  sum += e.y() * n[1];
+  sum += e.z() * n[2];
+  return sum;
+}
+
+// Orthogonal projection of p onto the plane. A plane without a normal
+// throws length_error, from the vector arithmetic.
 template <typename T>
 Point<T> project(const Point<T>& p, const Plane<T>& plane) {
   Vector<T> n = plane.normal();
-  T d = (p - plane.origin()).positionVector() * n;
-  return Point<T>(p.positionVector() - n * d);
+  if (n.size() != 3) {
+    T d = (p - plane.origin()).positionVector() * n;
+    return Point<T>(p.positionVector() - n * d);
+  }
+  T d = offsetAlong(p, plane.origin(), n);
+  return Point<T>(p.x() - n[0] * d, p.y() - n[1] * d, p.z() - n[2] * d);
 }
 
 // Distance from a to b, negative when b lies behind a along the line.
@@ -91,7 +109,9 @@ T signedDistance(const Line<T>& line, const Vector<T>& v, const Point<T>& p) {
 // points to.
 template <typename T>
 T signedDistance(const Plane<T>& plane, const Point<T>& p) {
-  return (p - plane.origin()).positionVector() * plane.normal();
+  Vector<T> n = plane.normal();
+  if (n.size() != 3) return (p - plane.origin()).positionVector() * n;
+  return offsetAlong(p, plane.origin(), n);
 }
 
 }  // namespace geometry

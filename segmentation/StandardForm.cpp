@@ -7,6 +7,7 @@
 #include <iostream>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 #include "libvorn/Geometry.h"
 #include "libvorn/Line.h"
@@ -285,7 +286,7 @@ Segment StandardForm::getSegment(unsigned start, unsigned end) {
          " of the segment's start point...\n");
   }
   Coordinates stretch(coordinates.begin() + start, coordinates.begin() + end + 1);
-  return Segment(stretch, parameters, volume);
+  return Segment(std::move(stretch), parameters, volume);
 }
 
 Segmentation StandardForm::fitLinearModel() {
