@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <boost/iostreams/copy.hpp>
 #include <boost/iostreams/filter/gzip.hpp>
 #include <boost/iostreams/filtering_stream.hpp>
 #include <cctype>
@@ -331,7 +330,7 @@ std::vector<TortureCase> fileCases() {
       fitted("ChainsNamedXAndY", joined(trace(helix(6), "x") + trace(helix(12), "y")), 18),
       // Every one-character identifier is taken: the curves get two-character
       // chains, which the viewer script cannot select.
-      {"ChainsNamedAfterEveryCandidate", "input.pdb", text(chainOfEveryName()),
+      {"EveryOneCharacterChainIdentifierTaken", "input.pdb", text(chainOfEveryName()),
        Outcome::FittedWithoutScript, "62"},
       // Even then the curves get chains, with longer identifiers.
       {"EveryShortChainIdentifierTaken", "input.pdb", text(everyShortChainTaken),
