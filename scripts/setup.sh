@@ -6,8 +6,8 @@ set -eu
 packages="g++ cmake make libboost-dev libboost-program-options-dev
   libboost-filesystem-dev libboost-iostreams-dev zlib1g-dev"
 if [ "${1:-}" = "--tests" ]; then
-  packages="$packages libgtest-dev python3-gemmi python3-biopython pymol
-    clang libclang-rt-dev"
+  packages="$packages libgtest-dev libbenchmark-dev python3-gemmi python3-biopython
+    pymol clang libclang-rt-dev"
 fi
 
 missing=""
