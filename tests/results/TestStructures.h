@@ -62,16 +62,16 @@ inline std::unique_ptr<vorn::ProteinStructure> buildStructure(
   std::shared_ptr<vorn::Chain> chain;
   size_t serial = 1;
   for (size_t k = 0; k < residues.size(); k++) {
-    const ResidueSpec& spec = residues[k];
-    if (!chain || chain->getIdentifier() != spec.chain) {
+    const ResidueSpec& wanted = residues[k];
+    if (!chain || chain->getIdentifier() != wanted.chain) {
       if (chain) structure->addChain(chain);
-      chain = std::make_shared<vorn::Chain>(spec.chain);
+      chain = std::make_shared<vorn::Chain>(wanted.chain);
     }
-    auto residue = std::make_shared<vorn::Residue>(spec.id);
+    auto residue = std::make_shared<vorn::Residue>(wanted.id);
     residue->setName("ALA", 'A', "Alanine");
     double x = 3.0 * k, y = static_cast<double>(k % 2);
     residue->addAtom(makeAtom("N", serial++, x, y - 1, 0));
-    if (spec.withCA) residue->addAtom(makeAtom("CA", serial++, x, y, 0));
+    if (wanted.withCA) residue->addAtom(makeAtom("CA", serial++, x, y, 0));
     residue->addAtom(makeAtom("C", serial++, x, y + 1, 0));
     chain->addResidue(residue);
   }
