@@ -1,6 +1,5 @@
 #include "libvorn/BrookhavenPDBParser.h"
 
-#include <boost/algorithm/string/trim.hpp>
 #include <boost/filesystem.hpp>
 #include <boost/iostreams/filter/gzip.hpp>
 #include <boost/iostreams/filtering_stream.hpp>
@@ -62,7 +61,18 @@ std::string columns(const std::string& line, size_t first, size_t last) {
   return line.substr(first - 1, last - first + 1);
 }
 
-std::string trimmed(const std::string& text) { return boost::algorithm::trim_copy(text); }
+// The blanks of the classic locale. Testing them directly spares a locale
+// lookup per field, which made up a tenth of the reading time.
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string trimmed(const std::string& text) {
+  size_t first = 0, end = text.size();
+  while (first < end && isBlank(text[first])) first++;
+  while (end > first && isBlank(text[end - 1])) end--;
+  return text.substr(first, end - first);
+}
 
 // The text of an unknown record name as it may appear in a message: a file
 // that is not a structure file at all (binary data, another format) brings

@@ -25,13 +25,12 @@ void Chain::copyFrom(const Chain& other) {
   _parent = other._parent;
   _selector = other._selector;
   children::copyInto(_residues, other._residues, this);
+  _residue_index = other._residue_index;
 }
 
 void Chain::addResidue(const std::shared_ptr<Residue>& residue) {
-  children::requireUnique(_residues, residue->getIdentifier(),
-                          "This residue has an ID that already exists");
-  residue->setParent(this);
-  _residues.push_back(residue);
+  children::appendUnique(_residues, _residue_index, residue, this,
+                         "This residue has an ID that already exists");
 }
 
 Residue Chain::operator[](const std::string& identifier) const {

@@ -10,6 +10,7 @@
 #include "libvorn/Atom.h"
 #include "libvorn/FilteredIterator.h"
 #include "libvorn/GenericData.h"
+#include "libvorn/IdentifierIndex.h"
 #include "libvorn/Matrix.h"
 #include "libvorn/Residue.h"
 #include "libvorn/SelectorStack.h"
@@ -78,6 +79,7 @@ class Chain : public GenericData {
   bool showsAtoms(const Residue& residue) const;
 
   ResidueList _residues;
+  IdentifierIndex _residue_index;
   std::vector<std::shared_ptr<HetAtom>> _hetatoms;
   Model* _parent;
   SelectorStack _selector;

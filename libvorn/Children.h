@@ -2,26 +2,33 @@
 #define TRACEFIT_LIBVORN_CHILDREN_H
 
 // Operations that the four container levels of the structure tree share:
-// duplicate checks, lookups under a selection and deep copies of the child
-// list. Each level keeps its children as shared pointers in insertion order.
+// insertion with the duplicate check, lookups under a selection and deep
+// copies of the child list. Each level keeps its children as shared pointers
+// in insertion order.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "libvorn/IdentifierIndex.h"
 #include "libvorn/SelectorStack.h"
 #include "libvorn/exceptions/ExistenceError.h"
 
 namespace vorn {
 namespace children {
 
-// Throws when any child, visible or not, already has the identifier.
-template <class Child>
-void requireUnique(const std::vector<std::shared_ptr<Child>>& children,
-                   const std::string& identifier, const char* reason) {
-  for (const auto& child : children) {
-    if (child->getIdentifier() == identifier) throw ExistenceError(reason, identifier);
+// Appends the child, linked to its new container; throws when any child,
+// visible or not, already has its identifier.
+template <class Child, class Parent>
+void appendUnique(std::vector<std::shared_ptr<Child>>& children, IdentifierIndex& index,
+                  const std::shared_ptr<Child>& child, Parent* parent, const char* reason) {
+  const std::string identifier = child->getIdentifier();
+  if (index.find(children, identifier) != IdentifierIndex::npos) {
+    throw ExistenceError(reason, identifier);
   }
+  child->setParent(parent);
+  children.push_back(child);
+  index.appended(children);
 }
 
 // The first visible child with the identifier; throws when there is none.

@@ -23,13 +23,12 @@ void Model::copyFrom(const Model& other) {
   _selector = other._selector;
   _parent = other._parent;
   children::copyInto(_chains, other._chains, this);
+  _chain_index = other._chain_index;
 }
 
 void Model::addChain(const std::shared_ptr<Chain>& chain) {
-  children::requireUnique(_chains, chain->getIdentifier(),
-                          "This chain has an ID that already exists");
-  chain->setParent(this);
-  _chains.push_back(chain);
+  children::appendUnique(_chains, _chain_index, chain, this,
+                         "This chain has an ID that already exists");
 }
 
 Chain Model::operator[](const std::string& identifier) const {

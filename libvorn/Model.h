@@ -11,6 +11,7 @@
 #include "libvorn/Chain.h"
 #include "libvorn/FilteredIterator.h"
 #include "libvorn/GenericData.h"
+#include "libvorn/IdentifierIndex.h"
 #include "libvorn/Matrix.h"
 #include "libvorn/SelectorStack.h"
 
@@ -77,6 +78,7 @@ class Model : public GenericData {
   bool showsResidues(const Chain& chain) const;
 
   ChainList _chains;
+  IdentifierIndex _chain_index;
   SelectorStack _selector;
   ProteinStructure* _parent;
 };

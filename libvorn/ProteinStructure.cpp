@@ -27,6 +27,7 @@ void ProteinStructure::copyFrom(const ProteinStructure& other) {
   _default_model = other._default_model;
   _selector = other._selector;
   children::copyInto(_models, other._models, this);
+  _model_index = other._model_index;
 }
 
 std::string ProteinStructure::getDescription() const { return _description; }
@@ -34,11 +35,9 @@ std::string ProteinStructure::getDescription() const { return _description; }
 void ProteinStructure::appendDescription(const std::string& text) { _description += text; }
 
 void ProteinStructure::addModel(const std::shared_ptr<Model>& model) {
-  children::requireUnique(_models, model->getIdentifier(),
-                          "This model has an ID that already exists");
   if (_models.empty()) _default_model = 0;
-  model->setParent(this);
-  _models.push_back(model);
+  children::appendUnique(_models, _model_index, model, this,
+                         "This model has an ID that already exists");
 }
 
 void ProteinStructure::addChain(const std::shared_ptr<Chain>& chain) {
@@ -123,6 +122,11 @@ const Model& ProteinStructure::defaultModel() const {
 }
 
 Model ProteinStructure::getDefaultModel() const { return defaultModel(); }
+
+std::shared_ptr<Model> ProteinStructure::sharedDefaultModel() const {
+  defaultModel();  // throws when there is no model
+  return _models[_default_model];
+}
 
 std::string ProteinStructure::getDefaultModelIdentifier() const {
   return defaultModel().getIdentifier();

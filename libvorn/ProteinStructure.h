@@ -11,6 +11,7 @@
 #include "libvorn/Chain.h"
 #include "libvorn/FilteredIterator.h"
 #include "libvorn/GenericData.h"
+#include "libvorn/IdentifierIndex.h"
 #include "libvorn/Matrix.h"
 #include "libvorn/Model.h"
 #include "libvorn/SelectorStack.h"
@@ -56,6 +57,9 @@ class ProteinStructure : public GenericData {
   // throw an ExistenceError on a structure without models (a file none of
   // whose atoms was kept gives one).
   Model getDefaultModel() const;
+  // The default model itself rather than a copy: a caller that moves the
+  // model into another structure saves a deep copy of every atom.
+  std::shared_ptr<Model> sharedDefaultModel() const;
   std::string getDefaultModelIdentifier() const;
   std::vector<std::string> getChainIdentifiers() const;
   void setDefaultModel(const std::string& identifier);
@@ -90,6 +94,7 @@ class ProteinStructure : public GenericData {
 
   std::string _description;
   ModelList _models;
+  IdentifierIndex _model_index;
   unsigned int _default_model;
   SelectorStack _selector;
 };

@@ -28,6 +28,7 @@ void Residue::copyFrom(const Residue& other) {
   _parent = other._parent;
   _selector = other._selector;
   children::copyInto(_atoms, other._atoms, this);
+  _atom_index = other._atom_index;
 }
 
 // Only the first atom of a name is compared, so a third location whose
@@ -35,17 +36,19 @@ void Residue::copyFrom(const Residue& other) {
 // second's.
 void Residue::addAtom(const std::shared_ptr<Atom>& atom) {
   const std::string identifier = atom->getIdentifier();
-  for (auto& existing : _atoms) {
-    if (existing->getIdentifier() != identifier) continue;
-    if (existing->getAlternateLocation() == atom->getAlternateLocation()) {
-      throw ExistenceError("This atom has an ID that already exists", identifier);
-    }
+  const size_t first = _atom_index.find(_atoms, identifier);
+  if (first == IdentifierIndex::npos) {
     atom->setParent(this);
-    existing->addAlternate(atom);
+    _atoms.push_back(atom);
+    _atom_index.appended(_atoms);
     return;
   }
+  Atom& existing = *_atoms[first];
+  if (existing.getAlternateLocation() == atom->getAlternateLocation()) {
+    throw ExistenceError("This atom has an ID that already exists", identifier);
+  }
   atom->setParent(this);
-  _atoms.push_back(atom);
+  existing.addAlternate(atom);
 }
 
 Atom Residue::operator[](const std::string& identifier) const {

@@ -10,6 +10,7 @@
 #include "libvorn/Atom.h"
 #include "libvorn/FilteredIterator.h"
 #include "libvorn/GenericData.h"
+#include "libvorn/IdentifierIndex.h"
 #include "libvorn/Matrix.h"
 #include "libvorn/SelectorStack.h"
 
@@ -80,6 +81,7 @@ class Residue : public GenericData {
   void copyFrom(const Residue& other);
 
   AtomList _atoms;
+  IdentifierIndex _atom_index;
   std::string _name;
   char _code;
   std::string _full_name;

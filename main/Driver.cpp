@@ -57,7 +57,9 @@ vorn::ProteinStructure* parsePDBFile(const std::string& path) {
   // A file of which the reader keeps nothing (nucleic acids or ligands only,
   // a header only) has no model at all.
   if (parsed->getNumberOfModels() == 0) refuseShortTrace(path, 0);
-  auto model = std::make_shared<vorn::Model>(parsed->getDefaultModel());
+  // The model moves into the new structure, its C-alpha selection with it;
+  // the rest of the parsed structure goes.
+  std::shared_ptr<vorn::Model> model = parsed->sharedDefaultModel();
   refuseShortTrace(path, model->getNumberOfAtoms());
 
   auto* fresh = new vorn::ProteinStructure(parsed->getIdentifier());

@@ -142,6 +142,35 @@ TEST(StructureTest, SecondAlternateLocationBecomesAlternateOfFirstAtom) {
   EXPECT_EQ(residue.getNumberOfAtoms(), 2u);
 }
 
+// Long child lists are checked through an index rather than a scan: the
+// duplicate checks must hold for the first, a middle and the last child, in
+// a copy as in the source, and an alternate still joins the first atom.
+TEST(StructureTest, DuplicateChecksHoldInLongListsAndTheirCopies) {
+  auto chain = std::make_shared<Chain>("A");
+  auto residue = std::make_shared<Residue>("1");
+  for (int i = 1; i <= 40; i++) {
+    chain->addResidue(makeResidue(std::to_string(i), "ALA", 'A', {"CA"}));
+    residue->addAtom(makeAtom("A" + std::to_string(i), i));
+  }
+  Chain copy(*chain);
+  for (std::string identifier : {"1", "17", "40"}) {
+    for (Chain* target : {chain.get(), &copy}) {
+      expectExistenceError(
+          [&] { target->addResidue(makeResidue(identifier, "GLY", 'G', {"CA"})); },
+          "This residue has an ID that already exists: " + identifier);
+    }
+  }
+  copy.addResidue(makeResidue("41", "GLY", 'G', {"CA"}));
+  EXPECT_EQ(copy.getNumberOfResidues(), 41u);
+  EXPECT_EQ(chain->getNumberOfResidues(), 40u);
+
+  residue->addAtom(makeAtom("A30", 99, 'B'));
+  EXPECT_EQ(residue->getNumberOfAtoms(), 40u);
+  EXPECT_EQ((*residue)["A30"].alternates.size(), 1u);
+  expectExistenceError([&] { residue->addAtom(makeAtom("A40", 5)); },
+                       "This atom has an ID that already exists: A40");
+}
+
 TEST(StructureTest, LookupsThrowWithTheirLevelMessage) {
   ProteinStructure structure = makeStructure();
   expectExistenceError([&] { structure["2"]; }, "Model identifier not found: 2");
