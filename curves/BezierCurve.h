@@ -140,26 +140,35 @@ class BezierCurve {
       return;
     }
     Candidates c;
-    if (degree == 2) {
-      vorn::Point<T> A = Q[0] - Q[1] * 2 + Q[2];
-      vorn::Point<T> B = Q[1] - Q[0];
-      vorn::Point<T> C = Q[0] - P;
-      c = {B * C, 2 * (B * B) + A * C, 3 * (A * B), A * A};
-    } else if (degree == 3) {
-      vorn::Point<T> A = Q[1] * 3 - Q[2] * 3 + Q[3] - Q[0];
-      vorn::Point<T> B = Q[0] - Q[1] * 2 + Q[2];
-      vorn::Point<T> C = Q[1] - Q[0];
-      vorn::Point<T> D = Q[0] - P;
-      c = {C * D,
-           2 * (D * B) + 3 * (C * C),
-           9 * (C * B) + D * A,
-           6 * (B * B) + 4 * (C * A),
-           5 * (A * B),
-           A * A};
-    } else {
-      fail("Degree of Bezier curve: " + std::to_string(degree) + " not supported.\n");
-    }
+    stationarityPolynomial(P, c);
     stationaryParameters(c, candidates);
+  }
+
+  // nearestParameter(reference, candidates, nearest) on the candidates that
+  // project(P) gives, with less work. A cubic curve's quintic yields its
+  // bisection root first, and its later roots stand only if its Sturm count
+  // is not 1; that count is taken only when the pick falls on a later root,
+  // as it cannot change a pick of the first.
+  T nearestStationaryParameter(const vorn::Point<T>& P, const vorn::Point<T>& reference,
+                               vorn::Point<T>& nearest) const {
+    Candidates candidates;
+    if (degree != 3) {
+      project(P, candidates);
+      return nearestParameter(reference, candidates, nearest);
+    }
+    Candidates c;
+    stationarityPolynomial(P, c);
+    Polynomial<T>::dropNegligibleTop(c);
+    if (c.size() != 6) {
+      stationaryParameters(c, candidates);
+      return nearestParameter(reference, candidates, nearest);
+    }
+    Polynomial<T>::quinticCandidateRoots(c.data(), candidates);
+    const T picked = nearestCandidate(reference, candidates, &nearest);
+    if (candidates.size() == 1 || picked == candidates[0]) return picked;
+    if (!Polynomial<T>::hasSingleRealRoot(c.data(), c.data())) return picked;
+    candidates.resize(1);
+    return nearestCandidate(reference, candidates, &nearest);
   }
 
   // The curve point nearest to P among the candidates in [0, 1] (all of them
@@ -300,6 +309,31 @@ class BezierCurve {
     T dy = a.y() - b.y();
     T dz = a.z() - b.z();
     return std::sqrt(dx * dx + dy * dy + dz * dz);
+  }
+
+  // The coefficients of (B(t) - P) . B'(t), whose roots are the parameters
+  // of the curve points nearest to and farthest from P.
+  void stationarityPolynomial(const vorn::Point<T>& P, Candidates& c) const {
+    const std::vector<vorn::Point<T>>& Q = controlPoints;
+    if (degree == 2) {
+      vorn::Point<T> A = Q[0] - Q[1] * 2 + Q[2];
+      vorn::Point<T> B = Q[1] - Q[0];
+      vorn::Point<T> C = Q[0] - P;
+      c = {B * C, 2 * (B * B) + A * C, 3 * (A * B), A * A};
+    } else if (degree == 3) {
+      vorn::Point<T> A = Q[1] * 3 - Q[2] * 3 + Q[3] - Q[0];
+      vorn::Point<T> B = Q[0] - Q[1] * 2 + Q[2];
+      vorn::Point<T> C = Q[1] - Q[0];
+      vorn::Point<T> D = Q[0] - P;
+      c = {C * D,
+           2 * (D * B) + 3 * (C * C),
+           9 * (C * B) + D * A,
+           6 * (B * B) + 4 * (C * A),
+           5 * (A * B),
+           A * A};
+    } else {
+      fail("Degree of Bezier curve: " + std::to_string(degree) + " not supported.\n");
+    }
   }
 
   // The real roots of the stationarity polynomial c. Its top coefficients

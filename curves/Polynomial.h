@@ -16,7 +16,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <iostream>
+#include <type_traits>
 #include <vector>
 
 #include "curves/Complex.h"
@@ -394,30 +397,40 @@ class Polynomial {
       valuesOf<Degree>(c, degree, x, upper, lower, f, valueAtUpper, valueAtLower);
 
       if (std::fabs(f) < ZERO_THRESHOLD) return x;
-      int signAtX = signOf(f);
-      T next;
-      if (signAtLo == signAtX) {
-        lo = x;
-        next = upper;
-        f = valueAtUpper;
-      } else {
-        hi = x;
-        next = lower;
-        f = valueAtLower;
-      }
+      // Which half keeps the root is a coin toss to the branch predictor,
+      // so the halves are chosen without branching.
+      bool above = signAtLo == signOf(f);
+      lo = choose(above, x, lo);
+      hi = choose(above, hi, x);
+      T next = choose(above, upper, lower);
+      f = choose(above, valueAtUpper, valueAtLower);
       if (std::fabs(next - x) < STEP_TOLERANCE) return next;
       x = next;
 
       if (std::fabs(f) < ZERO_THRESHOLD) return x;
-      signAtX = signOf(f);
-      if (signAtLo == signAtX) {
-        lo = x;
-      } else {
-        hi = x;
-      }
+      above = signAtLo == signOf(f);
+      lo = choose(above, x, lo);
+      hi = choose(above, hi, x);
       next = (lo + hi) * half;
       if (std::fabs(next - x) < STEP_TOLERANCE) return next;
       x = next;
+    }
+  }
+
+  // condition ? a : b, for doubles by their bits: an exact copy of one of
+  // them, computed without a branch.
+  static T choose(bool condition, T a, T b) {
+    if constexpr (std::is_same<T, double>::value && sizeof(double) == sizeof(std::uint64_t)) {
+      std::uint64_t bitsA, bitsB;
+      std::memcpy(&bitsA, &a, sizeof a);
+      std::memcpy(&bitsB, &b, sizeof b);
+      const std::uint64_t mask = ~static_cast<std::uint64_t>(0) * condition;
+      const std::uint64_t bits = (bitsA & mask) | (bitsB & ~mask);
+      T chosen;
+      std::memcpy(&chosen, &bits, sizeof chosen);
+      return chosen;
+    } else {
+      return condition ? a : b;
     }
   }
 
@@ -494,6 +507,18 @@ class Polynomial {
   // root, then the closed-form roots of the deflated quartic unless the
   // Sturm count is 1.
   static void quinticRoots(const T* original, const T* c, NumberList& result) {
+    const size_t first = result.size();
+    quinticCandidateRoots(c, result);
+    if (result.size() > first + 1 && hasSingleRealRoot(original, c)) result.resize(first + 1);
+  }
+
+ public:
+  // realRootsOf for a quintic c (of a top coefficient that is not
+  // negligible) in two steps. The candidates are the bisection root followed
+  // by the closed-form roots of the deflated quartic; those later ones count
+  // as roots only when hasSingleRealRoot(c, c) is false. A caller that picks
+  // one root by some rule need not ask when its pick is the bisection root.
+  static void quinticCandidateRoots(const T* c, NumberList& result) {
     T x = bisect<5>(c, 5);
     result.push_back(x);
     // The quotient of the division by (t - x), as divide(1, -x) gives it
@@ -505,12 +530,15 @@ class Polynomial {
       carry = x * carry + c[i];
       quotient[i - 1] = carry;
     }
-    NumberList closedForm;
-    quarticRoots(quotient, closedForm);
-    if (closedForm.empty() || sturmCount(original, c, 5) == 1) return;
-    for (T root : closedForm) result.push_back(root);
+    quarticRoots(quotient, result);
   }
 
+  // Whether the Sturm count of the quintic is 1.
+  static bool hasSingleRealRoot(const T* original, const T* c) {
+    return sturmCount(original, c, 5) == 1;
+  }
+
+ private:
   static T boundOnRoots(const T* c, int degree) {
     T largest = std::fabs(c[0]);
     for (int i = 1; i < degree; i++) largest = std::max<T>(largest, std::fabs(c[i]));
@@ -584,6 +612,43 @@ class Polynomial {
     for (int k = 0; k <= n - m; k++) r[m + k] = q[k];
   }
 
+  // The negated remainder of a (degree n) divided by b (degree m) into next,
+  // by the long division of divideInto; q receives the quotient.
+  static inline void negatedRemainder(const T* a, int n, const T* b, int m, T* q, T* next) {
+    q[n - m] = a[n] / b[m];
+    for (int k = n - m - 1; k >= 0; k--) {
+      T sum = 0;
+      for (int j = k + 1; j <= std::min(n - m, k + m); j++) sum += q[j] * b[m + k - j];
+      q[k] = (a[m + k] - sum) / b[m];
+    }
+    for (int i = 0; i < m; i++) {
+      T sum = 0;
+      for (int k = 0; k <= std::min(i, n - m); k++) sum += q[k] * b[i - k];
+      next[i] = -(a[i] - sum);
+    }
+  }
+
+  // negatedRemainder with the degrees of a quintic's sequence spelled out
+  // (each member one degree below the last, as nearly always), so that the
+  // compiler unrolls the division of each step; other degrees take the loops.
+  static void negatedRemainderOf(const T* a, int n, const T* b, int m, T* q, T* next) {
+    if (n == m + 1) {
+      switch (m) {
+        case 4:
+          return negatedRemainder(a, 5, b, 4, q, next);
+        case 3:
+          return negatedRemainder(a, 4, b, 3, q, next);
+        case 2:
+          return negatedRemainder(a, 3, b, 2, q, next);
+        case 1:
+          return negatedRemainder(a, 2, b, 1, q, next);
+        default:
+          break;
+      }
+    }
+    negatedRemainder(a, n, b, m, q, next);
+  }
+
   // Degrees below this have their Sturm count taken on plain arrays.
   static constexpr int MAXIMUM_SHORT_DEGREE = 8;
 
@@ -624,18 +689,7 @@ class Polynomial {
     count(m, b[m]);
 
     while (true) {
-      // The negated remainder of a (degree n) divided by b (degree m).
-      q[n - m] = a[n] / b[m];
-      for (int k = n - m - 1; k >= 0; k--) {
-        T sum = 0;
-        for (int j = k + 1; j <= std::min(n - m, k + m); j++) sum += q[j] * b[m + k - j];
-        q[k] = (a[m + k] - sum) / b[m];
-      }
-      for (int i = 0; i < m; i++) {
-        T sum = 0;
-        for (int k = 0; k <= std::min(i, n - m); k++) sum += q[k] * b[i - k];
-        next[i] = -(a[i] - sum);
-      }
+      negatedRemainderOf(a, n, b, m, q, next);
       int size = m;
       while (size > 0 && std::fabs(next[size - 1]) <= ZERO_THRESHOLD) size--;
       if (size == 0) break;

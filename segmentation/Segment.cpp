@@ -308,16 +308,14 @@ Coordinates Segment::getDeviations(const BezierCurve<double>& curve) const {
   deviations.reserve(numberOfIntermediatePoints);
   double previous = 0;
   Point previousOnCurve = curve.getPoint(0.0);
-  BezierCurve<double>::Candidates candidates;
   for (int j = first; j <= numberOfIntermediatePoints; j++) {
     Point p = pointAt(j);
     double offPlane = vorn::geometry::signedDistance(plane, p);
     Point inPlane = vorn::geometry::project(p, plane);
-    curve.project(inPlane, candidates);
     // The curve points at the previous and the new parameter are computed
     // once each and handed on.
     Point onCurve;
-    double t = curve.nearestParameter(previousOnCurve, candidates, onCurve);
+    double t = curve.nearestStationaryParameter(inPlane, previousOnCurve, onCurve);
     double offCurve = curve.signedDistance(inPlane, t, onCurve, normal);
     Point step = onCurve - previousOnCurve;
     double along = std::sqrt(step * step);
