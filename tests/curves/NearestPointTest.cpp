@@ -232,3 +232,41 @@ TEST(NearestPointTest, RandomCurvesAndPoints) {
     }
   }
 }
+
+// The one-step search of a trace must pick, bit for bit, what project and
+// nearestParameter pick together, whichever candidate wins: random curves
+// with references near either end and in the middle, and curves whose
+// stationarity polynomial falls to a lower degree.
+TEST(NearestPointTest, OneStepSearchPicksWhatProjectAndChoicePick) {
+  std::mt19937 random(1234);
+  std::uniform_real_distribution<double> coordinate(-10, 10);
+  std::vector<Curve> curves = {
+      curve({Point<double>(0, 0, 0), Point<double>(1, 0, 0), Point<double>(2, 0, 0),
+             Point<double>(3, 0, 0)}),
+      Curve(std::vector<Point<double>>(4, Point<double>(1, 2, 3))),
+      curve({Point<double>(0, 0, 0), Point<double>(1, 1, 1), Point<double>(2, 2, 2)})};
+  for (int trial = 0; trial < 300; trial++) {
+    std::vector<Point<double>> q;
+    for (int i = 0; i <= 3; i++) {
+      q.push_back(Point<double>(coordinate(random), coordinate(random), coordinate(random)));
+    }
+    curves.push_back(Curve(q));
+  }
+  for (size_t index = 0; index < curves.size(); index++) {
+    const Curve& c = curves[index];
+    for (int sample = 0; sample < 5; sample++) {
+      Point<double> p(coordinate(random), coordinate(random), coordinate(random));
+      for (double s : {0.0, 0.5, 1.0}) {
+        Point<double> reference = c.getPoint(s);
+        Curve::Candidates candidates;
+        c.project(p, candidates);
+        Point<double> expectedPoint;
+        double expected = c.nearestParameter(reference, candidates, expectedPoint);
+        Point<double> nearest;
+        double picked = c.nearestStationaryParameter(p, reference, nearest);
+        ASSERT_EQ(expected, picked) << "curve " << index << " sample " << sample;
+        ASSERT_EQ(expectedPoint.coordinates(), nearest.coordinates()) << "curve " << index;
+      }
+    }
+  }
+}
