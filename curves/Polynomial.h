@@ -388,34 +388,52 @@ class Polynomial {
     T hi = bound;
     T x = 0;
     int signAtLo = signOf(valueAtLo);
+    // Each round takes LOOKAHEAD steps. Every iterate is (lo + hi) / 2 of
+    // the bracket at its step, so all the iterates that may follow x within
+    // the round are known before any sign is: their values are computed
+    // together, which keeps the processor busy instead of waiting for one
+    // value at a time. The tree is stored level by level: the iterate after
+    // node k is node 2k + 1 when the root lies above it, 2k + 2 when below.
+    // Each value is the one a step by step bisection computes, and the steps
+    // decide exactly as it would.
+    constexpr int nodes = (1 << LOOKAHEAD) - 1;
     while (true) {
-      // The midpoint after x when the lower end moves to x, and when the
-      // upper end does.
-      const T upper = (x + hi) * half;
-      const T lower = (lo + x) * half;
-      T f, valueAtUpper, valueAtLower;
-      valuesOf<Degree>(c, degree, x, upper, lower, f, valueAtUpper, valueAtLower);
+      T points[nodes], lows[nodes], highs[nodes], values[nodes];
+      points[0] = x;
+      lows[0] = lo;
+      highs[0] = hi;
+      for (int k = 0; 2 * k + 2 < nodes; k++) {
+        points[2 * k + 1] = (points[k] + highs[k]) * half;
+        lows[2 * k + 1] = points[k];
+        highs[2 * k + 1] = highs[k];
+        points[2 * k + 2] = (lows[k] + points[k]) * half;
+        lows[2 * k + 2] = lows[k];
+        highs[2 * k + 2] = points[k];
+      }
+      valuesAt<Degree, nodes>(c, degree, points, values);
 
-      if (std::fabs(f) < ZERO_THRESHOLD) return x;
-      // Which half keeps the root is a coin toss to the branch predictor,
-      // so the halves are chosen without branching.
-      bool above = signAtLo == signOf(f);
-      lo = choose(above, x, lo);
-      hi = choose(above, hi, x);
-      T next = choose(above, upper, lower);
-      f = choose(above, valueAtUpper, valueAtLower);
-      if (std::fabs(next - x) < STEP_TOLERANCE) return next;
-      x = next;
-
-      if (std::fabs(f) < ZERO_THRESHOLD) return x;
-      above = signAtLo == signOf(f);
-      lo = choose(above, x, lo);
-      hi = choose(above, hi, x);
-      next = (lo + hi) * half;
-      if (std::fabs(next - x) < STEP_TOLERANCE) return next;
-      x = next;
+      int node = 0;
+      for (int step = 1; step <= LOOKAHEAD; step++) {
+        const T f = values[node];
+        if (std::fabs(f) < ZERO_THRESHOLD) return x;
+        const bool rising = signAtLo == signOf(f);
+        lo = choose(rising, x, lo);
+        hi = choose(rising, hi, x);
+        T next;
+        if (step < LOOKAHEAD) {
+          node = 2 * node + 2 - static_cast<int>(rising);
+          next = points[node];
+        } else {
+          next = (lo + hi) * half;
+        }
+        if (std::fabs(next - x) < STEP_TOLERANCE) return next;
+        x = next;
+      }
     }
   }
+
+  // Steps of the bisection taken per round of evaluations.
+  static constexpr int LOOKAHEAD = 3;
 
   // condition ? a : b, for doubles by their bits: an exact copy of one of
   // them, computed without a branch.
@@ -559,24 +577,22 @@ class Polynomial {
     return sum;
   }
 
-  // valueOf at three points at once, each by the same operations.
-  template <int Degree>
-  static void valuesOf(const T* c, int degree, T a, T b, T d, T& atA, T& atB, T& atD) {
+  // valueOf at Count points at once, each by the same operations.
+  template <int Degree, int Count>
+  static void valuesAt(const T* c, int degree, const T (&points)[Count], T (&values)[Count]) {
     const int n = Degree != 0 ? Degree : degree;
-    T sumA = 0, sumB = 0, sumD = 0;
-    T powerA = 1, powerB = 1, powerD = 1;
+    T powers[Count];
+    for (int k = 0; k < Count; k++) {
+      values[k] = 0;
+      powers[k] = 1;
+    }
     for (int i = 0; i <= n; i++) {
       const T coefficient = c[i];
-      sumA += powerA * coefficient;
-      sumB += powerB * coefficient;
-      sumD += powerD * coefficient;
-      powerA *= a;
-      powerB *= b;
-      powerD *= d;
+      for (int k = 0; k < Count; k++) {
+        values[k] += powers[k] * coefficient;
+        powers[k] *= points[k];
+      }
     }
-    atA = sumA;
-    atB = sumB;
-    atD = sumD;
   }
 
   static void divisionInto(const NumberList& c, T x, NumberList& r) {
