@@ -1,6 +1,7 @@
 // Reads a structure file as a run does (the reader under the default
-// selection, the C-alpha selection, the copy of the default model) and
-// prints the CPU seconds that took and the number of C-alpha atoms.
+// selection, the C-alpha selection, the default model moved into a structure
+// of its own) and prints the CPU seconds that took and the number of C-alpha
+// atoms.
 //
 // Usage: tracefit_read FILE [REPEATS]  (the best of REPEATS readings)
 

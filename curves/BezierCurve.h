@@ -30,6 +30,7 @@ class BezierCurve {
   explicit BezierCurve(const std::vector<vorn::Point<T>>& points)
       : degree(static_cast<int>(points.size()) - 1), controlPoints(points) {
     computeBinomials();
+    computeDifferences();
   }
 
   int getDegree() const { return degree; }
@@ -264,19 +265,45 @@ class BezierCurve {
     }
   }
 
+  // The sums of control points that the derivative and the stationarity
+  // polynomial use at every parameter, made once per curve.
+  void computeDifferences() {
+    const std::vector<vorn::Point<T>>& P = controlPoints;
+    Differences& d = differences;
+    if (degree < 1 || degree > 3) return;
+    d.first = P[1] - P[0];
+    if (degree == 1) return;
+    d.second = P[0] - P[1] * 2 + P[2];
+    if (degree == 2) {
+      const vorn::Point<T>& A = d.second;
+      const vorn::Point<T>& B = d.first;
+      d.stationaryTerms[1] = 2 * (B * B);
+      d.stationaryTerms[2] = 3 * (A * B);
+      d.stationaryTerms[3] = A * A;
+      return;
+    }
+    d.third = P[1] * 3 - P[0] - P[2] * 3 + P[3];
+    d.cubic = P[1] * 3 - P[2] * 3 + P[3] - P[0];
+    const vorn::Point<T>& A = d.cubic;
+    const vorn::Point<T>& B = d.second;
+    const vorn::Point<T>& C = d.first;
+    d.stationaryTerms[1] = 3 * (C * C);
+    d.stationaryTerms[2] = 9 * (C * B);
+    d.stationaryTerms[3] = 6 * (B * B) + 4 * (C * A);
+    d.stationaryTerms[4] = 5 * (A * B);
+    d.stationaryTerms[5] = A * A;
+  }
+
   // B'(t) / n, unnormalised, as a point; false for a degree other than 1
   // to 3.
   bool derivativeDirection(T t, vorn::Point<T>& d) const {
-    const std::vector<vorn::Point<T>>& P = controlPoints;
+    const Differences& D = differences;
     if (degree == 1) {
-      d = P[1] - P[0];
+      d = D.first;
     } else if (degree == 2) {
-      d = (P[1] - P[0]) + (P[0] - P[1] * 2 + P[2]) * t;
+      d = D.first + D.second * t;
     } else if (degree == 3) {
-      vorn::Point<T> first = P[1] - P[0];
-      vorn::Point<T> second = (P[0] - P[1] * 2 + P[2]) * (2 * t);
-      vorn::Point<T> third = (P[1] * 3 - P[0] - P[2] * 3 + P[3]) * (t * t);
-      d = first + second + third;
+      d = D.first + D.second * (2 * t) + D.third * (t * t);
     } else {
       return false;
     }
@@ -313,24 +340,24 @@ class BezierCurve {
 
   // The coefficients of (B(t) - P) . B'(t), whose roots are the parameters
   // of the curve points nearest to and farthest from P.
+  // With A = P0 - 2 P1 + P2 and B = P1 - P0, C = P0 - P for a quadratic:
+  // {B.C, 2 B.B + A.C, 3 A.B, A.A}. With A = 3 P1 - 3 P2 + P3 - P0,
+  // B = P0 - 2 P1 + P2, C = P1 - P0 and D = P0 - P for a cubic:
+  // {C.D, 2 D.B + 3 C.C, 9 C.B + D.A, 6 B.B + 4 C.A, 5 A.B, A.A}. The terms
+  // without P are the curve's own (stationaryTerms).
   void stationarityPolynomial(const vorn::Point<T>& P, Candidates& c) const {
-    const std::vector<vorn::Point<T>>& Q = controlPoints;
+    const Differences& d = differences;
+    const vorn::Point<T> offset = controlPoints[0] - P;
     if (degree == 2) {
-      vorn::Point<T> A = Q[0] - Q[1] * 2 + Q[2];
-      vorn::Point<T> B = Q[1] - Q[0];
-      vorn::Point<T> C = Q[0] - P;
-      c = {B * C, 2 * (B * B) + A * C, 3 * (A * B), A * A};
+      c = {d.first * offset, d.stationaryTerms[1] + d.second * offset, d.stationaryTerms[2],
+           d.stationaryTerms[3]};
     } else if (degree == 3) {
-      vorn::Point<T> A = Q[1] * 3 - Q[2] * 3 + Q[3] - Q[0];
-      vorn::Point<T> B = Q[0] - Q[1] * 2 + Q[2];
-      vorn::Point<T> C = Q[1] - Q[0];
-      vorn::Point<T> D = Q[0] - P;
-      c = {C * D,
-           2 * (D * B) + 3 * (C * C),
-           9 * (C * B) + D * A,
-           6 * (B * B) + 4 * (C * A),
-           5 * (A * B),
-           A * A};
+      c = {d.first * offset,
+           2 * (offset * d.second) + d.stationaryTerms[1],
+           d.stationaryTerms[2] + offset * d.cubic,
+           d.stationaryTerms[3],
+           d.stationaryTerms[4],
+           d.stationaryTerms[5]};
     } else {
       fail("Degree of Bezier curve: " + std::to_string(degree) + " not supported.\n");
     }
@@ -377,10 +404,19 @@ class BezierCurve {
     return best;
   }
 
+  struct Differences {
+    vorn::Point<T> first;   // P1 - P0
+    vorn::Point<T> second;  // P0 - 2 P1 + P2
+    vorn::Point<T> third;   // 3 P1 - P0 - 3 P2 + P3, the derivative's order
+    vorn::Point<T> cubic;   // 3 P1 - 3 P2 + P3 - P0, the stationarity's order
+    T stationaryTerms[6] = {};
+  };
+
   int degree;
   std::vector<vorn::Point<T>> controlPoints;
   // C(n, i), the weights of getPoint.
   typename Polynomial<T>::NumberList binomials;
+  Differences differences;
 };
 
 #endif

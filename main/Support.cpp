@@ -99,20 +99,6 @@ double cubeRoot(double x) {
   }
 }
 
-static double integerPower(double base, int exponent) {
-  double result = 1;
-  for (int k = 0; k < exponent; k++) result *= base;
-  return result;
-}
-
-double bernstein(int n, int i, double t) {
-  double binomial = 1;
-  if (i != 0 && i != n) {
-    for (int k = 0; k < i; k++) binomial *= static_cast<double>(n - k) / (k + 1);
-  }
-  return binomial * integerPower(t, i) * integerPower(1 - t, n - i);
-}
-
 void writeToFile(const Coordinates& coordinates, const char* path) {
   std::ofstream file;
   if (!openOutputFile(file, path)) return;

@@ -46,7 +46,20 @@ double minimum(const std::vector<std::vector<double>>& values);
 // -1, 0 or 1, with a dead band of ZERO_THRESHOLD around zero.
 int sign(double x);
 double cubeRoot(double x);
-double bernstein(int n, int i, double t);
+
+// The Bernstein polynomial C(n, i) t^i (1 - t)^(n - i), by repeated
+// multiplication. Inline: the least-squares fit asks for it at every point.
+inline double bernstein(int n, int i, double t) {
+  double binomial = 1;
+  if (i != 0 && i != n) {
+    for (int k = 0; k < i; k++) binomial *= static_cast<double>(n - k) / (k + 1);
+  }
+  double rising = 1;
+  for (int k = 0; k < i; k++) rising *= t;
+  double falling = 1;
+  for (int k = 0; k < n - i; k++) falling *= 1 - t;
+  return binomial * rising * falling;
+}
 
 template <typename T>
 T absoluteMaximum(const std::vector<T>& values) {
