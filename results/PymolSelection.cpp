@@ -21,7 +21,18 @@ bool residueNumber(const std::string& residue, long& number) {
 
 }  // namespace
 
-PymolSelection::PymolSelection(const ChainResidues& chainResidues) : chainResidues(chainResidues) {}
+PymolSelection::PymolSelection(const ChainResidues& chainResidues) {
+  for (const auto& entry : chainResidues) {
+    ChainIndex& index = chains[entry.first];
+    index.residues = entry.second;
+    long number = 0;
+    for (size_t k = 0; k < index.residues.size(); k++) {
+      index.positions.emplace(index.residues[k], k);
+      if (residueNumber(index.residues[k], number)) index.numbers.push_back(number);
+    }
+    std::sort(index.numbers.begin(), index.numbers.end());
+  }
+}
 
 std::string PymolSelection::ofStretch(const std::vector<Identifier>& trace) const {
   struct ChainPart {
@@ -63,12 +74,16 @@ std::string PymolSelection::ofChainPart(const std::string& chain, const std::str
 std::vector<std::string> PymolSelection::residuesBetween(const std::string& chain,
                                                          const std::string& first,
                                                          const std::string& last) const {
-  auto found = chainResidues.find(chain);
-  if (found != chainResidues.end()) {
-    const std::vector<std::string>& all = found->second;
-    auto from = std::find(all.begin(), all.end(), first);
-    auto to = from == all.end() ? all.end() : std::find(from, all.end(), last);
-    if (to != all.end()) return std::vector<std::string>(from, to + 1);
+  auto found = chains.find(chain);
+  if (found != chains.end()) {
+    const ChainIndex& index = found->second;
+    auto from = index.positions.find(first);
+    auto to = index.positions.find(last);
+    if (from != index.positions.end() && to != index.positions.end() &&
+        to->second >= from->second) {
+      return std::vector<std::string>(index.residues.begin() + from->second,
+                                      index.residues.begin() + to->second + 1);
+    }
   }
   if (first == last) return {first};
   return {first, last};
@@ -82,13 +97,12 @@ bool PymolSelection::rangeIsExact(const std::string& chain,
   for (const auto& residue : residues) {
     if (!residueNumber(residue, number) || number < low || number > high) return false;
   }
-  auto found = chainResidues.find(chain);
-  if (found == chainResidues.end()) return true;
-  size_t inRange = 0;
-  for (const auto& residue : found->second) {
-    if (residueNumber(residue, number) && number >= low && number <= high) inRange++;
-  }
-  return inRange == residues.size();
+  auto found = chains.find(chain);
+  if (found == chains.end()) return true;
+  const std::vector<long>& numbers = found->second.numbers;
+  const auto inRange = std::upper_bound(numbers.begin(), numbers.end(), high) -
+                       std::lower_bound(numbers.begin(), numbers.end(), low);
+  return static_cast<size_t>(inRange) == residues.size();
 }
 
 bool PymolSelection::isSafeName(const std::string& name) {

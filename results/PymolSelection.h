@@ -1,8 +1,10 @@
 #ifndef TRACEFIT_RESULTS_PYMOLSELECTION_H
 #define TRACEFIT_RESULTS_PYMOLSELECTION_H
 
+#include <cstddef>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "results/Identifier.h"
@@ -50,7 +52,16 @@ class PymolSelection {
                                            const std::string& last) const;
   bool rangeIsExact(const std::string& chain, const std::vector<std::string>& residues) const;
 
-  ChainResidues chainResidues;
+  // One chain's residues with what the lookups of every stretch need, so
+  // that a selection costs the length of its stretch, not of its chain.
+  // Identifiers are unique within a chain.
+  struct ChainIndex {
+    std::vector<std::string> residues;                  // model order
+    std::unordered_map<std::string, size_t> positions;  // of each identifier
+    std::vector<long> numbers;                          // sorted, of those that have one
+  };
+
+  std::map<std::string, ChainIndex> chains;
 };
 
 #endif
