@@ -71,8 +71,12 @@ bool CurveSampleWriter::appendFixed3(std::string& out, double value, int width) 
     whole /= 10;
   } while (whole != 0);
   if (std::signbit(value)) digits[n++] = '-';
-  if (n < width) out.append(width - n, ' ');
-  while (n > 0) out += digits[--n];
+  // The field, padding first, built backwards and appended in one piece.
+  char field[64];
+  int length = 0;
+  for (int pad = width - n; pad > 0; pad--) field[length++] = ' ';
+  while (n > 0) field[length++] = digits[--n];
+  out.append(field, static_cast<size_t>(length));
   return true;
 }
 
