@@ -293,6 +293,31 @@ class Polynomial {
     }
   }
 
+  // realRootsOf for a quintic c (of a top coefficient that is not
+  // negligible) in two steps. The candidates are the bisection root followed
+  // by the closed-form roots of the deflated quartic; those later ones count
+  // as roots only when hasSingleRealRoot(c, c) is false. A caller that picks
+  // one root by some rule need not ask when its pick is the bisection root.
+  static void quinticCandidateRoots(const T* c, NumberList& result) {
+    T x = bisect<5>(c, 5);
+    result.push_back(x);
+    // The quotient of the division by (t - x), as divide(1, -x) gives it
+    // (its division of every entry by 1 changes nothing).
+    T quotient[5];
+    T carry = c[5];
+    quotient[4] = carry;
+    for (int i = 4; i >= 1; i--) {
+      carry = x * carry + c[i];
+      quotient[i - 1] = carry;
+    }
+    quarticRoots(quotient, result);
+  }
+
+  // Whether the Sturm count of the quintic is 1.
+  static bool hasSingleRealRoot(const T* original, const T* c) {
+    return sturmCount(original, c, 5) == 1;
+  }
+
   // Runs the closed form for the degree (1 to 4) and returns every root
   // recorded on this polynomial.
   std::vector<T> solveLowerOrder() { return solveLowerOrderInPlace().toVector(); }
@@ -530,33 +555,6 @@ class Polynomial {
     if (result.size() > first + 1 && hasSingleRealRoot(original, c)) result.resize(first + 1);
   }
 
- public:
-  // realRootsOf for a quintic c (of a top coefficient that is not
-  // negligible) in two steps. The candidates are the bisection root followed
-  // by the closed-form roots of the deflated quartic; those later ones count
-  // as roots only when hasSingleRealRoot(c, c) is false. A caller that picks
-  // one root by some rule need not ask when its pick is the bisection root.
-  static void quinticCandidateRoots(const T* c, NumberList& result) {
-    T x = bisect<5>(c, 5);
-    result.push_back(x);
-    // The quotient of the division by (t - x), as divide(1, -x) gives it
-    // (its division of every entry by 1 changes nothing).
-    T quotient[5];
-    T carry = c[5];
-    quotient[4] = carry;
-    for (int i = 4; i >= 1; i--) {
-      carry = x * carry + c[i];
-      quotient[i - 1] = carry;
-    }
-    quarticRoots(quotient, result);
-  }
-
-  // Whether the Sturm count of the quintic is 1.
-  static bool hasSingleRealRoot(const T* original, const T* c) {
-    return sturmCount(original, c, 5) == 1;
-  }
-
- private:
   static T boundOnRoots(const T* c, int degree) {
     T largest = std::fabs(c[0]);
     for (int i = 1; i < degree; i++) largest = std::max<T>(largest, std::fabs(c[i]));
