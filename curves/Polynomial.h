@@ -65,15 +65,7 @@ class Polynomial {
   T getCoefficients(unsigned int i) const { return coefficients[i]; }
 
   // Accumulated powers, not Horner's scheme.
-  T value(T x) const {
-    T sum = 0;
-    T power = 1;
-    for (int i = 0; i <= degree; i++) {
-      sum += power * coefficients[i];
-      power *= x;
-    }
-    return sum;
-  }
+  T value(T x) const { return valueOf<0>(coefficients.data(), degree, x); }
 
 
 

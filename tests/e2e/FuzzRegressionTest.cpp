@@ -8,14 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/OutputChecks.h"
 #include "support/RunTool.h"
 
 namespace fs = std::filesystem;
+using testing_support::hasNonFiniteNumber;
 using testing_support::readWholeFile;
 
 namespace {
@@ -31,34 +32,6 @@ std::vector<fs::path> corpusFiles() {
   }
   std::sort(files.begin(), files.end());
   return files;
-}
-
-// A word "nan" or "inf" in any case, as streams and printf write NaN and
-// infinity. (A hand-made scan: std::regex draws false warnings from GCC under
-// the sanitizers.)
-bool hasNonFiniteWord(const std::string& text) {
-  std::string word;
-  for (size_t k = 0; k <= text.size(); k++) {
-    if (k < text.size() && std::isalpha(static_cast<unsigned char>(text[k]))) {
-      word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[k])));
-      continue;
-    }
-    if (word == "nan" || word == "inf") return true;
-    word.clear();
-  }
-  return false;
-}
-
-std::string lastNonEmptyLine(const std::string& text) {
-  std::string last;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    if (end > start) last = text.substr(start, end - start);
-    start = end + 1;
-  }
-  return last;
 }
 
 class FuzzRegression : public ::testing::TestWithParam<fs::path> {};
@@ -77,21 +50,22 @@ TEST_P(FuzzRegression, EndsWithOutputsOrOneRefusalLine) {
                                          scratch / "output/input.modified.pdb",
                                          scratch / "output/input.pml"};
   if (result.exitStatus == 1) {
-    const std::string last = lastNonEmptyLine(result.out);
+    const std::vector<std::string> lines = testing_support::nonEmptyLines(result.out);
+    const std::string last = lines.empty() ? "" : lines.back();
     EXPECT_EQ(last.rfind("Error: ", 0), 0u) << result.out;
     EXPECT_NE(last.find("\"" + fileName + "\""), std::string::npos) << last;
     EXPECT_TRUE(fs::is_empty(scratch / "output"));
   } else {
     ASSERT_EQ(result.exitStatus, 0) << result.out;
     // Text of the input (names, identifiers) reaches the outputs as it is.
-    const bool inputNamesNonFinite = hasNonFiniteWord(input);
+    const bool inputNamesNonFinite = hasNonFiniteNumber(input);
     // The viewer script alone may be left out, with a warning saying why.
     const bool scriptLeftOut = result.out.find("Warning: viewer script") != std::string::npos;
     for (const fs::path& output : outputs) {
       if (output == outputs.back() && scriptLeftOut) continue;
       ASSERT_TRUE(fs::exists(output)) << output;
       if (inputNamesNonFinite) continue;
-      EXPECT_FALSE(hasNonFiniteWord(readWholeFile(output))) << output;
+      EXPECT_FALSE(hasNonFiniteNumber(readWholeFile(output))) << output;
     }
   }
   fs::remove_all(scratch);

@@ -6,14 +6,15 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "support/OutputChecks.h"
 #include "support/RunTool.h"
 
 namespace fs = std::filesystem;
+using testing_support::hasNonFiniteNumber;
 using testing_support::readWholeFile;
 
 namespace {
@@ -42,11 +43,6 @@ std::vector<RunCase> realDataCases() {
 // damaged file.
 const std::set<std::string> UNFITTABLE = {"1bna.pdb", "HEM.pdb", "5eep_truncated_derived.pdb.gz"};
 
-bool hasNonFiniteNumber(const std::string& text) {
-  static const std::regex nonFinite(R"((^|[^A-Za-z])(nan|inf)([^A-Za-z]|$))",
-                                    std::regex::icase);
-  return std::regex_search(text, nonFinite);
-}
 
 class RealDataRun : public ::testing::TestWithParam<RunCase> {};
 

@@ -24,9 +24,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "support/OutputChecks.h"
 #include "support/RunTool.h"
 
 namespace fs = std::filesystem;
+using testing_support::hasNonFiniteNumber;
+using testing_support::nonEmptyLines;
 using testing_support::readWholeFile;
 
 namespace {
@@ -404,31 +407,6 @@ std::vector<TortureCase> lineLengthCases() {
 
 // ---------------------------------------------------------------------------
 // The checks
-
-std::vector<std::string> nonEmptyLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) {
-    if (!line.empty()) lines.push_back(line);
-  }
-  return lines;
-}
-
-// A word "nan" or "inf" in any case, as streams and printf write NaN and
-// infinity. (A hand-made scan: std::regex draws false warnings from GCC under
-// the sanitizers.)
-bool hasNonFiniteNumber(const std::string& text) {
-  std::string word;
-  for (size_t k = 0; k <= text.size(); k++) {
-    if (k < text.size() && std::isalpha(static_cast<unsigned char>(text[k]))) {
-      word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[k])));
-      continue;
-    }
-    if (word == "nan" || word == "inf") return true;
-    word.clear();
-  }
-  return false;
-}
 
 bool hasControlCharacter(const std::string& text) {
   for (unsigned char c : text) {
