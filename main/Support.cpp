@@ -46,19 +46,14 @@ static double sumOfSquares(const std::vector<double>& values, double mean) {
   return sum;
 }
 
-// NaN compares false with everything, so it passes through unchanged.
-static double floored(double variance) {
-  return variance < VARIANCE_FLOOR ? VARIANCE_FLOOR : variance;
-}
-
 double estimateVariance(const std::vector<double>& values) {
   if (values.empty()) return VARIANCE_FLOOR;
   double mean = estimateMean(values);
-  return floored(sumOfSquares(values, mean) / (values.size() - 1.0));
+  return flooredVariance(sumOfSquares(values, mean) / (values.size() - 1.0));
 }
 
 double estimateVariance(const std::vector<double>& values, double mean) {
-  return floored(sumOfSquares(values, mean) / values.size());
+  return flooredVariance(sumOfSquares(values, mean) / values.size());
 }
 
 double standardDeviation(const std::vector<double>& values, double mean) {

@@ -29,6 +29,12 @@ bool openOutputFile(std::ofstream& stream, const std::string& path,
 // still gets a finite message length (log of a zero variance).
 constexpr double VARIANCE_FLOOR = 9.000000000000002e-06;
 
+// The variance raised to VARIANCE_FLOOR; NaN compares false with everything,
+// so it passes through unchanged.
+inline double flooredVariance(double variance) {
+  return variance < VARIANCE_FLOOR ? VARIANCE_FLOOR : variance;
+}
+
 // Magnitudes up to this value (2^-52) count as zero in sign tests.
 constexpr double ZERO_THRESHOLD = 2.220446049250313e-16;
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -181,20 +182,24 @@ void Segment::estimateFreeParameters() {
 }
 
 OptimalFit Segment::fitBezierCurve(int intermediateControlPoints) {
+  return fitBezierCurve(intermediateControlPoints, std::numeric_limits<double>::infinity());
+}
+
+OptimalFit Segment::fitBezierCurve(int intermediateControlPoints, double abandonAt) {
   estimateFreeParameters();
   std::vector<Point> controlPoints;
   controlPoints.reserve(intermediateControlPoints + 2);
   controlPoints.push_back(start);
   if (numberOfPoints > 2 && intermediateControlPoints > 0) {
     if (!placeIntermediateControlPoints(intermediateControlPoints, controlPoints)) {
-      return fitBezierCurve(0);
+      return fitBezierCurve(0, abandonAt);
     }
   }
   controlPoints.push_back(end);
 
   BezierCurve<double> curve(controlPoints);
   Coordinates deviations;
-  if (!measureDeviations(curve, deviations)) return OptimalFit();
+  if (!measureDeviations(curve, abandonAt, deviations)) return OptimalFit();
   double bits = messageLength(curve, deviations);
   if (!std::isfinite(bits) || !allFinite(controlPoints)) return OptimalFit();
   return OptimalFit(std::move(controlPoints), bits);
@@ -269,16 +274,22 @@ bool Segment::referencePlaneIsDefined(const BezierCurve<double>& curve) const {
 }
 
 // The deviations of the stretch from the curve, or false when they cannot
-// be measured because the reference geometry is degenerate. The plane is
-// tested up front, as degenerate stretches are common in straight or flat
-// traces; a curve whose tangent vanishes or runs along the plane's normal
-// at some point is rare enough to be caught when the geometry refuses it.
-bool Segment::measureDeviations(const BezierCurve<double>& curve, Coordinates& deviations) const {
+// be measured because the reference geometry is degenerate, or when the
+// message is found to reach `abandonAt` bits before they are all measured.
+// The plane is tested up front, as degenerate stretches are common in
+// straight or flat traces; a curve whose tangent vanishes or runs along the
+// plane's normal at some point is rare enough to be caught when the
+// geometry refuses it.
+bool Segment::measureDeviations(const BezierCurve<double>& curve, double abandonAt,
+                                Coordinates& deviations) const {
   deviations.clear();
-  if (!needsDeviations(curve.getDegree())) return true;
+  int degree = curve.getDegree();
+  if (!needsDeviations(degree)) return true;
   if (!referencePlaneIsDefined(curve)) return false;
+  int count = degree == 1 ? numberOfIntermediatePoints - 1 : numberOfIntermediatePoints;
+  MessageBound bound(count, bitsBesideDeviations(degree), abandonAt);
   try {
-    deviations = getDeviations(curve);
+    if (!collectDeviations(curve, bound, deviations)) return false;
   } catch (const std::length_error&) {
     return false;
   }
@@ -296,22 +307,40 @@ vorn::Plane<double> Segment::constructPlane(const BezierCurve<double>& curve) co
                              curve.getControlPoint(degree));
 }
 
+Coordinates Segment::getDeviations(const BezierCurve<double>& curve) const {
+  MessageBound unbounded(0, 0, std::numeric_limits<double>::infinity());
+  Coordinates deviations;
+  collectDeviations(curve, unbounded, deviations);
+  return deviations;
+}
+
 // Each examined point is projected into the reference plane and matched to
 // the curve point nearest to the previous match, which keeps consecutive
 // points on the same branch of the curve. The first step along the curve is
-// measured from its start (parameter 0).
-Coordinates Segment::getDeviations(const BezierCurve<double>& curve) const {
+// measured from its start (parameter 0). The distances off the plane need
+// no curve, so all of them are taken first: the bound then knows that whole
+// component before the first nearest-point search. Returns false when the
+// bound is reached; the deviations are then incomplete.
+bool Segment::collectDeviations(const BezierCurve<double>& curve, MessageBound& bound,
+                                Coordinates& deviations) const {
   vorn::Plane<double> plane = constructPlane(curve);
   Vector normal = plane.normal();
   int first = curve.getDegree() == 1 ? 2 : 1;
-  Coordinates deviations;
+  deviations.clear();
   deviations.reserve(numberOfIntermediatePoints);
+  double offPlaneSquares = 0;
+  for (int j = first; j <= numberOfIntermediatePoints; j++) {
+    double offPlane = vorn::geometry::signedDistance(plane, pointAt(j));
+    deviations.push_back({offPlane, 0, 0});
+    offPlaneSquares += offPlane * offPlane;
+  }
+  bound.setOffPlane(offPlaneSquares);
+  if (bound.reached()) return false;
+
   double previous = 0;
   Point previousOnCurve = curve.getPoint(0.0);
   for (int j = first; j <= numberOfIntermediatePoints; j++) {
-    Point p = pointAt(j);
-    double offPlane = vorn::geometry::signedDistance(plane, p);
-    Point inPlane = vorn::geometry::project(p, plane);
+    Point inPlane = vorn::geometry::project(pointAt(j), plane);
     // The curve points at the previous and the new parameter are computed
     // once each and handed on.
     Point onCurve;
@@ -320,11 +349,15 @@ Coordinates Segment::getDeviations(const BezierCurve<double>& curve) const {
     Point step = onCurve - previousOnCurve;
     double along = std::sqrt(step * step);
     if (previous > t) along = -along;
-    deviations.push_back({offPlane, offCurve, along});
+    std::array<double, 3>& deviation = deviations[j - first];
+    deviation[1] = offCurve;
+    deviation[2] = along;
+    bound.add(offCurve, along);
+    if (bound.reached()) return false;
     previous = t;
     previousOnCurve = onCurve;
   }
-  return deviations;
+  return true;
 }
 
 Coordinates Segment::computeDeviations(const BezierCurve<double>& curve) const {
@@ -341,15 +374,6 @@ double Segment::messageLength(const BezierCurve<double>& curve,
   int degree = curve.getDegree();
   int k = numberOfIntermediatePoints;
   double n0 = pointCost();
-  double n1 = Message::encodeUsingNullModel(volume, CONTROL_POINT_GRID);
-
-  double curveBits = n0;
-  if (degree == 1 || k <= 1) {
-    curveBits += Message::encodeUsingLogStarModel(1);
-  } else {
-    curveBits += Message::encodeUsingLogStarModel(degree) + (degree - 1) * n1;
-  }
-
   double dataBits = Message::encodeUsingLogStarModel(k + 1);
   if (degree == 1) {
     if (k <= 2) {
@@ -364,7 +388,26 @@ double Segment::messageLength(const BezierCurve<double>& curve,
       dataBits += Message(deviations).encodeUsingNormalModel();
     }
   }
-  return curveBits + dataBits;
+  return curveBits(degree) + dataBits;
+}
+
+double Segment::curveBits(int degree) const {
+  double bits = pointCost();
+  if (degree == 1 || numberOfIntermediatePoints <= 1) {
+    bits += Message::encodeUsingLogStarModel(1);
+  } else {
+    double n1 = Message::encodeUsingNullModel(volume, CONTROL_POINT_GRID);
+    bits += Message::encodeUsingLogStarModel(degree) + (degree - 1) * n1;
+  }
+  return bits;
+}
+
+// The message without the normal-model length of the deviations, for a
+// stretch that has deviations to measure.
+double Segment::bitsBesideDeviations(int degree) const {
+  double bits = curveBits(degree) + Message::encodeUsingLogStarModel(numberOfIntermediatePoints + 1);
+  if (degree == 1) bits += pointCost();
+  return bits;
 }
 
 double Segment::getOptimalFit() const {

@@ -24,6 +24,7 @@
 #include "libvorn/Point.h"
 #include "main/Parameters.h"
 #include "main/Support.h"
+#include "segmentation/MessageBound.h"
 #include "segmentation/OptimalFit.h"
 
 class Segment {
@@ -67,6 +68,10 @@ class Segment {
   // to the straight curve. Returns an unpriced fit when the curve's
   // reference geometry is degenerate (see the head of this file).
   OptimalFit fitBezierCurve(int intermediateControlPoints);
+  // The same fit, which may be abandoned once its message length is known
+  // to be at least `abandonAt` bits; an abandoned fit is returned unpriced.
+  // A fit that is not abandoned is the one above, bit for bit.
+  OptimalFit fitBezierCurve(int intermediateControlPoints, double abandonAt);
   // The reference plane: for degree 1 through the first, second and last
   // point (a default plane for a two-point stretch), else through control
   // points 0, 1 and the last. Throws length_error when degenerate.
@@ -91,7 +96,12 @@ class Segment {
   vorn::Point<double> pointAt(int index) const { return vorn::Point<double>(coordinates[index]); }
   bool needsDeviations(int degree) const;
   bool referencePlaneIsDefined(const BezierCurve<double>& curve) const;
-  bool measureDeviations(const BezierCurve<double>& curve, Coordinates& deviations) const;
+  bool measureDeviations(const BezierCurve<double>& curve, double abandonAt,
+                         Coordinates& deviations) const;
+  bool collectDeviations(const BezierCurve<double>& curve, MessageBound& bound,
+                         Coordinates& deviations) const;
+  double curveBits(int degree) const;
+  double bitsBesideDeviations(int degree) const;
   bool placeIntermediateControlPoints(int count,
                                       std::vector<vorn::Point<double>>& controlPoints) const;
   double pointCost() const;

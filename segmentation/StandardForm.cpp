@@ -310,13 +310,15 @@ void StandardForm::computeCodeLengthMatrix() {
   }
 }
 
-bool StandardForm::bestBezierFit(Segment& segment, OptimalFit& best) {
+bool StandardForm::bestBezierFit(Segment& segment, OptimalFit& best, double abandonAt) {
   bool found = false;
   for (int count : parameters.controlPoints) {
-    OptimalFit fit = segment.fitBezierCurve(count);
-    if (!fit.isPriced()) continue;
     // Only a strictly shorter fit replaces the best: on equal lengths the
-    // curve with fewer control points stays.
+    // curve with fewer control points stays. So a fit may stop as soon as it
+    // is known not to be shorter.
+    double limit = found ? std::min(abandonAt, best.getMessageLength()) : abandonAt;
+    OptimalFit fit = segment.fitBezierCurve(count, limit);
+    if (!fit.isPriced()) continue;
     if (!found || fit < best) {
       best = fit;
       found = true;
@@ -346,6 +348,51 @@ void StandardForm::computeCodeLengthRowBezier(int i) {
     if (parameters.verbose == 1) {
       std::cout << "Segment: " << i << " " << j << " " << codeLengthMatrix.get(i, j) << "\n";
     }
+  }
+}
+
+namespace {
+
+// The length at which a fit of the stretch i .. j is abandoned: beyond it
+// the total through the stretch, shortest[i] + length, certainly exceeds
+// `bestTotal`, the shortest total for residues 0 .. j found so far. The slack
+// lies far above the rounding of the subtraction and the sum, so such a
+// total is strictly larger in floating point too, and is never chosen, not
+// even on a tie.
+double abandonmentLength(double bestTotal, double shortestBefore) {
+  if (!std::isfinite(bestTotal) || !std::isfinite(shortestBefore)) {
+    return std::numeric_limits<double>::infinity();
+  }
+  double slack = 1e-9 * (1 + std::fabs(bestTotal) + std::fabs(shortestBefore));
+  return (bestTotal - shortestBefore) + slack;
+}
+
+}  // namespace
+
+// shortest[j] is the shortest message for residues 0 .. j, as the dynamic
+// programme computes it. Within a column the shortest stretches come first,
+// as they are the quickest to fit and usually set a tight total. A stretch
+// whose best fit is abandoned keeps the best of its completed fits, which
+// is then either its exact length or a total beyond the best one, or is
+// left unpriced; either way the dynamic programme never chooses it.
+void StandardForm::computeCodeLengthsForSegmentation() {
+  std::vector<double> shortest(numberOfResidues, 0.0);
+  for (int j = 1; j < numberOfResidues; j++) {
+    double bestTotal = std::numeric_limits<double>::infinity();
+    int firstStart = std::max(0, j - codeLengthMatrix.getSpan() + 1);
+    for (int i = j - 1; i >= firstStart; i--) {
+      Segment segment = getSegment(i, j);
+      segment.estimateFreeParameters();
+      OptimalFit best;
+      if (!bestBezierFit(segment, best, abandonmentLength(bestTotal, shortest[i]))) {
+        codeLengthMatrix.setUnpriced(i, j);
+        continue;
+      }
+      codeLengthMatrix.set(i, j, best.getMessageLength());
+      double total = best.getMessageLength() + shortest[i];
+      if (total < bestTotal) bestTotal = total;
+    }
+    shortest[j] = bestTotal;
   }
 }
 
@@ -379,7 +426,12 @@ Segmentation StandardForm::fitBezierCurveModel() {
   Segmentation segmentation;
   std::clock_t start = std::clock();
   std::cout << "Computing code length matrix ..." << std::flush;
-  computeCodeLengthMatrixBezier();
+  // A verbose run shows every entry of the matrix; otherwise only the
+  // stretches that can take part in the shortest segmentation are needed.
+  if (parameters.verbose == 1)
+    computeCodeLengthMatrixBezier();
+  else
+    computeCodeLengthsForSegmentation();
   std::cout << " done\n";
   std::cout << "Computing the optimal segmentation ...";
   SegmentationResult result = optimalSegmentation();

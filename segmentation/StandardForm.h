@@ -1,6 +1,7 @@
 #ifndef TRACEFIT_SEGMENTATION_STANDARDFORM_H
 #define TRACEFIT_SEGMENTATION_STANDARDFORM_H
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +64,13 @@ class StandardForm {
   void computeCodeLengthMatrixBezier();
   // The stretches i .. j of at most 30 points that start at residue i.
   void computeCodeLengthRowBezier(int i);
+  // Fills the Bezier matrix only as far as the shortest segmentation needs
+  // it, which it then finds exactly as from the whole matrix: stretches are
+  // taken by their last residue, and a fit is abandoned once the total of
+  // a segmentation through it is known to exceed one already found. The
+  // entries of such stretches may stay unfitted or hold more than their own
+  // length; those of every stretch that can be chosen are exact.
+  void computeCodeLengthsForSegmentation();
   SegmentationResult optimalSegmentation();
   void printLinearSegmentation(SegmentationResult& result);
   void printBezierSegmentation(SegmentationResult& result, double seconds);
@@ -76,7 +84,9 @@ class StandardForm {
                                       const vorn::Vector<double>& rotationAxis, bool positive);
   // The best of the requested Bezier fits of a stretch; false when no
   // candidate could be priced.
-  bool bestBezierFit(Segment& segment, OptimalFit& best);
+  // Fits are abandoned at `abandonAt` bits (see Segment::fitBezierCurve).
+  bool bestBezierFit(Segment& segment, OptimalFit& best,
+                     double abandonAt = std::numeric_limits<double>::infinity());
   std::vector<OptimalFit> refitChosenStretches(const std::vector<int>& boundaries);
   double sideLength(unsigned axis);
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -239,6 +241,55 @@ TEST(BezierFit, EveryStretchOfAHelixIsPricedOnTheGrid) {
       }
     }
   }
+}
+
+// A walk of 3.8 angstrom steps in random directions.
+Coordinates randomWalk(int n, unsigned seed) {
+  std::mt19937 generator(seed);
+  std::normal_distribution<double> step(0.0, 1.0);
+  Coordinates points = {{1.0, -2.0, 3.0}};
+  for (int i = 1; i < n; i++) {
+    std::array<double, 3> direction = {step(generator), step(generator), step(generator)};
+    double length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] +
+                              direction[2] * direction[2]);
+    std::array<double, 3> next = points.back();
+    for (int axis = 0; axis < 3; axis++) next[axis] += direction[axis] * 3.8 / length;
+    points.push_back(next);
+  }
+  return points;
+}
+
+// A fit given a length to abandon at either completes as the fit without
+// one, bit for bit, or is abandoned, and then its own length reaches that
+// limit. Limits just around the length test the safety margin both ways.
+TEST(BezierFit, WithALimitCompletesBitForBitOrReachesTheLimit) {
+  const double infinity = std::numeric_limits<double>::infinity();
+  std::vector<Coordinates> traces = {helix(30), randomWalk(30, 7), randomWalk(30, 8)};
+  int abandoned = 0;
+  for (size_t t = 0; t < traces.size(); t++) {
+    for (int last : {3, 5, 8, 12, 20, 29}) {
+      Segment segment = makeSegment(Coordinates(traces[t].begin(), traces[t].begin() + last + 1));
+      for (int c = 0; c <= 2; c++) {
+        OptimalFit exact = segment.fitBezierCurve(c);
+        ASSERT_TRUE(exact.isPriced());
+        double length = exact.getMessageLength();
+        for (double limit : {length - 100, length - 1, length, length + 1e-6, length + 1,
+                             infinity}) {
+          std::string where = "trace " + std::to_string(t) + " 0.." + std::to_string(last) +
+                              " c=" + std::to_string(c) + " limit " + std::to_string(limit);
+          OptimalFit bounded = segment.fitBezierCurve(c, limit);
+          if (!bounded.isPriced()) {
+            abandoned++;
+            EXPECT_GE(length, limit) << where;
+            continue;
+          }
+          EXPECT_EQ(bounded.getMessageLength(), length) << where;
+          EXPECT_EQ(bounded.getControlPoints(), exact.getControlPoints()) << where;
+        }
+      }
+    }
+  }
+  EXPECT_GT(abandoned, 0);
 }
 
 // ------------------------------------------------------------ degenerate

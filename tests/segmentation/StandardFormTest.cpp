@@ -278,4 +278,51 @@ TEST_F(BezierMatrix, RealStructureFitsEveryStretchAndAddsUp) {
   EXPECT_EQ(result.second.back(), n - 1);
 }
 
+// The segmentation found from the stretches it needs is the one found from
+// the whole matrix, bit for bit: total, boundaries and the lengths of the
+// chosen stretches. Some stretch is abandoned on the way, or the search
+// would be the whole matrix again.
+TEST_F(BezierMatrix, SegmentationFromTheNeededStretchesIsThatOfTheWholeMatrix) {
+  std::vector<Point<double>> mixed = randomWalk(30, 5);
+  for (int i = 0; i < 40; i++) {
+    double angle = i * 100.0 * M_PI / 180.0;
+    mixed.push_back(mixed.back() + Point<double>(2.3 * std::cos(angle), 2.3 * std::sin(angle),
+                                                 1.5 * i) * 0.1);
+  }
+  std::vector<std::pair<std::string, std::vector<Point<double>>>> traces = {
+      {"random walk", randomWalk(70, 21)}, {"walk then coil", mixed}, {"two points", randomWalk(2, 3)}};
+  for (const auto& [name, points] : traces) {
+    for (int maxDegree = 1; maxDegree <= 3; maxDegree++) {
+      std::string where = name + " at degree " + std::to_string(maxDegree);
+      Parameters parameters = parametersOfDegree(maxDegree);
+      Structure whole(points), needed(points);
+      StandardForm wholeForm(parameters, &whole), neededForm(parameters, &needed);
+      for (StandardForm* form : {&wholeForm, &neededForm}) {
+        form->transform();
+        form->boundingBox();
+      }
+      wholeForm.computeCodeLengthMatrixBezier();
+      neededForm.computeCodeLengthsForSegmentation();
+      SegmentationResult expected = wholeForm.optimalSegmentation();
+      SegmentationResult found = neededForm.optimalSegmentation();
+      EXPECT_EQ(found.first, expected.first) << where;
+      ASSERT_EQ(found.second, expected.second) << where;
+      const CodeLengthMatrix& wholeMatrix = wholeForm.getCodeLengthMatrix();
+      const CodeLengthMatrix& neededMatrix = neededForm.getCodeLengthMatrix();
+      for (size_t k = 1; k < found.second.size(); k++) {
+        int a = found.second[k - 1], b = found.second[k];
+        EXPECT_EQ(neededMatrix.get(a, b), wholeMatrix.get(a, b)) << where;
+      }
+      if (points.size() < 30) continue;
+      bool anyAbandoned = false;
+      for (int i = 0; i < neededForm.getNumberOfResidues(); i++) {
+        for (int j = i + 1; j <= neededMatrix.lastEnd(i); j++) {
+          if (neededMatrix.get(i, j) != wholeMatrix.get(i, j)) anyAbandoned = true;
+        }
+      }
+      EXPECT_TRUE(anyAbandoned) << where;
+    }
+  }
+}
+
 }  // namespace
