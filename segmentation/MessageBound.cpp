@@ -25,9 +25,9 @@ MessageBound::MessageBound(int count, double fixedBits, double abandonAt)
   ownMeanAtUnitVariance = Message::encodeWallaceFreeman(count, 1.0, Message::MEAN_RANGE, prior);
 }
 
-// A Wallace-Freeman length holds the variance only in a term weight * ln v;
-// a component too wide for the normal model takes the fixed penalty, which
-// exceeds any length of a narrower one.
+// In bits, a Wallace-Freeman length depends on the variance only through a
+// term weight * log2(v); a component too wide for the normal model takes the
+// fixed penalty, which exceeds any length of a narrower one.
 double MessageBound::componentBits(double variance, double bitsAtUnitVariance, double weight) {
   if (variance > Message::LARGEST_VARIANCE) return Message::WIDE_COMPONENT_PENALTY;
   return bitsAtUnitVariance + weight * std::log2(variance);
@@ -35,12 +35,14 @@ double MessageBound::componentBits(double variance, double bitsAtUnitVariance, d
 
 void MessageBound::setOffPlane(double sumOfSquares) {
   if (!active) return;
-  offPlaneBits = componentBits(flooredVariance(sumOfSquares / count), zeroMeanAtUnitVariance, count / 2.0);
+  offPlaneBits =
+      componentBits(flooredVariance(sumOfSquares / count), zeroMeanAtUnitVariance, count / 2.0);
 }
 
 // The along-curve squares are summed about the running mean (Welford's
 // update), which never decreases them.
 void MessageBound::add(double offCurve, double along) {
+  if (!active) return;
   offCurveSquares += offCurve * offCurve;
   alongCount++;
   double shift = along - alongMean;

@@ -405,7 +405,8 @@ double Segment::curveBits(int degree) const {
 // The message without the normal-model length of the deviations, for a
 // stretch that has deviations to measure.
 double Segment::bitsBesideDeviations(int degree) const {
-  double bits = curveBits(degree) + Message::encodeUsingLogStarModel(numberOfIntermediatePoints + 1);
+  double bits =
+      curveBits(degree) + Message::encodeUsingLogStarModel(numberOfIntermediatePoints + 1);
   if (degree == 1) bits += pointCost();
   return bits;
 }

@@ -283,14 +283,19 @@ TEST_F(BezierMatrix, RealStructureFitsEveryStretchAndAddsUp) {
 // chosen stretches. Some stretch is abandoned on the way, or the search
 // would be the whole matrix again.
 TEST_F(BezierMatrix, SegmentationFromTheNeededStretchesIsThatOfTheWholeMatrix) {
-  std::vector<Point<double>> mixed = randomWalk(30, 5);
-  for (int i = 0; i < 40; i++) {
+  // A random walk that runs into an alpha helix (100 degrees and 1.5
+  // angstrom per residue on a radius of 2.3).
+  std::vector<Point<double>> walkThenHelix = randomWalk(30, 5);
+  Point<double> axis = walkThenHelix.back() - Point<double>(2.3, 0, 0);
+  for (int i = 1; i <= 40; i++) {
     double angle = i * 100.0 * M_PI / 180.0;
-    mixed.push_back(mixed.back() + Point<double>(2.3 * std::cos(angle), 2.3 * std::sin(angle),
-                                                 1.5 * i) * 0.1);
+    Point<double> turn(2.3 * std::cos(angle), 2.3 * std::sin(angle), 1.5 * i);
+    walkThenHelix.push_back(axis + turn);
   }
   std::vector<std::pair<std::string, std::vector<Point<double>>>> traces = {
-      {"random walk", randomWalk(70, 21)}, {"walk then coil", mixed}, {"two points", randomWalk(2, 3)}};
+      {"random walk", randomWalk(70, 21)},
+      {"walk then helix", walkThenHelix},
+      {"two points", randomWalk(2, 3)}};
   for (const auto& [name, points] : traces) {
     for (int maxDegree = 1; maxDegree <= 3; maxDegree++) {
       std::string where = name + " at degree " + std::to_string(maxDegree);
