@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iomanip>
 #include <sstream>
 
@@ -21,12 +22,17 @@ void appendLeft(std::string& out, const std::string& text, size_t width) {
 
 // |value| * 1000 rounded to the nearest integer, ties to even, computed on
 // the exact binary value: |value| = m * 2^e with an integer m below 2^53,
-// so m * 1000 stays below 2^63.
+// read from the bits of the double, so m * 1000 stays below 2^63.
 std::uint64_t thousandthsRoundedHalfEven(double magnitude) {
-  int exponent = 0;
-  double fraction = std::frexp(magnitude, &exponent);
-  std::uint64_t m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  int e = exponent - 53;
+  std::uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  int biasedExponent = static_cast<int>(bits >> 52 & 0x7ff);
+  std::uint64_t m = bits & ((std::uint64_t(1) << 52) - 1);
+  int e = -1074;
+  if (biasedExponent != 0) {
+    m |= std::uint64_t(1) << 52;
+    e = biasedExponent - 1075;
+  }
   std::uint64_t scaled = m * 1000;
   if (e >= 0) return scaled << e;
   int shift = -e;
