@@ -4,7 +4,10 @@
 # C-alpha traces of 1,000 to 100,000 atoms and for the real structures of
 # 300 to 3,000 residues in ../shared/data; the growth of the time from 1,000
 # to 100,000 atoms; and the time to read a 100,000-atom file against gemmi's
-# Python reader, both timed on the reading alone.
+# Python reader, both timed on the reading alone. Traces below 10,000 atoms
+# and the real structures are run three times and the median is shown; the
+# smallest trace of each kind runs three more times after the largest, and
+# its median covers all six runs.
 #
 # Usage: bench/run-benchmarks.sh [--build DIR] [--work DIR] [--quick]
 #                                [--sizes "1000 10000 100000"]
@@ -44,17 +47,30 @@ if [ ! -x "$tool" ] || [ ! -x "$reader" ]; then
 fi
 mkdir -p "$work/traces"
 
-# Runs the tool on one file in a fresh folder with output/ and prints
-# "cpu_seconds peak_mib" (user + system time; maximum resident set size).
-measure() {
-  local file="$1" run="$work/run"
-  rm -rf "$run"
-  mkdir -p "$run/output"
-  (cd "$run" && /usr/bin/time -o "$run/time" -f "%U %S %M" "$tool" --pdbfile "$file" \
-    --maxdegree 3 > "$run/stdout")
-  awk '{ printf "%.2f %.1f\n", $1 + $2, $3 / 1024 }' "$run/time"
-  rm -rf "$run"
+# Runs the tool on one file in a fresh folder with output/, as many times as
+# asked (default 1), and prints one line "cpu_seconds peak_mib" per run
+# (user + system time; maximum resident set size).
+runs() {
+  local file="$1" repeats="${2:-1}" run="$work/run" r
+  for ((r = 0; r < repeats; r++)); do
+    rm -rf "$run"
+    mkdir -p "$run/output"
+    (cd "$run" && /usr/bin/time -o "$run/time" -f "%U %S %M" "$tool" --pdbfile "$file" \
+      --maxdegree 3 > "$run/stdout")
+    awk '{ printf "%.2f %.1f\n", $1 + $2, $3 / 1024 }' "$run/time"
+    rm -rf "$run"
+  done
 }
+
+# The median CPU time and the largest peak of the runs listed in a file.
+summarize() {
+  sort -n "$1" | awk '{ cpu[NR] = $1; if ($2 > mib) mib = $2 }
+    END { printf "%s %s\n", (NR % 2 ? cpu[(NR + 1) / 2] : (cpu[NR / 2] + cpu[NR / 2 + 1]) / 2), mib }'
+}
+
+# Short runs are repeated: a single run of a fraction of a second is at the
+# mercy of the timer's resolution and of the machine's moment.
+repeatsFor() { if [ "$1" -lt 10000 ]; then echo 3; else echo 1; fi; }
 
 row() {  # name residues cpu mib
   awk -v n="$1" -v r="$2" -v c="$3" -v m="$4" 'BEGIN {
@@ -73,12 +89,22 @@ echo
 echo "== Synthetic traces, --maxdegree 3, all outputs written"
 header
 declare -A seconds
+first=$(echo "$sizes" | awk '{ print $1 }')
+last=$(echo "$sizes" | awk '{ print $NF }')
 for kind in $kinds; do
   for size in $sizes; do
     file="$work/traces/$kind-$size.pdb"
     [ -f "$file" ] || "$python" "$here/make-trace.py" "$kind" "$size" "$file"
-    result=$(measure "$file")
-    read -r cpu mib <<< "$result"
+    runs "$file" "$(repeatsFor "$size")" > "$work/samples-$kind-$size"
+  done
+  # The smallest trace again after the largest: the speed of a virtual
+  # machine drifts over minutes, and both ends of the growth below should
+  # see it alike.
+  if [ "$first" != "$last" ]; then
+    runs "$work/traces/$kind-$first.pdb" "$(repeatsFor "$first")" >> "$work/samples-$kind-$first"
+  fi
+  for size in $sizes; do
+    read -r cpu mib <<< "$(summarize "$work/samples-$kind-$size")"
     seconds[$kind-$size]=$cpu
     row "$kind-$size" "$size" "$cpu" "$mib"
   done
@@ -91,13 +117,11 @@ data="$project/../shared/data"
 for name in 2cas.pdb.gz 1igy.pdb 3J6R.pdb; do
   [ -f "$data/$name" ] || continue
   residues=$("$reader" "$data/$name" | awk '/read_seconds/ { print $4 }')
-  result=$(measure "$data/$name")
-  read -r cpu mib <<< "$result"
+  runs "$data/$name" 3 > "$work/samples-$name"
+  read -r cpu mib <<< "$(summarize "$work/samples-$name")"
   row "$name" "$residues" "$cpu" "$mib"
 done
 
-first=$(echo "$sizes" | awk '{ print $1 }')
-last=$(echo "$sizes" | awk '{ print $NF }')
 if [ "$first" != "$last" ]; then
   echo
   echo "== Growth: time($last) / time($first), same kind"
