@@ -82,9 +82,9 @@ class StandardForm {
   vorn::Matrix<double> rotationToAxis(const vorn::Point<double>& point,
                                       const vorn::Point<double>& axisPoint,
                                       const vorn::Vector<double>& rotationAxis, bool positive);
-  // The best of the requested Bezier fits of a stretch; false when no
-  // candidate could be priced.
-  // Fits are abandoned at `abandonAt` bits (see Segment::fitBezierCurve).
+  // The best of the requested Bezier fits of a stretch, each of which may be
+  // abandoned at `abandonAt` bits (see Segment::fitBezierCurve); false when
+  // no candidate was priced or every one was abandoned.
   bool bestBezierFit(Segment& segment, OptimalFit& best,
                      double abandonAt = std::numeric_limits<double>::infinity());
   std::vector<OptimalFit> refitChosenStretches(const std::vector<int>& boundaries);
