@@ -43,10 +43,13 @@ const char* const OUTPUTS[] = {"output/input-nonlinear-fit.log", "output/input.m
   std::abort();
 }
 
-std::string lowercase(const uint8_t* data, size_t size) {
-  std::string text(reinterpret_cast<const char*>(data), size);
+std::string lowercaseText(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
+}
+
+std::string lowercase(const uint8_t* data, size_t size) {
+  return lowercaseText(std::string(reinterpret_cast<const char*>(data), size));
 }
 
 // A word "nan" or "inf" (as streams and printf write non-finite numbers)
@@ -62,6 +65,20 @@ bool holdsNonFiniteWord(const std::string& text) {
     word.clear();
   }
   return false;
+}
+
+// The numeric fields of the atom records (coordinates, occupancy and
+// temperature factor, columns 31-66), one record's fields a line. Elsewhere
+// the rebuilt structure holds the input's own identifiers, whose adjacent
+// columns may spell "nan" (chain "n", residue "an 1") without any number.
+std::string atomRecordNumbers(const std::string& content) {
+  std::istringstream lines(content);
+  std::string line, numbers;
+  while (std::getline(lines, line)) {
+    if (line.compare(0, 6, "ATOM  ") != 0 && line.compare(0, 6, "HETATM") != 0) continue;
+    if (line.size() > 30) numbers += line.substr(30, 36) + "\n";
+  }
+  return numbers;
 }
 
 std::string readFile(const char* path) {
@@ -100,9 +117,10 @@ void checkOutputs(bool inputNamesNonFinite) {
     // The viewer script is left out on purpose when an identifier of the
     // input is one PyMOL would misread; the other two are always written.
     if (content.empty() && path != OUTPUTS[2]) finding(std::string(path) + " not written");
-    if (!inputNamesNonFinite && holdsNonFiniteWord(content)) {
-      finding(std::string(path) + " holds a NaN or an infinity");
-    }
+    bool nonFinite = path == OUTPUTS[1]
+                         ? holdsNonFiniteWord(lowercaseText(atomRecordNumbers(content)))
+                         : !inputNamesNonFinite && holdsNonFiniteWord(content);
+    if (nonFinite) finding(std::string(path) + " holds a NaN or an infinity");
     std::remove(path);
   }
 }
