@@ -43,13 +43,10 @@ const char* const OUTPUTS[] = {"output/input-nonlinear-fit.log", "output/input.m
   std::abort();
 }
 
-std::string lowercaseText(std::string text) {
+std::string lowercase(const uint8_t* data, size_t size) {
+  std::string text(reinterpret_cast<const char*>(data), size);
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
-}
-
-std::string lowercase(const uint8_t* data, size_t size) {
-  return lowercaseText(std::string(reinterpret_cast<const char*>(data), size));
 }
 
 // A word "nan" or "inf" (as streams and printf write non-finite numbers)
@@ -118,7 +115,7 @@ void checkOutputs(bool inputNamesNonFinite) {
     // input is one PyMOL would misread; the other two are always written.
     if (content.empty() && path != OUTPUTS[2]) finding(std::string(path) + " not written");
     bool nonFinite = path == OUTPUTS[1]
-                         ? holdsNonFiniteWord(lowercaseText(atomRecordNumbers(content)))
+                         ? holdsNonFiniteWord(atomRecordNumbers(content))
                          : !inputNamesNonFinite && holdsNonFiniteWord(content);
     if (nonFinite) finding(std::string(path) + " holds a NaN or an infinity");
     std::remove(path);

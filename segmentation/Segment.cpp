@@ -10,6 +10,7 @@
 #include "libvorn/Matrix.h"
 #include "libvorn/Vector.h"
 #include "segmentation/Message.h"
+#include "segmentation/MessageBound.h"
 
 namespace {
 
@@ -286,10 +287,8 @@ bool Segment::measureDeviations(const BezierCurve<double>& curve, double abandon
   int degree = curve.getDegree();
   if (!needsDeviations(degree)) return true;
   if (!referencePlaneIsDefined(curve)) return false;
-  int count = degree == 1 ? numberOfIntermediatePoints - 1 : numberOfIntermediatePoints;
-  MessageBound bound(count, bitsBesideDeviations(degree), abandonAt);
   try {
-    if (!collectDeviations(curve, bound, deviations)) return false;
+    if (!collectDeviations(curve, abandonAt, deviations)) return false;
   } catch (const std::length_error&) {
     return false;
   }
@@ -308,9 +307,8 @@ vorn::Plane<double> Segment::constructPlane(const BezierCurve<double>& curve) co
 }
 
 Coordinates Segment::getDeviations(const BezierCurve<double>& curve) const {
-  MessageBound unbounded(0, 0, std::numeric_limits<double>::infinity());
   Coordinates deviations;
-  collectDeviations(curve, unbounded, deviations);
+  collectDeviations(curve, std::numeric_limits<double>::infinity(), deviations);
   return deviations;
 }
 
@@ -320,12 +318,16 @@ Coordinates Segment::getDeviations(const BezierCurve<double>& curve) const {
 // measured from its start (parameter 0). The distances off the plane need
 // no curve, so all of them are taken first: the bound then knows that whole
 // component before the first nearest-point search. Returns false when the
-// bound is reached; the deviations are then incomplete.
-bool Segment::collectDeviations(const BezierCurve<double>& curve, MessageBound& bound,
+// message is found to reach `abandonAt` bits; the deviations are then
+// incomplete.
+bool Segment::collectDeviations(const BezierCurve<double>& curve, double abandonAt,
                                 Coordinates& deviations) const {
   vorn::Plane<double> plane = constructPlane(curve);
   Vector normal = plane.normal();
-  int first = curve.getDegree() == 1 ? 2 : 1;
+  int degree = curve.getDegree();
+  int first = degree == 1 ? 2 : 1;
+  MessageBound bound(numberOfIntermediatePoints - first + 1, bitsBesideDeviations(degree),
+                     abandonAt);
   deviations.clear();
   deviations.reserve(numberOfIntermediatePoints);
   double offPlaneSquares = 0;

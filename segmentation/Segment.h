@@ -24,7 +24,6 @@
 #include "libvorn/Point.h"
 #include "main/Parameters.h"
 #include "main/Support.h"
-#include "segmentation/MessageBound.h"
 #include "segmentation/OptimalFit.h"
 
 class Segment {
@@ -98,7 +97,7 @@ class Segment {
   bool referencePlaneIsDefined(const BezierCurve<double>& curve) const;
   bool measureDeviations(const BezierCurve<double>& curve, double abandonAt,
                          Coordinates& deviations) const;
-  bool collectDeviations(const BezierCurve<double>& curve, MessageBound& bound,
+  bool collectDeviations(const BezierCurve<double>& curve, double abandonAt,
                          Coordinates& deviations) const;
   double curveBits(int degree) const;
   double bitsBesideDeviations(int degree) const;
