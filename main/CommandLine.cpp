@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "main/Support.h"
+
 namespace po = boost::program_options;
 
 namespace {
@@ -14,7 +16,15 @@ po::options_description optionTable() {
       ("help", "produce help message")
       ("pdbfile", po::value<std::string>(), "path to pdb file")
       ("maxdegree", po::value<int>(), "maximum degree of the Bezier curve [1, 2 or 3]")
-      ("verbose", "detailed output");
+      ("verbose", "detailed output")
+      ("model", po::value<long>(), "serial number of the model to fit [the first]")
+      ("chain", po::value<std::string>(), "chains to fit, comma-separated [all]")
+      ("outdir", po::value<std::string>(), "folder for the output files [output]")
+      ("outputs", po::value<std::string>(),
+       "output files, comma-separated from report, structure, pymol, json "
+       "[report,structure,pymol]")
+      ("split", "fit each gap-free piece of each chain on its own")
+      ("threads", po::value<int>(), "pieces fitted in parallel [1]");
   return options;
 }
 
@@ -50,6 +60,70 @@ void readMaximumDegree(const po::variables_map& values, Parameters& parameters,
             << "maximum degree " << parameters.maxDegree << "\n\n";
 }
 
+// The words of a comma list; an empty word (",A", "A,,B", "") is kept, so
+// that the caller can refuse it.
+std::vector<std::string> commaList(const std::string& text) {
+  std::vector<std::string> words;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = text.find(',', start);
+    words.push_back(text.substr(start, comma - start));
+    if (comma == std::string::npos) return words;
+    start = comma + 1;
+  }
+}
+
+const char* const OUTPUT_NAMES[] = {"report", "structure", "pymol", "json"};
+
+bool isOutputName(const std::string& name) {
+  for (const char* known : OUTPUT_NAMES)
+    if (name == known) return true;
+  return false;
+}
+
+// The options beyond the classic four print nothing when they are valid, so
+// that a run's console output changes only by what they add to the run.
+void readExtendedOptions(const po::variables_map& values, Parameters& parameters,
+                         const char* programName, const po::options_description& options) {
+  for (const char* name : {"model", "chain", "outdir", "outputs", "split", "threads"}) {
+    if (values.count(name)) parameters.extendedRun = true;
+  }
+  if (values.count("model")) parameters.model = values["model"].as<long>();
+  if (values.count("chain")) {
+    parameters.chains = commaList(values["chain"].as<std::string>());
+    for (const std::string& chain : parameters.chains) {
+      if (!chain.empty()) continue;
+      std::cout << "Empty chain identifier in --chain ...\n";
+      Usage(programName, options);
+    }
+  }
+  if (values.count("outdir")) {
+    parameters.outputDirectory = values["outdir"].as<std::string>();
+    if (parameters.outputDirectory.empty()) {
+      std::cout << "Empty output folder in --outdir ...\n";
+      Usage(programName, options);
+    }
+  }
+  if (values.count("outputs")) {
+    parameters.outputs.clear();
+    for (const std::string& name : commaList(values["outputs"].as<std::string>())) {
+      if (!isOutputName(name)) {
+        std::cout << "Unknown output \"" << printable(name) << "\" in --outputs ...\n";
+        Usage(programName, options);
+      }
+      parameters.outputs.insert(name);
+    }
+  }
+  parameters.split = values.count("split") != 0;
+  if (values.count("threads")) {
+    parameters.threads = values["threads"].as<int>();
+    if (parameters.threads < 1) {
+      std::cout << "Unsupported number of threads specified ...\n";
+      Usage(programName, options);
+    }
+  }
+}
+
 }  // namespace
 
 Parameters parseCommandLineInput(int argc, char** argv) {
@@ -70,6 +144,7 @@ Parameters parseCommandLineInput(int argc, char** argv) {
   std::cout << "Using PDB file: " << parameters.pdbFile << "\n";
 
   readMaximumDegree(values, parameters, argv[0], options);
+  readExtendedOptions(values, parameters, argv[0], options);
 
   for (int count = 0; count < parameters.maxDegree; count++) {
     parameters.controlPoints.push_back(count);

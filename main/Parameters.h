@@ -1,6 +1,8 @@
 #ifndef TRACEFIT_MAIN_PARAMETERS_H
 #define TRACEFIT_MAIN_PARAMETERS_H
 
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,27 @@ struct Parameters {
   int maxDegree = 1;
   // 1 switches on the detail lines and diagnostic files.
   int verbose = 0;
+
+  // The options beyond the classic four. A run that gives none of them
+  // writes exactly what the classic run writes.
+
+  // The serial number of the model to fit; the default model when empty.
+  std::optional<long> model;
+  // The chains of that model to fit, in the order given; all when empty.
+  std::vector<std::string> chains;
+  // The folder of the output files; "output" (never created) when empty.
+  std::string outputDirectory;
+  // The output files to write, by name: "report", "structure", "pymol",
+  // "json".
+  std::set<std::string> outputs = {"report", "structure", "pymol"};
+  // Fit every gap-free piece of the trace on its own.
+  bool split = false;
+  // Pieces fitted at once.
+  int threads = 1;
+  // True when any option beyond the classic four was given.
+  bool extendedRun = false;
+
+  bool wants(const std::string& output) const { return outputs.count(output) != 0; }
 };
 
 #endif

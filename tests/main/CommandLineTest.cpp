@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ std::string usageText() {
          "  --pdbfile arg         path to pdb file\n"
          "  --maxdegree arg       maximum degree of the Bezier curve [1, 2 or 3]\n"
          "  --verbose             detailed output\n"
+         "  --model arg           serial number of the model to fit [the first]\n"
+         "  --chain arg           chains to fit, comma-separated [all]\n"
+         "  --outdir arg          folder for the output files [output]\n"
+         "  --outputs arg         output files, comma-separated from report, structure, \n"
+         "                        pymol, json [report,structure,pymol]\n"
+         "  --split               fit each gap-free piece of each chain on its own\n"
+         "  --threads arg         pieces fitted in parallel [1]\n"
          "\n";
 }
 
@@ -48,6 +56,8 @@ TEST_P(CommandLineRefusal, PrintsItsLinesAndEndsWithStatusOne) {
 
 const std::string USING = "Using PDB file: x.pdb\n";
 const std::string UNSUPPORTED = "Unsupported degree specified ...\n";
+const std::string DEFAULT_DEGREE =
+    "Degree of Bezier curve unspecified ...\nFitting default linear model ...\n\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineRefusal,
@@ -97,6 +107,25 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"DegreeBeyondInt", {"--pdbfile", "x.pdb", "--maxdegree", "4294967298"},
                         CHECKING +
                             "the argument ('4294967298') for option '--maxdegree' is invalid\n" +
+                            usageText()},
+        // The options beyond the classic four refuse what they cannot use.
+        CommandLineCase{"UnknownOutput", {"--pdbfile", "x.pdb", "--outputs", "report,pdf"},
+                        CHECKING + USING + DEFAULT_DEGREE +
+                            "Unknown output \"pdf\" in --outputs ...\n" + usageText()},
+        CommandLineCase{"EmptyOutputName", {"--pdbfile", "x.pdb", "--outputs", "json,"},
+                        CHECKING + USING + DEFAULT_DEGREE +
+                            "Unknown output \"\" in --outputs ...\n" + usageText()},
+        CommandLineCase{"EmptyChain", {"--pdbfile", "x.pdb", "--chain", "A,,B"},
+                        CHECKING + USING + DEFAULT_DEGREE +
+                            "Empty chain identifier in --chain ...\n" + usageText()},
+        CommandLineCase{"EmptyOutputFolder", {"--pdbfile", "x.pdb", "--outdir", ""},
+                        CHECKING + USING + DEFAULT_DEGREE +
+                            "Empty output folder in --outdir ...\n" + usageText()},
+        CommandLineCase{"NoThreads", {"--pdbfile", "x.pdb", "--threads", "0"},
+                        CHECKING + USING + DEFAULT_DEGREE +
+                            "Unsupported number of threads specified ...\n" + usageText()},
+        CommandLineCase{"ModelNotANumber", {"--pdbfile", "x.pdb", "--model", "first"},
+                        CHECKING + "the argument ('first') for option '--model' is invalid\n" +
                             usageText()}),
     [](const ::testing::TestParamInfo<CommandLineCase>& info) { return info.param.label; });
 
@@ -133,6 +162,24 @@ TEST(ParseCommandLineInput, FillsTheRecordFromTheDegree) {
     EXPECT_EQ(p.controlString, c.controlString);
     EXPECT_EQ(p.verbose, c.verbose);
   }
+}
+
+TEST(ParseCommandLineInput, ReadsTheOptionsBeyondTheClassicFour) {
+  Parameters classic = parse({"--pdbfile", "a.pdb"});
+  EXPECT_FALSE(classic.extendedRun);
+  EXPECT_EQ(classic.outputs, (std::set<std::string>{"report", "structure", "pymol"}));
+  EXPECT_FALSE(classic.model.has_value());
+
+  Parameters p = parse({"--pdbfile", "a.pdb", "--model", "2", "--chain", "B,A", "--outdir",
+                        "out/x", "--outputs", "json,report", "--split", "--threads", "2"});
+  EXPECT_TRUE(p.extendedRun);
+  EXPECT_EQ(p.model, 2);
+  EXPECT_EQ(p.chains, (std::vector<std::string>{"B", "A"}));
+  EXPECT_EQ(p.outputDirectory, "out/x");
+  EXPECT_EQ(p.outputs, (std::set<std::string>{"json", "report"}));
+  EXPECT_TRUE(p.split);
+  EXPECT_EQ(p.threads, 2);
+  EXPECT_TRUE(parse({"--pdbfile", "a.pdb", "--split"}).extendedRun);
 }
 
 TEST(GetControlString, ConcatenatesDecimalForms) {
