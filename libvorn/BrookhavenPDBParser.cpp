@@ -369,25 +369,43 @@ std::string BrookhavenPDBParser::Reading::formalCharge(const std::string& text) 
   return "";
 }
 
-// Leading blanks are skipped, trailing characters ignored, and a field with
-// no number reads as 0. A field that is not finite or too large for its
-// columns ("nan", "inf", "1e+308") would poison every later figure.
+namespace {
+
+// The number a field holds between optional blanks, converted by strtod or
+// strtof; false when the field holds anything else: "12.3x5" is a damaged
+// field, not 12.3.
+template <typename Number>
+bool readNumber(const std::string& field, Number (*convert)(const char*, char**),
+                Number& value) {
+  const std::string text = trimmed(field);
+  if (text.empty()) return false;
+  char* end = nullptr;
+  value = convert(text.c_str(), &end);
+  return end == text.c_str() + text.size();
+}
+
+}  // namespace
+
+// A field that is not a number, not finite or too large for its columns
+// ("nan", "inf", "1e+308") would poison every later figure.
 double BrookhavenPDBParser::Reading::toCoordinate(const std::string& text) const {
-  const double value = std::strtod(text.c_str(), nullptr);
-  if (!std::isfinite(value) || std::fabs(value) >= COORDINATE_LIMIT) {
+  double value = 0;
+  if (!readNumber(text, std::strtod, value) || !std::isfinite(value) || std::fabs(value) >= COORDINATE_LIMIT) {
     throw ParserError("Invalid coordinate", _path, _line_number);
   }
   return value;
 }
 
 // The occupancy and the temperature factor play no part in the fit, but they
-// are written back with every atom: a field that reads as not finite ("nan",
-// "inf", or "1e+308", beyond the range of a float) marks a damaged line, as
-// it does for a coordinate.
+// are written back with every atom: a field that is not a number, or does not
+// read as a finite float ("nan", "inf", or "1e+308", beyond the range of a
+// float), marks a damaged line, as it does for a coordinate. Some writers
+// leave both fields blank, so a blank or missing field reads as 0.
 float BrookhavenPDBParser::Reading::toAtomFactor(const std::string& text,
                                                  const std::string& field) const {
-  const float value = std::strtof(text.c_str(), nullptr);
-  if (!std::isfinite(value)) throw ParserError("Invalid " + field, _path, _line_number);
+  if (trimmed(text).empty()) return 0;
+  float value = 0;
+  if (!readNumber(text, std::strtof, value) || !std::isfinite(value)) throw ParserError("Invalid " + field, _path, _line_number);
   return value;
 }
 

@@ -346,20 +346,43 @@ TEST_F(ReaderTest, ShortOptionalColumnsAreNotErrors) {
   EXPECT_EQ(structure->getAtoms().at(0).getAtomicCoordinate<double>()[1], -9999999);
 }
 
-TEST_F(ReaderTest, FieldConversionsTakeTheLeadingNumber) {
-  const std::string first = withColumns(withColumns(ATOM_LINE, 7, "99999"), 31, " 12.3x5 ");
-  std::string second = atomLine("A0000", "CA", ' ', "GLY", "A", "   2 ");
+TEST_F(ReaderTest, SerialNumbersTakeTheLeadingNumber) {
+  const std::string first = withColumns(ATOM_LINE, 7, "99999");
+  const std::string second = atomLine("A0000", "CA", ' ', "GLY", "A", "   2 ");
   const std::string third = atomLine("-7", "CA", ' ', "SER", "A", "   3 ");
-  second = withColumns(withColumns(second, 31, "   abc  "), 55, "  half");
   auto structure = read(write("fields.pdb", joinLines({first, second, third})));
   std::vector<Atom> atoms = structure->getAtoms();
   ASSERT_EQ(atoms.size(), 3u);
   EXPECT_EQ(atoms[0].getSerialNumber(), 99999u);
-  EXPECT_EQ(atoms[0].getAtomicCoordinate<double>()[0], 12.3);
   EXPECT_EQ(atoms[1].getSerialNumber(), 0u);  // hybrid-36 serials are not decoded
-  EXPECT_EQ(atoms[1].getAtomicCoordinate<double>()[0], 0);
-  EXPECT_EQ(atoms[1].getOccupancy(), 0.0f);
   EXPECT_EQ(atoms[2].getSerialNumber(), 0u);  // no wrap-around to a huge number
+}
+
+// A coordinate read up to stray characters would move the atom without a
+// word, so a field that is anything but a number between blanks is damage.
+// Blank occupancy and temperature factors, which some writers leave, read as
+// zero.
+TEST_F(ReaderTest, NumericFieldsHoldANumberOrTheLineIsDamaged) {
+  struct Case {
+    int column;
+    std::string field, reason;
+  };
+  const std::vector<Case> damaged = {
+      {31, " 12.3x5 ", "Invalid coordinate"}, {39, "   abc  ", "Invalid coordinate"},
+      {47, "        ", "Invalid coordinate"},  {31, "1.0 2.0 ", "Invalid coordinate"},
+      {55, "  half", "Invalid occupancy"},     {55, " 1.00x", "Invalid occupancy"},
+      {61, "20.5.1", "Invalid temperature factor"},
+  };
+  for (const Case& c : damaged) {
+    const std::string path = write("damaged.pdb", withColumns(ATOM_LINE, c.column, c.field) + "\n");
+    EXPECT_EQ(failure(path), c.reason + ": " + path + " on line: 0") << c.field;
+  }
+  auto structure = read(write(
+      "blank.pdb", withColumns(withColumns(ATOM_LINE, 31, "   -1.5 "), 55, "            ") + "\n"));
+  Atom atom = structure->getAtoms().at(0);
+  EXPECT_EQ(atom.getAtomicCoordinate<double>()[0], -1.5);
+  EXPECT_EQ(atom.getOccupancy(), 0.0f);
+  EXPECT_EQ(atom.getTemperatureFactor(), 0.0f);
 }
 
 TEST_F(ReaderTest, SelectorDecidesWhatEntersTheTree) {
