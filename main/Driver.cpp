@@ -1,12 +1,16 @@
 #include "main/Driver.h"
 
+#include <algorithm>
 #include <boost/filesystem.hpp>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
 #include "libvorn/BrookhavenPDBParser.h"
 #include "libvorn/CASelector.h"
 #include "libvorn/DefaultSelector.h"
+#include "libvorn/MmcifParser.h"
+#include "libvorn/StructureFormat.h"
 #include "main/Support.h"
 #include "results/Protein.h"
 #include "segmentation/StandardForm.h"
@@ -24,45 +28,128 @@ Segmentation buildSegmentationProfile(Parameters& parameters) {
 }
 
 Segmentation proteinFit(Parameters& parameters) {
-  vorn::ProteinStructure* structure = parsePDBFile(parameters.pdbFile);
+  std::unique_ptr<vorn::ProteinStructure> structure = readFittedStructure(parameters);
   // The structure outlives the coordinate set and the fit: the reconstruction
-  // writes into it, and the process ends soon after.
-  std::unique_ptr<vorn::ProteinStructure> keeper(structure);
-  Protein protein(structure);
+  // writes into it.
+  Protein protein(structure.get());
+  if (parameters.inputFormat == "mmcif") protein.writeRebuiltStructureAsMmcif();
+  protein.setModelNumber(parameters.fittedModel);
   StandardForm form(parameters, &protein);
   return form.fitModels();
 }
 
 namespace {
 
+// The names joined by ", ".
+std::string listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
 // Fewer than two points make no trace: the orientation needs a first and a
 // last point, and every figure per residue divides by N - 1.
-void refuseShortTrace(const std::string& path, size_t atoms) {
+void refuseShortTrace(const Parameters& parameters, size_t atoms) {
   if (atoms >= 2) return;
-  fail("\nError: \"" + printable(path) + "\" has " + std::to_string(atoms) +
-       " C-alpha atoms of amino-acid residues in its default model; at least two are "
-       "needed ...\n");
+  const std::string where = parameters.model || !parameters.chains.empty()
+                                ? "the chosen model and chains"
+                                : "its default model";
+  fail("\nError: \"" + printable(parameters.pdbFile) + "\" has " + std::to_string(atoms) +
+       " C-alpha atoms of amino-acid residues in " + where + "; at least two are needed ...\n");
+}
+
+// The reader names the one model of a PDB file without MODEL records "0";
+// it answers to and is reported as model 1, as the same entry in mmCIF is.
+std::string serialNumberOf(const vorn::ProteinStructure& structure, const std::string& model) {
+  return model == "0" && structure.getNumberOfModels() == 1 ? "1" : model;
+}
+
+bool isModel(const vorn::ProteinStructure& structure, const std::string& model, long serial) {
+  const std::string number = serialNumberOf(structure, model);
+  char* end = nullptr;
+  const long value = std::strtol(number.c_str(), &end, 10);
+  return !number.empty() && *end == '\0' && value == serial;
+}
+
+// Makes the model asked for the default model, or refuses the run with the
+// models there are.
+void chooseModel(vorn::ProteinStructure& structure, const Parameters& parameters) {
+  if (!parameters.model) return;
+  std::vector<std::string> serials;
+  for (const std::string& model : structure.getModelIdentifiers()) {
+    if (isModel(structure, model, *parameters.model)) {
+      structure.setDefaultModel(model);
+      return;
+    }
+    serials.push_back(serialNumberOf(structure, model));
+  }
+  fail("\nError: \"" + printable(parameters.pdbFile) + "\" has no model " +
+       std::to_string(*parameters.model) + "; its models are " + printable(listed(serials)) +
+       " ...\n");
+}
+
+// The chains asked for, in the order of the file, as copies under a new
+// model of the same identifier (their C-alpha selection with them); or the
+// whole model. Refuses the run for a chain the model does not hold.
+std::shared_ptr<vorn::Model> chooseChains(const vorn::ProteinStructure& structure,
+                                          const Parameters& parameters) {
+  std::shared_ptr<vorn::Model> model = structure.sharedDefaultModel();
+  if (parameters.chains.empty()) return model;
+  std::vector<std::string> present = model->getChainIdentifiers();
+  for (const std::string& chain : parameters.chains) {
+    if (std::find(present.begin(), present.end(), chain) != present.end()) continue;
+    fail("\nError: \"" + printable(parameters.pdbFile) + "\" has no chain \"" + printable(chain) +
+         "\" in model " + serialNumberOf(structure, model->getIdentifier()) +
+         "; its chains are " + printable(listed(present)) + " ...\n");
+  }
+  auto chosen = std::make_shared<vorn::Model>(model->getIdentifier());
+  for (const vorn::Chain& chain : *model) {
+    const auto& wanted = parameters.chains;
+    if (std::find(wanted.begin(), wanted.end(), chain.getIdentifier()) != wanted.end()) {
+      chosen->addChain(std::make_shared<vorn::Chain>(chain));
+    }
+  }
+  return chosen;
+}
+
+std::unique_ptr<vorn::ProteinStructure> readStructureFile(const std::string& path,
+                                                          vorn::StructureFormat format) {
+  if (format == vorn::StructureFormat::MMCIF) {
+    vorn::MmcifParser parser;
+    return std::unique_ptr<vorn::ProteinStructure>(
+        parser.getStructure(path, vorn::DefaultSelector()));
+  }
+  vorn::BrookhavenPDBParser parser;
+  return std::unique_ptr<vorn::ProteinStructure>(
+      parser.getStructure(path, vorn::DefaultSelector()));
 }
 
 }  // namespace
 
-vorn::ProteinStructure* parsePDBFile(const std::string& path) {
+std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& parameters) {
+  const std::string& path = parameters.pdbFile;
   if (!checkFile(path)) fail("\nFile \"" + printable(path) + "\" does not exist ...\n");
-  std::cout << "Parsing PDB file ..." << std::flush;
+  const vorn::StructureFormat format = vorn::detectStructureFormat(path);
+  const bool mmcif = format == vorn::StructureFormat::MMCIF;
+  std::cout << (mmcif ? "Parsing mmCIF file ..." : "Parsing PDB file ...") << std::flush;
 
-  vorn::BrookhavenPDBParser parser;
-  std::unique_ptr<vorn::ProteinStructure> parsed(
-      parser.getStructure(path, vorn::DefaultSelector()));
+  std::unique_ptr<vorn::ProteinStructure> parsed = readStructureFile(path, format);
   parsed->select(vorn::CASelector());
   // A file of which the reader keeps nothing (nucleic acids or ligands only,
   // a header only) has no model at all.
-  if (parsed->getNumberOfModels() == 0) refuseShortTrace(path, 0);
+  if (parsed->getNumberOfModels() == 0) refuseShortTrace(parameters, 0);
+  chooseModel(*parsed, parameters);
   // The model moves into the new structure, its C-alpha selection with it;
   // the rest of the parsed structure goes.
-  std::shared_ptr<vorn::Model> model = parsed->sharedDefaultModel();
-  refuseShortTrace(path, model->getNumberOfAtoms());
+  std::shared_ptr<vorn::Model> model = chooseChains(*parsed, parameters);
+  refuseShortTrace(parameters, model->getNumberOfAtoms());
 
-  auto* fresh = new vorn::ProteinStructure(parsed->getIdentifier());
+  parameters.inputFormat = mmcif ? "mmcif" : "pdb";
+  parameters.fittedModel = serialNumberOf(*parsed, model->getIdentifier());
+  parameters.fittedChains.clear();
+  for (const vorn::Chain& chain : *model) parameters.fittedChains.push_back(chain.getIdentifier());
+
+  auto fresh = std::make_unique<vorn::ProteinStructure>(parsed->getIdentifier());
   fresh->select(vorn::CASelector());
   fresh->addModel(model);
   parsed.reset();
@@ -71,8 +158,14 @@ vorn::ProteinStructure* parsePDBFile(const std::string& path) {
   return fresh;
 }
 
+vorn::ProteinStructure* parsePDBFile(const std::string& path) {
+  Parameters parameters;
+  parameters.pdbFile = path;
+  return readFittedStructure(parameters).release();
+}
+
 std::vector<vorn::Point<double>> getProteinCoordinates(Parameters& parameters) {
-  std::unique_ptr<vorn::ProteinStructure> structure(parsePDBFile(parameters.pdbFile));
+  std::unique_ptr<vorn::ProteinStructure> structure = readFittedStructure(parameters);
   Protein protein(structure.get());
   return protein.getCoordinatesPoints();
 }

@@ -1,6 +1,7 @@
 #ifndef TRACEFIT_MAIN_DRIVER_H
 #define TRACEFIT_MAIN_DRIVER_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,15 @@ Segmentation buildSegmentationProfile(Parameters& parameters);
 // Reads the structure, reduces it to its C-alpha trace and fits it.
 Segmentation proteinFit(Parameters& parameters);
 
-// A new structure holding only the default model of the file, seen through a
-// C-alpha selection. Refuses (status 1) a missing file, and a file whose
-// default model holds fewer than two C-alpha atoms.
+// A new structure holding only the model of the file to fit (the default
+// model, or the one the parameters name, cut down to the chains they name),
+// seen through a C-alpha selection. The file is read as PDBx/mmCIF or PDB by
+// its content. Records the format, the model and the chains found in the
+// parameters. Refuses (status 1) a missing file, a model or chain the file
+// does not hold, and a trace of fewer than two C-alpha atoms.
+std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& parameters);
+
+// The same for the file alone, with its default model and every chain.
 vorn::ProteinStructure* parsePDBFile(const std::string& path);
 
 // The C-alpha trace of the file as read, without fitting.

@@ -38,6 +38,13 @@ struct Parameters {
   // True when any option beyond the classic four was given.
   bool extendedRun = false;
 
+  // What the driver found in the file, filled once it is read: its format
+  // ("pdb" or "mmcif"), the serial number of the model fitted and the chains
+  // of that model the trace runs through, in file order.
+  std::string inputFormat = "pdb";
+  std::string fittedModel;
+  std::vector<std::string> fittedChains;
+
   bool wants(const std::string& output) const { return outputs.count(output) != 0; }
 };
 

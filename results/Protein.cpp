@@ -1,5 +1,7 @@
 #include "results/Protein.h"
 
+#include "results/MmcifStructureWriter.h"
+
 #include <boost/lexical_cast.hpp>
 #include <fstream>
 #include <iomanip>
@@ -231,16 +233,49 @@ static void writeControlPoints(std::ostream& out, const std::shared_ptr<vorn::Ch
   }
 }
 
+void Protein::writeRebuiltStructureAsMmcif() { mmcifOutput = true; }
+
+void Protein::setModelNumber(const std::string& number) { modelNumber = number; }
+
+namespace {
+
+// Residue numbers of pseudo-atoms run up to the number of segments; the PDB
+// columns hold four digits.
+constexpr size_t PDB_SEGMENT_LIMIT = 9999;
+
+}  // namespace
+
+// The rebuilt structure in the input's format; a PDB file whose pseudo-atom
+// residue numbers would overflow their columns goes to mmCIF instead, with
+// a warning, rather than into a file whose columns have shifted.
+void Protein::writeModifiedStructure(const std::string& name,
+                                     const std::shared_ptr<vorn::Chain>& controlPointChain,
+                                     const std::shared_ptr<vorn::Chain>& curveChain,
+                                     size_t firstCurve) {
+  const size_t segments = curves.size() - firstCurve;
+  if (!mmcifOutput && segments > PDB_SEGMENT_LIMIT) {
+    mmcifOutput = true;
+    std::cout << "Warning: " << segments << " segments do not fit the PDB format; writing \"./output/"
+              << name << ".modified.cif\" instead" << std::endl;
+  }
+  std::ofstream file;
+  const std::string extension = mmcifOutput ? ".modified.cif" : ".modified.pdb";
+  if (!openOutputFile(file, "./output/" + name + extension)) return;
+  if (mmcifOutput) {
+    writeModifiedMmcif(file, name, controlPointChain, curveChain, firstCurve);
+  } else {
+    writeModifiedPdb(file, controlPointChain, curveChain, firstCurve);
+  }
+}
+
 // Every atom the structure shows, in tree order. Where the walk reaches the
 // control-point chain or the curve chain, the atoms of the curves from
 // firstCurve on, one residue per segment, are made and written in their
 // place.
-void Protein::writeModifiedStructure(const std::string& name,
-                                     const std::shared_ptr<vorn::Chain>& controlPointChain,
-                                     const std::shared_ptr<vorn::Chain>& curveChain,
-                                     size_t firstCurve) const {
-  std::ofstream file;
-  if (!openOutputFile(file, "./output/" + name + ".modified.pdb")) return;
+void Protein::writeModifiedPdb(std::ostream& file,
+                               const std::shared_ptr<vorn::Chain>& controlPointChain,
+                               const std::shared_ptr<vorn::Chain>& curveChain,
+                               size_t firstCurve) const {
   CurveSampleWriter samples(curveChain->getIdentifier());
   for (const vorn::Model& model : *structure) {
     for (const vorn::Chain& chain : model) {
@@ -257,6 +292,32 @@ void Protein::writeModifiedStructure(const std::string& name,
       }
       for (const vorn::Residue& residue : chain) {
         for (const vorn::Atom& atom : residue) file << atom.formatPDBLine() << "\n";
+      }
+    }
+  }
+}
+
+// The same walk, written as one mmCIF table.
+void Protein::writeModifiedMmcif(std::ostream& file, const std::string& name,
+                                 const std::shared_ptr<vorn::Chain>& controlPointChain,
+                                 const std::shared_ptr<vorn::Chain>& curveChain,
+                                 size_t firstCurve) const {
+  MmcifStructureWriter writer(file, name, modelNumber);
+  for (const vorn::Model& model : *structure) {
+    for (const vorn::Chain& chain : model) {
+      if (&chain == controlPointChain.get() || &chain == curveChain.get()) {
+        for (size_t i = firstCurve; i < curves.size(); i++) {
+          int segment = static_cast<int>(i - firstCurve + 1);
+          if (&chain == curveChain.get()) {
+            writer.writeCurveSamples(chain.getIdentifier(), segment, curves[i]);
+          } else {
+            writer.writeControlPoints(chain.getIdentifier(), segment, curves[i]);
+          }
+        }
+        continue;
+      }
+      for (const vorn::Residue& residue : chain) {
+        for (const vorn::Atom& atom : residue) writer.writeAtom(atom);
       }
     }
   }
@@ -318,13 +379,13 @@ std::string Protein::unsafeScriptText(const std::string& name,
     chains.insert(traceIdentifiers[k].getChainID());
   }
   for (const std::string& chain : chains) {
-    if (!PymolSelection::isSafeChain(chain)) {
+    if (!PymolSelection::isSafeChain(chain, mmcifOutput)) {
       return "the chain identifier \"" + chain + "\" is not one PyMOL can select";
     }
     auto found = residues.find(chain);
     if (found == residues.end()) continue;
     for (const std::string& residue : found->second) {
-      if (!PymolSelection::isSafeResidue(residue)) {
+      if (!PymolSelection::isSafeResidue(residue, mmcifOutput)) {
         return "the residue identifier \"" + residue + "\" of chain \"" + chain +
                "\" is not one PyMOL can select";
       }
@@ -333,8 +394,8 @@ std::string Protein::unsafeScriptText(const std::string& name,
   return "";
 }
 
-static void writeScriptHead(std::ofstream& script, const std::string& name) {
-  script << "load " << name << ".modified.pdb\n"
+static void writeScriptHead(std::ofstream& script, const std::string& name, bool mmcif) {
+  script << "load " << name << (mmcif ? ".modified.cif\n" : ".modified.pdb\n")
          << "bg_color white\n"
          << "hide\n"
          << "show cartoon\n"
@@ -358,7 +419,7 @@ void Protein::createPymolScript(const std::string& name, const std::vector<Optim
   std::ofstream script;
   openOutputFile(script, path);
   std::cout << "Generating Pymol visualization \"" << path << "\" ..." << std::flush;
-  writeScriptHead(script, name);
+  writeScriptHead(script, name, mmcifOutput);
   PymolSelection selection(residues);
   std::string curveChain = PymolSelection::chainTerm(curveChainID);
   for (int s = 1; s <= segments; s++) {

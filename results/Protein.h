@@ -63,6 +63,13 @@ class Protein : public Structure {
                          const std::vector<int>& boundaries, const std::string& controlString,
                          const std::vector<Identifier>& ids);
 
+  // The rebuilt structure is written as PDBx/mmCIF (NAME.modified.cif), as
+  // for an input in that format. Without this call it is written in the PDB
+  // format, unless its residue numbers would not fit the PDB columns.
+  void writeRebuiltStructureAsMmcif();
+  // The serial number the rebuilt mmCIF file gives its model.
+  void setModelNumber(const std::string& number);
+
   // The identifiers the pseudo-atom chains received ("x" and "y" unless the
   // model already uses them).
   std::string getControlPointChainID() const;
@@ -78,7 +85,13 @@ class Protein : public Structure {
   void writeModifiedStructure(const std::string& name,
                               const std::shared_ptr<vorn::Chain>& controlPointChain,
                               const std::shared_ptr<vorn::Chain>& curveChain,
-                              size_t firstCurve) const;
+                              size_t firstCurve);
+  void writeModifiedPdb(std::ostream& file, const std::shared_ptr<vorn::Chain>& controlPointChain,
+                        const std::shared_ptr<vorn::Chain>& curveChain, size_t firstCurve) const;
+  void writeModifiedMmcif(std::ostream& file, const std::string& name,
+                          const std::shared_ptr<vorn::Chain>& controlPointChain,
+                          const std::shared_ptr<vorn::Chain>& curveChain,
+                          size_t firstCurve) const;
 
   PymolSelection::ChainResidues chainResidues() const;
   std::vector<Identifier> stretchIdentifiers(int start, int end) const;
@@ -92,6 +105,10 @@ class Protein : public Structure {
   std::vector<Identifier> traceIdentifiers;
   std::string controlPointChainID = "x";
   std::string curveChainID = "y";
+  // Whether the rebuilt structure is (to be) written as mmCIF, and the
+  // model number it gives.
+  bool mmcifOutput = false;
+  std::string modelNumber = "1";
 };
 
 #endif

@@ -112,17 +112,20 @@ bool PymolSelection::isSafeName(const std::string& name) {
   return true;
 }
 
-bool PymolSelection::isSafeChain(const std::string& chain) {
-  return chain.empty() || (chain.size() == 1 && isLetterOrDigit(chain[0]));
+bool PymolSelection::isSafeChain(const std::string& chain, bool mmcif) {
+  if (!mmcif) return chain.empty() || (chain.size() == 1 && isLetterOrDigit(chain[0]));
+  return std::all_of(chain.begin(), chain.end(), isLetterOrDigit);
 }
 
-bool PymolSelection::isSafeResidue(const std::string& residue) {
+// Numbers of more than nine digits do not fit PyMOL's integer residue field.
+bool PymolSelection::isSafeResidue(const std::string& residue, bool mmcif) {
   std::string number = residue;
   if (!number.empty() && std::isupper(static_cast<unsigned char>(number.back()))) {
     number.pop_back();
   }
   size_t digitsFrom = !number.empty() && number[0] == '-' ? 1 : 0;
-  if (number.size() <= digitsFrom || number.size() > 4) return false;
+  const size_t longest = mmcif ? digitsFrom + 9 : 4;
+  if (number.size() <= digitsFrom || number.size() > longest) return false;
   return std::all_of(number.begin() + digitsFrom, number.end(), isDigit);
 }
 

@@ -33,12 +33,14 @@ class PymolSelection {
   // A structure name that PyMOL reads as one file name in "load".
   static bool isSafeName(const std::string& name);
   // A chain identifier that PyMOL reads back from a PDB file: blank or one
-  // letter or digit (PyMOL reads a single chain column).
-  static bool isSafeChain(const std::string& chain);
+  // letter or digit (PyMOL reads a single chain column); from an mmCIF file,
+  // blank or letters and digits of any number.
+  static bool isSafeChain(const std::string& chain, bool mmcif = false);
   // A residue identifier that fits the residue columns of a PDB file and
   // PyMOL reads back: an optional minus sign and at most four characters of
-  // number, then an optional upper-case insertion code.
-  static bool isSafeResidue(const std::string& residue);
+  // number (any number of them in an mmCIF file), then an optional
+  // upper-case insertion code.
+  static bool isSafeResidue(const std::string& residue, bool mmcif = false);
 
   // "chain A", or "chain ''" for a blank identifier.
   static std::string chainTerm(const std::string& chain);

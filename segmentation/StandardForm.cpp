@@ -55,6 +55,13 @@ void StandardForm::writeReportHeader() {
   std::ofstream report;
   if (!openOutputFile(report, outputFile)) return;
   report << "Using structure file: " << parameters.pdbFile << "\n";
+  // Only a run that chose them says which model and chains it fitted.
+  if (parameters.model || !parameters.chains.empty()) {
+    report << "Model: " << parameters.fittedModel << "\n";
+    report << "Chains:";
+    for (const std::string& chain : parameters.fittedChains) report << " " << chain;
+    report << "\n";
+  }
   report << "Number of residues: " << numberOfResidues << "\n";
   if (parameters.controlPoints.size() >= 2)
     report << "Doing a BEZIER segmentation ...\n\n";

@@ -10,4 +10,9 @@ ParserError::ParserError(const std::string& reason, const std::string& offender,
   _message = reason + ": " + offender + " on line: " + std::to_string(line_number);
 }
 
+ParserError::ParserError(const std::string& reason, const std::string& offender)
+    : Error(reason), _offender(offender), _line_number(0) {
+  _message = reason + ": " + offender;
+}
+
 }  // namespace vorn

@@ -14,6 +14,9 @@ class ParserError : public Error {
   ParserError();
   ParserError(const std::string& reason, const std::string& offender,
               unsigned long line_number);
+  // An error that no line can be named for (a damaged compressed stream, a
+  // value of a table): the message says no line.
+  ParserError(const std::string& reason, const std::string& offender);
 
   const std::string& getOffender() const { return _offender; }
   unsigned long getLineNumber() const { return _line_number; }

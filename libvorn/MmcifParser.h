@@ -1,0 +1,48 @@
+#ifndef TRACEFIT_LIBVORN_MMCIFPARSER_H
+#define TRACEFIT_LIBVORN_MMCIFPARSER_H
+
+#include <map>
+#include <string>
+
+#include "libvorn/ProteinStructure.h"
+#include "libvorn/Selector.h"
+#include "libvorn/StructureParser.h"
+
+namespace vorn {
+
+// Reads a structure file in the PDBx/mmCIF format, plain or gzip-compressed
+// (told by its content, not its name), into a new ProteinStructure that
+// holds what the PDB reader would keep of the same entry: the atoms of ATOM
+// rows of three-letter residues and of HETATM rows of selenomethionine,
+// grouped into models by pdbx_PDB_model_num (in file order; the first is the
+// default model), chains by auth_asym_id, residues by auth_seq_id and
+// pdbx_PDB_ins_code, named by auth_comp_id and auth_atom_id (the label_
+// columns where the auth_ ones are missing). The first alternate location
+// read of an atom is its position; later ones become its alternates.
+// Failures are ParserErrors naming the file, with the zero-based line where
+// the syntax tells it.
+class MmcifParser final : public StructureParser {
+ public:
+  MmcifParser() = default;
+
+  ProteinStructure* getStructure(std::string path) const override;
+  // The selector decides what enters the tree; the returned tree itself
+  // carries no selection.
+  ProteinStructure* getStructure(std::string path, const Selector& selector) const override;
+  // A single entry "FILENAME" -> path; the reader does not use it.
+  std::map<const char*, std::string>* getMeta(std::string path) const override;
+
+  // Reads mmCIF text held in memory; the name stands for the file in
+  // messages and gives the identifier when the text names none.
+  ProteinStructure* readText(const std::string& text, const std::string& name,
+                             const Selector& selector) const;
+
+ private:
+  // The state of one reading: the tree being built and the open chain and
+  // residue of each model.
+  class Reading;
+};
+
+}  // namespace vorn
+
+#endif

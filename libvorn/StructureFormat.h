@@ -1,0 +1,29 @@
+#ifndef TRACEFIT_LIBVORN_STRUCTUREFORMAT_H
+#define TRACEFIT_LIBVORN_STRUCTUREFORMAT_H
+
+#include <istream>
+#include <string>
+
+namespace vorn {
+
+enum class StructureFormat { PDB, MMCIF };
+
+// The format of a structure file, told by its content: a file (plain or
+// gzip-compressed) whose first line that is neither blank nor a comment
+// starts with "data_" is PDBx/mmCIF, whatever its name. Every other file,
+// and one that cannot be opened, is taken for PDB, whose reader reports what
+// is wrong with it.
+StructureFormat detectStructureFormat(const std::string& path);
+
+// The whole content of a file, decompressed when it starts with the gzip
+// magic bytes. Throws ParserError "Damaged compressed file" or "Failed to
+// read file" naming the path.
+std::string readDecompressed(const std::string& path);
+
+// True when the stream starts with the two magic bytes of gzip; the stream
+// is left where it was.
+bool startsWithGzipMagic(std::istream& stream);
+
+}  // namespace vorn
+
+#endif
