@@ -40,8 +40,24 @@ def segment_rows(report_path):
     return rows
 
 
+def trace_of_mmcif(path):
+    """(chain, residue) of every C-alpha atom of an mmCIF file, in file order."""
+    import gemmi
+    table = gemmi.cif.read(path).sole_block().find(
+        '_atom_site.', ['group_PDB', 'auth_atom_id', 'auth_asym_id', 'auth_seq_id',
+                        'pdbx_PDB_ins_code'])
+    trace = []
+    for row in table:
+        if row[0] == 'ATOM' and gemmi.cif.as_string(row[1]) == 'CA':
+            code = gemmi.cif.as_string(row[4])
+            trace.append((gemmi.cif.as_string(row[2]), row[3] + code))
+    return trace
+
+
 def trace_of(pdb_path):
     """(chain, residue) of every C-alpha atom of the structure file, in file order."""
+    if pdb_path.endswith('.cif'):
+        return trace_of_mmcif(pdb_path)
     trace = []
     with open(pdb_path) as pdb:
         for line in pdb:

@@ -1,6 +1,6 @@
-# Checks that common structure readers read a ".modified.pdb" file that
-# tracefit wrote: every ATOM line becomes an atom, and the curve chain holds
-# residues 1 .. SEGMENTS of 999 atoms each. Readers whose module is missing
+# Checks that common structure readers read a ".modified.pdb" or
+# ".modified.cif" file that tracefit wrote: every atom record becomes an
+# atom, and the curve chain holds residues 1 .. SEGMENTS of 999 atoms each. Readers whose module is missing
 # are skipped. Run with the system Python, where the Debian packages live:
 #
 #   /usr/bin/python3 check_structure_readers.py FILE CURVE_CHAIN SEGMENTS
@@ -13,9 +13,15 @@ import warnings
 SAMPLES_PER_CURVE = 999
 
 
+def is_mmcif(path):
+    return path.endswith('.cif')
+
+
 def expected_atoms(path):
-    with open(path) as pdb:
-        return sum(1 for line in pdb if line.startswith('ATOM'))
+    with open(path) as structure:
+        if is_mmcif(path):
+            return sum(1 for line in structure if line.startswith(('ATOM ', 'HETATM ')))
+        return sum(1 for line in structure if line.startswith('ATOM'))
 
 
 def check_gemmi(path, chain, segments):
@@ -33,17 +39,21 @@ def check_gemmi(path, chain, segments):
 
 
 def check_biopython(path, chain, segments):
-    from Bio.PDB import PDBParser
+    from Bio.PDB import MMCIFParser, PDBParser
     with warnings.catch_warnings():
         warnings.simplefilter('ignore')
-        # The strict parser refuses a file it would have to repair.
-        structure = PDBParser(PERMISSIVE=False).get_structure('rebuilt', path)
+        # The strict parsers refuse a file they would have to repair.
+        if is_mmcif(path):
+            structure = MMCIFParser(QUIET=True).get_structure('rebuilt', path)
+        else:
+            structure = PDBParser(PERMISSIVE=False).get_structure('rebuilt', path)
     model = next(iter(structure))
     problems = []
     atoms = sum(1 for _ in model.get_atoms())
     if atoms != expected_atoms(path):
         problems.append('Biopython reads %d atoms of %d' % (atoms, expected_atoms(path)))
-    residues = [(r.id[1], len(r)) for r in model[chain]] if chain in model else []
+    curve = model[chain] if chain in model else []
+    residues = [(r.id[1], len(r)) for r in curve]
     if residues != [(k, SAMPLES_PER_CURVE) for k in range(1, segments + 1)]:
         problems.append('Biopython reads chain %s as %s' % (chain, residues[:5]))
     return problems
