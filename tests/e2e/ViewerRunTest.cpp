@@ -42,6 +42,15 @@ std::vector<std::string> fittableFiles() {
   for (const auto& entry : fs::directory_iterator(testing_support::sourcePath("tests/fixtures/results"))) {
     if (entry.path().extension() == ".pdb") files.push_back(entry.path());
   }
+  // The real mmCIF files but the one of a single C-alpha atom; their rebuilt
+  // structures are mmCIF.
+  const fs::path mmcif = fs::path(TRACEFIT_DATA_DIR).parent_path() / "mmcif";
+  if (fs::is_directory(mmcif)) {
+    for (const auto& entry : fs::directory_iterator(mmcif)) {
+      const std::string file = entry.path().filename().string();
+      if (file != "README.md" && file != "altloc.cif") files.push_back(entry.path());
+    }
+  }
   files.push_back(testing_support::sourcePath("tests/golden/chain-break/input/cb.pdb"));
   files.push_back(testing_support::sourcePath("examples/5eep.pdb.gz"));
   std::sort(files.begin(), files.end());
@@ -92,8 +101,10 @@ TEST_P(ViewerRun, ViewerAndReadersOpenTheResults) {
   const std::regex segmentSelection("select seg[0-9]+,");
   auto segments = std::distance(
       std::sregex_iterator(script.begin(), script.end(), segmentSelection), std::sregex_iterator());
+  const bool mmcif = fileName.find(".cif") != std::string::npos;
+  const fs::path rebuilt = output / (name + (mmcif ? ".modified.cif" : ".modified.pdb"));
   Command readers = run("/usr/bin/python3 " + shellQuote(SUPPORT + "check_structure_readers.py") +
-                        " " + shellQuote((output / (name + ".modified.pdb")).string()) + " " +
+                        " " + shellQuote(rebuilt.string()) + " " +
                         curve[1].str() + " " + std::to_string(segments));
   EXPECT_EQ(readers.status, 0) << readers.output;
   fs::remove_all(scratch);
