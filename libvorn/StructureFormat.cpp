@@ -1,5 +1,6 @@
 #include "libvorn/StructureFormat.h"
 
+#include <boost/filesystem.hpp>
 #include <boost/iostreams/copy.hpp>
 #include <boost/iostreams/filter/gzip.hpp>
 #include <boost/iostreams/filtering_stream.hpp>
@@ -61,7 +62,11 @@ bool startsWithGzipMagic(std::istream& stream) {
   return gzip;
 }
 
+// Only a regular file is looked into: opening a named pipe or a device
+// would wait for a writer that may never come.
 StructureFormat detectStructureFormat(const std::string& path) {
+  boost::system::error_code error;
+  if (!boost::filesystem::is_regular_file(path, error)) return StructureFormat::PDB;
   std::ifstream file(path, std::ios::in | std::ios::binary);
   if (!file) return StructureFormat::PDB;
   const std::string line = firstMeaningfulLineOf(file);

@@ -11,8 +11,8 @@ enum class StructureFormat { PDB, MMCIF };
 // The format of a structure file, told by its content: a file (plain or
 // gzip-compressed) whose first line that is neither blank nor a comment
 // starts with "data_" is PDBx/mmCIF, whatever its name. Every other file,
-// and one that cannot be opened, is taken for PDB, whose reader reports what
-// is wrong with it.
+// and a path that is not a regular file or cannot be opened, is taken for
+// PDB, whose reader reports what is wrong with it.
 StructureFormat detectStructureFormat(const std::string& path);
 
 // The whole content of a file, decompressed when it starts with the gzip

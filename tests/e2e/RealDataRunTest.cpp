@@ -41,7 +41,8 @@ std::vector<RunCase> realDataCases() {
 
 // Files that cannot be fitted: no C-alpha atom of an amino acid, or a
 // damaged file.
-const std::set<std::string> UNFITTABLE = {"1bna.pdb", "HEM.pdb", "5eep_truncated_derived.pdb.gz"};
+const std::set<std::string> UNFITTABLE = {"1bna.pdb", "HEM.pdb", "5eep_truncated_derived.pdb.gz",
+                                          "1ubi_badcoord_derived.pdb"};
 
 
 class RealDataRun : public ::testing::TestWithParam<RunCase> {};

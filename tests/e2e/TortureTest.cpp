@@ -302,10 +302,11 @@ std::vector<TortureCase> fileCases() {
       fitted("CoordinateTiny", withCoordinate("  1e-320"), 12),
       fitted("CoordinateHex", withCoordinate("  0x1p+3"), 12),
       fitted("CoordinatesFarApart",
-             joined(trace({{-9999.999, -9999.999, -9999.999},
-                           {9999.999, -9999.999, 9999.999},
-                           {-9999.999, 9999.999, 9999.999},
-                           {9999.999, 9999.999, -9999.999}})),
+             // The widest values the eight coordinate columns hold.
+             joined(trace({{-999.999, -999.999, -999.999},
+                           {9999.999, -999.999, 9999.999},
+                           {-999.999, 9999.999, 9999.999},
+                           {9999.999, 9999.999, -999.999}})),
              4),
       fitted("SerialsPastTwoToThe63",
              "MODEL     9223372036854775808\n" + editedHelix([](std::string& line) {
@@ -316,7 +317,7 @@ std::vector<TortureCase> fileCases() {
       // then hold digits of the serial, the same for every atom.
       refused("SerialsPastTwoToThe63Misaligned",
               editedHelix([](std::string& line) { line.insert(6, "184467440737095516"); }),
-              "already exists"),
+              "Invalid coordinate"),
       fitted("NegativeSerials", editedHelix([](std::string& line) { line.replace(6, 5, "-9999"); }),
              12),
       fitted("ModelWithoutEndmdl", "MODEL        1\n" + helix12, 12),

@@ -33,7 +33,8 @@ bool pymolAvailable() {
 std::vector<std::string> fittableFiles() {
   std::vector<std::string> files;
   const std::set<std::string> unfittable = {"README.md", "1bna.pdb", "HEM.pdb",
-                                            "5eep_truncated_derived.pdb.gz"};
+                                            "5eep_truncated_derived.pdb.gz",
+                                            "1ubi_badcoord_derived.pdb"};
   if (testing_support::haveRealData()) {
     for (const auto& entry : fs::directory_iterator(TRACEFIT_DATA_DIR)) {
       if (!unfittable.count(entry.path().filename().string())) files.push_back(entry.path());

@@ -17,6 +17,7 @@ reason its error carries.
 
 import gzip
 import math
+import re
 import sys
 import zlib
 
@@ -63,6 +64,14 @@ def require_length(line, length):
         raise Refused('Record too short')
 
 
+NUMBER = re.compile(r'[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?|[+-]?(nan|inf|infinity)',
+                    re.IGNORECASE)
+
+
+def is_number(field):
+    return NUMBER.fullmatch(field.strip()) is not None
+
+
 def parse_atom(line):
     """One ATOM or HETATM record as gemmi reads it, or None when the reader
     ignores it: only ATOM records with a three-character residue name and
@@ -77,6 +86,14 @@ def parse_atom(line):
         return None
     if len(residue.name) != 3:
         return None
+    # A numeric field holds a number between blanks or the line is damaged;
+    # blank occupancy and temperature factors read as zero.
+    for first, last in ((30, 38), (38, 46), (46, 54)):
+        if not is_number(line[first:last]):
+            raise Refused('Invalid coordinate')
+    for first, last, name in ((54, 60, 'occupancy'), (60, 66, 'temperature factor')):
+        if line[first:last].strip() and not is_number(line[first:last]):
+            raise Refused('Invalid ' + name)
     position = (atom.pos.x, atom.pos.y, atom.pos.z)
     # A coordinate that is not finite or too large for its columns is refused.
     if any(not math.isfinite(v) or abs(v) >= COORDINATE_LIMIT for v in position):
