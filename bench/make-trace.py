@@ -11,7 +11,8 @@ KIND is one of
 
 Consecutive C-alpha atoms are 3.8 A apart everywhere. The elements of a
 trace are laid out along a random walk, so that even 100,000 atoms stay
-well inside the coordinate range of the PDB columns (|x| < 10,000).
+inside the coordinate range of the PDB columns (-999.999 .. 9999.999); a
+trace that reaches below -999 is moved as a whole to fit.
 
 The trace is split into chains of at most 9,999 residues (residue numbers
 fit in 4 columns); serial numbers restart in every chain, so they fit in 5
@@ -142,7 +143,22 @@ def build(kind, atoms, rng):
     return w.points[:atoms]
 
 
+def fitting_columns(points):
+    """The points, moved as a whole where needed so that every coordinate
+    fits its eight columns: a negative value takes one column for the sign,
+    so the columns hold -999.999 .. 9999.999."""
+    lowest = min(min(p) for p in points)
+    if lowest > -999.0:
+        return points
+    shift = -999.0 - lowest + 1.0
+    moved = [[c + shift for c in p] for p in points]
+    if max(max(p) for p in moved) >= 9999.0:
+        sys.exit("the trace does not fit the coordinate columns")
+    return moved
+
+
 def write(points, output, rng):
+    points = fitting_columns(points)
     lines = []
     for start in range(0, len(points), RESIDUES_PER_CHAIN):
         chain_index = start // RESIDUES_PER_CHAIN
