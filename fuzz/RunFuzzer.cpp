@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 
+#include "fuzz/OutputText.h"
 #include "fuzz/ScratchFile.h"
 #include "libvorn/BrookhavenPDBParser.h"
 #include "libvorn/CASelector.h"
@@ -31,6 +32,10 @@
 
 namespace {
 
+using fuzzing::holdsNonFiniteWord;
+using fuzzing::lowercase;
+using fuzzing::readFile;
+
 // Larger traces add run time per input, not new roads: the code-length
 // matrix only looks 30 residues ahead.
 constexpr size_t MAXIMUM_TRACE = 80;
@@ -41,27 +46,6 @@ const char* const OUTPUTS[] = {"output/input-nonlinear-fit.log", "output/input.m
 [[noreturn]] void finding(const std::string& what) {
   std::fprintf(stderr, "\nRun road finding: %s\n", what.c_str());
   std::abort();
-}
-
-std::string lowercase(const uint8_t* data, size_t size) {
-  std::string text(reinterpret_cast<const char*>(data), size);
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// A word "nan" or "inf" (as streams and printf write non-finite numbers)
-// anywhere in the text.
-bool holdsNonFiniteWord(const std::string& text) {
-  std::string word;
-  for (size_t k = 0; k <= text.size(); k++) {
-    if (k < text.size() && std::isalpha(static_cast<unsigned char>(text[k]))) {
-      word += text[k];
-      continue;
-    }
-    if (word == "nan" || word == "inf") return true;
-    word.clear();
-  }
-  return false;
 }
 
 // The numeric fields of the atom records (coordinates, occupancy and
@@ -76,13 +60,6 @@ std::string atomRecordNumbers(const std::string& content) {
     if (line.size() > 30) numbers += line.substr(30, 36) + "\n";
   }
   return numbers;
-}
-
-std::string readFile(const char* path) {
-  std::ifstream stream(path, std::ios::binary);
-  std::ostringstream content;
-  content << stream.rdbuf();
-  return content.str();
 }
 
 // The driver's own reading: the default model of the file, seen through a

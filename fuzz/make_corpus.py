@@ -71,3 +71,75 @@ odd = [atom(1, 'N', 'ALA', 'A', 1, 0.0, 0.0, 0.0),
        atom(7, 'P', ' DA', 'B', 1, 9.0, 9.0, 9.0),
        atom(8, 'O', 'HOH', 'A', 101, 4.0, 4.0, 4.0, record='HETATM')]
 write('oddities.pdb', odd + ['END'], newline='\r\n')
+
+# mmCIF seeds, a folder of their own: the same kinds of entries as one
+# _atom_site table, with the syntax the mmCIF reader meets in real files.
+os.chdir('..')
+os.makedirs('corpus-mmcif', exist_ok=True)
+os.chdir('corpus-mmcif')
+
+ATOM_SITE = ('group_PDB', 'id', 'type_symbol', 'label_atom_id', 'label_alt_id', 'label_comp_id',
+             'label_asym_id', 'label_seq_id', 'pdbx_PDB_ins_code', 'Cartn_x', 'Cartn_y',
+             'Cartn_z', 'occupancy', 'B_iso_or_equiv', 'pdbx_formal_charge', 'auth_seq_id',
+             'auth_asym_id', 'pdbx_PDB_model_num')
+
+
+def site_row(serial, name, res, chain, resid, x, y, z, alt='.', icode='?', record='ATOM',
+             model=1):
+    return '%s %d %s %s %s %s %s %d %s %.3f %.3f %.3f 1.00 20.00 ? %d %s %d' % (
+        record, serial, name[0], name, alt, res, chain, resid, icode, x, y, z, resid, chain,
+        model)
+
+
+def site_rows(chain, count, first_serial=1, shift=0.0, model=1, names=('CA',)):
+    rows, serial = [], first_serial
+    for k in range(count):
+        x, y, z = helix_position(k, shift)
+        for name, dx, dz in BACKBONE:
+            if name in names:
+                rows.append(site_row(serial, name, RESIDUES[k % len(RESIDUES)], chain, k + 1,
+                                     x + dx, y, z + dz, model=model))
+                serial += 1
+    return rows, serial
+
+
+def mmcif(name, rows, columns=ATOM_SITE, extra=()):
+    return (['data_' + name, '#', '_entry.id %s' % name.upper()] + list(extra)
+            + ['#', 'loop_'] + ['_atom_site.' + c for c in columns] + rows + ['#'])
+
+
+helix_rows, _ = site_rows('A', 12, names=('N', 'CA', 'C', 'O'))
+write('helix.cif', mmcif('1sed', helix_rows,
+                         extra=["_struct.title 'A short helix'"]))
+write('helix.cif.gz', mmcif('1sed', helix_rows[:24]), compress=True)
+
+first, serial = site_rows('A', 5)
+second, _ = site_rows('B', 4, serial, shift=8.0)
+write('two_chains.cif', mmcif('2chn', first + second))
+
+one, _ = site_rows('A', 4)
+two, _ = site_rows('A', 4, 5, shift=0.5, model=2)
+write('two_models.cif', mmcif('2mdl', one + two))
+
+# Only the label columns, in another order, each value on a line of its own.
+label_only = ['label_seq_id', 'label_asym_id', 'label_comp_id', 'label_atom_id', 'Cartn_x',
+              'Cartn_y', 'Cartn_z']
+values = []
+for k in range(4):
+    x, y, z = helix_position(k)
+    values += ['%d' % (k + 1), 'A', 'GLY', 'CA', '%.3f' % x, '%.3f' % y, '%.3f' % z]
+write('label_columns.cif', mmcif('lbl', values, label_only))
+
+# Alternate locations, selenomethionine, an insertion code, a charge, water,
+# a nucleotide, quoted values, a text field and CRLF line ends.
+odd = [site_row(1, 'N', 'ALA', 'A', 1, 0.0, 0.0, 0.0),
+       site_row(2, 'CA', 'ALA', 'A', 1, 1.4, 0.2, 0.1, alt='A'),
+       site_row(3, 'CA', 'ALA', 'A', 1, 1.5, 0.3, 0.1, alt='B'),
+       site_row(4, 'CA', 'MSE', 'A', 2, 3.1, 2.9, 0.4, record='HETATM'),
+       site_row(5, 'CA', 'GLY', 'A', 2, 5.9, 3.6, 1.2, icode='A'),
+       site_row(6, 'CA', 'UNK', "'A B'", 3, 8.4, 5.1, 2.8),
+       site_row(7, 'P', 'DA', 'B', 1, 9.0, 9.0, 9.0),
+       site_row(8, 'O', 'HOH', 'A', 101, 4.0, 4.0, 4.0, record='HETATM')]
+odd[0] = odd[0].replace(' ? 1 A 1', ' 1 1 A 1')
+write('oddities.cif', mmcif('odd', odd, extra=['_struct.title', ';A title', 'on two lines', ';']),
+      newline='\r\n')

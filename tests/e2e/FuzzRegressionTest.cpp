@@ -1,7 +1,9 @@
-// The fuzzers' seed corpus (fuzz/corpus/) and every input a fuzzer ever
-// reported (tests/fixtures/fuzz/), run through the built tool as the fuzz
-// targets hand them to the reader: input that starts with the gzip magic
-// byte as a compressed file, anything else as text. Each run ends with exit
+// The fuzzers' seed corpora (fuzz/corpus/, fuzz/corpus-mmcif/) and every
+// input a fuzzer ever reported (tests/fixtures/fuzz/), run through the built
+// tool as the fuzz targets hand them to the reader: input that starts with
+// the gzip magic byte as a compressed file, anything else as text. The tool
+// tells mmCIF by content; its rebuilt structure of an mmCIF file, named
+// *.cif here, is mmCIF too. Each run ends with exit
 // status 0 and the outputs, or exit status 1 and one refusal line naming the
 // file; nothing on standard error, no NaN or infinity in any output.
 
@@ -23,7 +25,7 @@ namespace {
 
 std::vector<fs::path> corpusFiles() {
   std::vector<fs::path> files;
-  for (const char* folder : {"fuzz/corpus", "tests/fixtures/fuzz"}) {
+  for (const char* folder : {"fuzz/corpus", "fuzz/corpus-mmcif", "tests/fixtures/fuzz"}) {
     const fs::path directory = testing_support::sourcePath(folder);
     if (!fs::is_directory(directory)) continue;
     for (const auto& entry : fs::directory_iterator(directory)) {
@@ -39,7 +41,10 @@ class FuzzRegression : public ::testing::TestWithParam<fs::path> {};
 TEST_P(FuzzRegression, EndsWithOutputsOrOneRefusalLine) {
   const std::string input = readWholeFile(GetParam());
   const bool compressed = !input.empty() && input[0] == '\x1f';
-  const std::string fileName = compressed ? "input.pdb.gz" : "input.pdb";
+  const std::string name = GetParam().filename().string();
+  const bool mmcif = name.find(".cif") != std::string::npos;
+  const std::string fileName =
+      std::string(mmcif ? "input.cif" : "input.pdb") + (compressed ? ".gz" : "");
   fs::path scratch = testing_support::makeScratchDirectory("fuzz-regression");
   fs::create_directories(scratch / "output");
   fs::copy_file(GetParam(), scratch / fileName);
@@ -47,7 +52,8 @@ TEST_P(FuzzRegression, EndsWithOutputsOrOneRefusalLine) {
   auto result = testing_support::runTool({"--pdbfile", fileName, "--maxdegree", "3"}, scratch, 300);
   EXPECT_EQ(result.err, "");
   const std::vector<fs::path> outputs = {scratch / "output/input-nonlinear-fit.log",
-                                         scratch / "output/input.modified.pdb",
+                                         scratch / (mmcif ? "output/input.modified.cif"
+                                                          : "output/input.modified.pdb"),
                                          scratch / "output/input.pml"};
   if (result.exitStatus == 1) {
     const std::vector<std::string> lines = testing_support::nonEmptyLines(result.out);

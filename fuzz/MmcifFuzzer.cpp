@@ -1,0 +1,168 @@
+// Coverage-guided fuzzing of the PDBx/mmCIF reader and of the run road
+// behind it. Any byte string, read as mmCIF text (from memory) or, when it
+// starts like a gzip stream, as a compressed file, gives a structure or a
+// library error (vorn::Error); never another exception, a crash, a hang, a
+// leak or an undefined operation. A structure the driver would fit (a
+// default model of 2 to 80 C-alpha atoms) is then oriented, priced,
+// segmented at maximum degree 3 and rebuilt as the driver does for mmCIF
+// input. The report must be written and free of NaN and infinity, and the
+// rebuilt structure must read back through the same reader with every
+// C-alpha atom of the trace.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "fuzz/OutputText.h"
+#include "fuzz/ScratchFile.h"
+#include "libvorn/CASelector.h"
+#include "libvorn/DefaultSelector.h"
+#include "libvorn/MmcifParser.h"
+#include "libvorn/Model.h"
+#include "libvorn/exceptions/Error.h"
+#include "main/Parameters.h"
+#include "results/Protein.h"
+#include "segmentation/StandardForm.h"
+
+namespace {
+
+// Larger traces add run time per input, not new roads: the code-length
+// matrix only looks 30 residues ahead.
+constexpr size_t MAXIMUM_TRACE = 80;
+
+// Coordinates beyond what any real structure holds make the curves' control
+// points fall outside the range the reader accepts on reading the rebuilt
+// file back; the reader alone is fuzzed on those.
+constexpr double ROUND_TRIP_RANGE = 1e5;
+
+const char* const REPORT = "output/input-nonlinear-fit.log";
+const char* const REBUILT = "output/input.modified.cif";
+const char* const SCRIPT = "output/input.pml";
+
+[[noreturn]] void finding(const std::string& what) {
+  std::fprintf(stderr, "\nmmCIF run road finding: %s\n", what.c_str());
+  std::abort();
+}
+
+// The structure as the driver reads it (a compressed file through the
+// file road), or null for what the reader refuses.
+std::unique_ptr<vorn::ProteinStructure> read(const std::string& path, const uint8_t* data,
+                                             size_t size) {
+  vorn::MmcifParser parser;
+  try {
+    if (fuzzing::looksCompressed(data, size)) {
+      return std::unique_ptr<vorn::ProteinStructure>(
+          parser.getStructure(path, vorn::DefaultSelector()));
+    }
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    return std::unique_ptr<vorn::ProteinStructure>(
+        parser.readText(text, path, vorn::DefaultSelector()));
+  } catch (const vorn::Error&) {
+    return nullptr;  // a refusal naming the file: the expected end of bad input
+  }
+}
+
+bool withinRoundTripRange(const vorn::Model& model) {
+  for (const vorn::Atom& atom : model.getAtoms()) {
+    for (double c : atom.getAtomicCoordinate<double>()) {
+      if (std::fabs(c) >= ROUND_TRIP_RANGE) return false;
+    }
+  }
+  return true;
+}
+
+// The driver's trace: the default model seen through a C-alpha selection,
+// in a fresh structure. Null for what the driver refuses (no model, fewer
+// than two C-alpha atoms) and for traces the road is not run on.
+std::unique_ptr<vorn::ProteinStructure> traceOf(vorn::ProteinStructure& parsed) {
+  parsed.select(vorn::CASelector());
+  if (parsed.getNumberOfModels() == 0) return nullptr;
+  auto model = parsed.sharedDefaultModel();
+  for (const vorn::Atom& atom : model->getAtoms()) atom.formatPDBLine();
+  const size_t atoms = model->getNumberOfAtoms();
+  if (atoms < 2 || atoms > MAXIMUM_TRACE || !withinRoundTripRange(*model)) return nullptr;
+  auto fresh = std::make_unique<vorn::ProteinStructure>(parsed.getIdentifier());
+  fresh->select(vorn::CASelector());
+  fresh->addModel(model);
+  return fresh;
+}
+
+void fit(vorn::ProteinStructure& trace, const std::string& path) {
+  Parameters parameters;
+  parameters.pdbFile = path;
+  parameters.maxDegree = 3;
+  parameters.controlPoints = {0, 1, 2};
+  parameters.controlString = "012";
+  Protein protein(&trace);
+  protein.writeRebuiltStructureAsMmcif();
+  protein.setModelNumber(trace.getDefaultModel().getIdentifier());
+  StandardForm form(parameters, &protein);
+  form.fitModels();
+}
+
+// The rebuilt structure is mmCIF that the tool itself must read, giving
+// back the trace's C-alpha atoms (the curves' pseudo-atoms are HETATM rows
+// of no residue, which the reader leaves out).
+void checkRebuilt(size_t traceAtoms) {
+  const std::string content = fuzzing::readFile(REBUILT);
+  if (content.empty()) finding(std::string(REBUILT) + " not written");
+  std::unique_ptr<vorn::ProteinStructure> back;
+  try {
+    back.reset(vorn::MmcifParser().readText(content, REBUILT, vorn::DefaultSelector()));
+  } catch (const vorn::Error& error) {
+    finding(std::string(REBUILT) + " does not read back: " + error.what());
+  }
+  back->select(vorn::CASelector());
+  const size_t atoms = back->getNumberOfModels() == 0 ? 0 : back->getDefaultModel().getNumberOfAtoms();
+  if (atoms != traceAtoms) {
+    finding(std::string(REBUILT) + " reads back with " + std::to_string(atoms) + " of " +
+            std::to_string(traceAtoms) + " C-alpha atoms");
+  }
+  std::remove(REBUILT);
+}
+
+void checkOutputs(size_t traceAtoms, bool inputNamesNonFinite) {
+  const std::string report = fuzzing::readFile(REPORT);
+  if (report.empty()) finding(std::string(REPORT) + " not written");
+  // Identifiers of the input reach the report and the script as text.
+  if (!inputNamesNonFinite && fuzzing::holdsNonFiniteWord(report)) {
+    finding(std::string(REPORT) + " holds a NaN or an infinity");
+  }
+  // The viewer script is left out on purpose when an identifier of the
+  // input is one PyMOL would misread.
+  if (!inputNamesNonFinite && fuzzing::holdsNonFiniteWord(fuzzing::readFile(SCRIPT))) {
+    finding(std::string(SCRIPT) + " holds a NaN or an infinity");
+  }
+  checkRebuilt(traceAtoms);
+  std::remove(REPORT);
+  std::remove(SCRIPT);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const std::string run = fuzzing::scratchDirectory() + "/run";
+  if (mkdir(run.c_str(), 0700) != 0 || mkdir((run + "/output").c_str(), 0700) != 0) std::abort();
+  if (chdir(run.c_str()) != 0) std::abort();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string path = fuzzing::writeScratchFile("input", data, size, ".cif");
+  std::unique_ptr<vorn::ProteinStructure> parsed = read(path, data, size);
+  if (!parsed) return 0;
+  std::unique_ptr<vorn::ProteinStructure> trace = traceOf(*parsed);
+  if (!trace) return 0;
+  const size_t atoms = trace->getDefaultModel().getNumberOfAtoms();
+  fit(*trace, path);
+  const std::string input = fuzzing::lowercase(data, size);
+  checkOutputs(atoms, input.find("nan") != std::string::npos ||
+                          input.find("inf") != std::string::npos);
+  return 0;
+}
