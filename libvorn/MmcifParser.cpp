@@ -3,6 +3,7 @@
 #include "libvorn/MmcifParser.h"
 
 #include <boost/filesystem.hpp>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <gemmi/cif.hpp>
@@ -76,6 +77,24 @@ std::string pdbCharge(const std::string& value) {
 
 // Where a value was found, for messages: rows are counted from 1.
 std::string rowText(size_t index) { return "(_atom_site row " + std::to_string(index + 1) + ")"; }
+
+// The checks gemmi makes on a whole document (a tag without a value, a tag
+// given twice) fail with "SOURCE:LINE in data_BLOCK: REASON", the line
+// counted from one. The reason and the line, counted from zero as in every
+// other message, are kept; a message of another form is kept whole.
+ParserError documentError(const std::string& message, const std::string& name) {
+  const std::string source = name + ":";
+  const size_t digits = source.size();
+  size_t end = digits;
+  while (end < message.size() && std::isdigit(static_cast<unsigned char>(message[end]))) end++;
+  const size_t reason = message.find(": ", end);
+  if (message.compare(0, digits, source) != 0 || end == digits || reason == std::string::npos ||
+      message.compare(end, 9, " in data_") != 0) {
+    return ParserError(message, name);
+  }
+  const unsigned long line = std::strtoul(message.c_str() + digits, nullptr, 10);
+  return ParserError(message.substr(reason + 2), name, line == 0 ? 0 : line - 1);
+}
 
 }  // namespace
 
@@ -171,7 +190,13 @@ void MmcifParser::Reading::readRow(cif::Table::Row& row, size_t index) {
   const std::string chain = value(row, CHAIN_NAME);
   const std::string residue = value(row, SEQUENCE_NUMBER) + value(row, INSERTION);
   Residue& open = residueFor(model, chain, residue, residue_name);
-  if (_selector.acceptAtom(atom.get())) open.addAtom(atom);
+  if (!_selector.acceptAtom(atom.get())) return;
+  try {
+    open.addAtom(atom);
+  } catch (const ExistenceError& error) {
+    // The same atom twice in a residue: the row tells where.
+    throw ParserError(std::string(error.what()) + " " + rowText(index), _name);
+  }
 }
 
 std::string MmcifParser::Reading::value(cif::Table::Row& row, Column column) const {
@@ -308,7 +333,7 @@ ProteinStructure* MmcifParser::readText(const std::string& text, const std::stri
     const size_t line = positions.empty() ? 1 : positions.front().line;
     throw ParserError(std::string(error.message()), name, line == 0 ? 0 : line - 1);
   } catch (const std::exception& error) {
-    throw ParserError(error.what(), name);
+    throw documentError(error.what(), name);
   }
   if (document.blocks.empty()) throw ParserError("No data block", name);
   Reading reading(*this, name, selector);

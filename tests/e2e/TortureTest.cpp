@@ -12,6 +12,7 @@
 
 #include <boost/iostreams/filter/gzip.hpp>
 #include <boost/iostreams/filtering_stream.hpp>
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdarg>
@@ -407,6 +408,192 @@ std::vector<TortureCase> lineLengthCases() {
 }
 
 // ---------------------------------------------------------------------------
+// PDBx/mmCIF input, told by content: the same ends for damage in the CIF
+// syntax, in the _atom_site table and in the compressed stream.
+
+// The _atom_site table of a generated file: column names, then rows of
+// values in their order.
+struct CifTable {
+  std::vector<std::string> columns;
+  std::vector<std::vector<std::string>> rows;
+};
+
+// The C-alpha atoms of the 12-residue helix, with the columns a minimal
+// file holds.
+CifTable cifHelix(int residues = 12) {
+  CifTable table{{"group_PDB", "id", "label_atom_id", "label_comp_id", "label_asym_id",
+                  "label_seq_id", "Cartn_x", "Cartn_y", "Cartn_z", "pdbx_PDB_model_num"},
+                 {}};
+  for (int k = 0; k < residues; k++) {
+    const Position at = helixPosition(k);
+    const std::string serial = std::to_string(k + 1);
+    table.rows.push_back({"ATOM", serial, "CA", "ALA", "A", serial, format("%.3f", at.x),
+                          format("%.3f", at.y), format("%.3f", at.z), "1"});
+  }
+  return table;
+}
+
+size_t columnOf(const CifTable& table, const std::string& column) {
+  for (size_t k = 0; k < table.columns.size(); k++) {
+    if (table.columns[k] == column) return k;
+  }
+  ADD_FAILURE() << "no column " << column;
+  return 0;
+}
+
+// One data block: line 0 "data_test", line 1 "loop_", a line per column,
+// then a line per row (row k on line 12 + k with the usual ten columns).
+std::string cifText(const CifTable& table, const std::string& newline = "\n") {
+  std::string text = "data_test" + newline + "loop_" + newline;
+  for (const std::string& column : table.columns) text += "_atom_site." + column + newline;
+  for (const auto& row : table.rows) {
+    std::string line;
+    for (const std::string& value : row) line += (line.empty() ? "" : " ") + value;
+    text += line + newline;
+  }
+  return text;
+}
+
+// The helix file after an edit of its table.
+std::string editedCif(const std::function<void(CifTable&)>& edit) {
+  CifTable table = cifHelix();
+  edit(table);
+  return cifText(table);
+}
+
+std::string withoutColumn(const std::string& column) {
+  return editedCif([&](CifTable& table) {
+    const size_t at = columnOf(table, column);
+    table.columns.erase(table.columns.begin() + at);
+    for (auto& row : table.rows) row.erase(row.begin() + at);
+  });
+}
+
+// The helix with one value of its sixth row replaced.
+std::string withCifValue(const std::string& column, const std::string& value) {
+  return editedCif([&](CifTable& table) { table.rows[5][columnOf(table, column)] = value; });
+}
+
+TortureCase cifFitted(const std::string& label, Content content, int residues) {
+  return {label, "input.cif", text(content), Outcome::Fitted, std::to_string(residues)};
+}
+
+TortureCase cifRefused(const std::string& label, Content content, const std::string& reason) {
+  return {label, "input.cif", text(content), Outcome::Refused, reason};
+}
+
+TortureCase cifCompressed(const std::string& label, Content content, Outcome outcome,
+                          const std::string& expectation) {
+  return {label, "input.cif.gz", text(content), outcome, expectation};
+}
+
+std::vector<TortureCase> mmcifCases() {
+  static const auto helixText = [] { return cifText(cifHelix()); };
+  static const auto megabyte = [] { return std::string(1 << 20, 'x'); };
+  const std::string helix12 = helixText();
+  const std::string body = helix12.substr(helix12.find('\n') + 1);  // without "data_test"
+  const std::string badCoordinate = "Invalid coordinate (_atom_site row 6)";
+  return {
+      cifFitted("CifHelix", helix12, 12),
+      cifFitted("CifCarriageReturnLineFeed", cifText(cifHelix(), "\r\n"), 12),
+      cifFitted("CifCarriageReturnsOnly", cifText(cifHelix(), "\r"), 12),
+      cifFitted("CifNoFinalNewline", helix12.substr(0, helix12.size() - 1), 12),
+      cifFitted("CifCommentsAndBlankLinesFirst", "# made by hand\n\n   \n#\n" + helix12, 12),
+      cifFitted(
+          "CifMegabyteLine",
+          [] { return "data_test\n_struct.title " + megabyte() + "\n" + helixText().substr(10); },
+          12),
+      cifFitted("CifOneValuePerLine",
+                [] {
+                  std::string text = helixText();
+                  const size_t rows = text.find("ATOM");
+                  std::replace(text.begin() + rows, text.end(), ' ', '\n');
+                  return text;
+                },
+                12),
+      cifFitted("CifQuotedValues", editedCif([](CifTable& table) {
+                  for (auto& row : table.rows) {
+                    row[3] = "\"ALA\"";
+                    row[4] = "'A'";
+                  }
+                }),
+                12),
+      // Only the first block is read.
+      cifFitted("CifSecondBlockIgnored", helix12 + "data_other\n_entry.id ?\n", 12),
+      cifCompressed(
+          "CifGzipFine", [] { return gzipped(helixText()); }, Outcome::Fitted, "12"),
+      cifCompressed(
+          "CifGzipTruncated",
+          [] { return gzipped(helixText()).substr(0, gzipped(helixText()).size() / 2); },
+          Outcome::Refused, "Damaged compressed file: input.cif.gz"),
+      cifCompressed(
+          "CifGzipWithoutEnd",
+          [] { return gzipped(helixText()).substr(0, gzipped(helixText()).size() - 8); },
+          Outcome::Refused, "Damaged compressed file: input.cif.gz"),
+      cifRefused("CifLoopCutShort",
+                 editedCif([](CifTable& table) { table.rows.back().resize(5); }),
+                 "Wrong number of values in the loop: input.cif on line: 1"),
+      cifRefused("CifMissingCoordinateColumn", withoutColumn("Cartn_z"),
+                 "Missing column _atom_site.Cartn_z: input.cif"),
+      cifRefused("CifNoCoordinateColumns",
+                 editedCif([](CifTable& table) {
+                   table.columns.resize(6);
+                   for (auto& row : table.rows) row.resize(6);
+                 }),
+                 "No _atom_site table: input.cif"),
+      cifRefused("CifMissingAtomNameColumn", withoutColumn("label_atom_id"),
+                 "Missing column _atom_site.auth_atom_id: input.cif"),
+      cifRefused("CifCoordinateNotANumber", withCifValue("Cartn_y", "12.3x5"), badCoordinate),
+      cifRefused("CifCoordinateUnknown", withCifValue("Cartn_x", "?"), badCoordinate),
+      cifRefused("CifCoordinateInapplicable", withCifValue("Cartn_z", "."), badCoordinate),
+      cifRefused("CifCoordinateNan", withCifValue("Cartn_x", "nan"), badCoordinate),
+      cifRefused("CifCoordinateInfinite", withCifValue("Cartn_y", "-inf"), badCoordinate),
+      cifRefused("CifCoordinateHuge", withCifValue("Cartn_z", "1e+308"), badCoordinate),
+      cifRefused("CifOccupancyNotANumber", editedCif([](CifTable& table) {
+                   table.columns.push_back("occupancy");
+                   for (auto& row : table.rows) row.push_back("1.00");
+                   table.rows[2].back() = "1.0.0";
+                 }),
+                 "Invalid occupancy (_atom_site row 3): input.cif"),
+      cifRefused("CifDataLineOnly", "data_\n", "No _atom_site table: input.cif"),
+      cifRefused("CifBlockNameOnly", "data_x", "No _atom_site table: input.cif"),
+      cifRefused("CifEmptyLoop", editedCif([](CifTable& table) { table.rows.clear(); }),
+                 "0 C-alpha atoms"),
+      cifRefused("CifDuplicateAtom",
+                 editedCif([](CifTable& table) { table.rows.push_back(table.rows[3]); }),
+                 "already exists: CA (_atom_site row 13): input.cif"),
+      cifRefused("CifDuplicateColumn", editedCif([](CifTable& table) {
+                   table.columns.push_back("Cartn_x");
+                   for (auto& row : table.rows) row.push_back("1.0");
+                 }),
+                 "duplicate tag _atom_site.Cartn_x: input.cif on line: 1"),
+      cifRefused("CifTagWithoutValue", "data_test\n_struct.title\n" + body,
+                 "_struct.title has no value: input.cif on line: 1"),
+      cifRefused("CifUnterminatedQuote", withCifValue("label_asym_id", "'A"),
+                 "unterminated 'string': input.cif on line: 17"),
+      cifRefused("CifUnterminatedTextField", "data_test\n_struct.title\n;never closed\n" + body,
+                 "unterminated text field: input.cif on line: 26"),
+      cifRefused("CifBinaryAfterDataLine", "data_test\n" + binaryNoise(4096),
+                 "parse error: input.cif on line: "),
+      cifRefused("CifNulBytesAfterDataLine", "data_test\n" + std::string(4096, '\0'),
+                 "parse error: input.cif on line: 1"),
+      cifRefused(
+          "CifMegabyteOfGarbage", [] { return "data_test\n" + megabyte() + "\n"; },
+          "parse error: input.cif on line: 1"),
+      cifRefused("CifPdbRecordsAfterDataLine", "data_test\n" + joined(helixTrace(12)),
+                 "parse error: input.cif on line: 1"),
+      cifRefused("CifNucleotidesOnly", editedCif([](CifTable& table) {
+                   for (auto& row : table.rows) {
+                     row[2] = "P";
+                     row[3] = "DA";
+                   }
+                 }),
+                 "0 C-alpha atoms"),
+      cifRefused("CifOneCAlpha", cifText(cifHelix(1)), "1 C-alpha atoms"),
+  };
+}
+
+// ---------------------------------------------------------------------------
 // The checks
 
 bool hasControlCharacter(const std::string& text) {
@@ -421,10 +608,13 @@ std::string structureName(const std::string& fileName) {
   return fileName.substr(0, fileName.find('.'));
 }
 
+// The rebuilt structure of an mmCIF input (named *.cif here) is mmCIF.
 std::vector<fs::path> outputsOf(const TortureCase& c, const fs::path& scratch) {
   const std::string name = structureName(c.fileName);
   const std::string report = c.degree == "1" ? "-linear-fit.log" : "-nonlinear-fit.log";
-  return {scratch / "output" / (name + report), scratch / "output" / (name + ".modified.pdb"),
+  const bool mmcif = c.fileName.find(".cif") != std::string::npos;
+  const std::string rebuilt = mmcif ? ".modified.cif" : ".modified.pdb";
+  return {scratch / "output" / (name + report), scratch / "output" / (name + rebuilt),
           scratch / "output" / (name + ".pml")};
 }
 
@@ -502,5 +692,6 @@ std::string caseName(const ::testing::TestParamInfo<TortureCase>& info) { return
 INSTANTIATE_TEST_SUITE_P(Files, Torture, ::testing::ValuesIn(fileCases()), caseName);
 INSTANTIATE_TEST_SUITE_P(Geometry, Torture, ::testing::ValuesIn(geometryCases()), caseName);
 INSTANTIATE_TEST_SUITE_P(LineLengths, Torture, ::testing::ValuesIn(lineLengthCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Mmcif, Torture, ::testing::ValuesIn(mmcifCases()), caseName);
 
 }  // namespace
