@@ -39,8 +39,10 @@ bool needsQuotes(const std::string& text) {
   for (const char* word : {"data_", "save_", "loop_", "global_", "stop_"}) {
     if (startsWithWord(text, word)) return true;
   }
-  for (char c : text) {
-    if (c == ' ' || c == '\t') return true;
+  // A bare value is printable ASCII only; a quoted one may hold any other
+  // byte (an identifier read from quotes, or from a PDB file, may).
+  for (unsigned char c : text) {
+    if (c <= ' ' || c > '~') return true;
   }
   return false;
 }

@@ -3,7 +3,7 @@
 // tool as the fuzz targets hand them to the reader: input that starts with
 // the gzip magic byte as a compressed file, anything else as text. The tool
 // tells mmCIF by content; its rebuilt structure of an mmCIF file, named
-// *.cif here, is mmCIF too. Each run ends with exit
+// *.cif here, is mmCIF too, and must read back. Each run ends with exit
 // status 0 and the outputs, or exit status 1 and one refusal line naming the
 // file; nothing on standard error, no NaN or infinity in any output.
 
@@ -34,6 +34,17 @@ std::vector<fs::path> corpusFiles() {
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+// The rebuilt mmCIF structure is itself a file the tool fits: the atoms of
+// the trace read back, whatever their identifiers held.
+void expectRebuiltReadsBack(const fs::path& scratch) {
+  fs::rename(scratch / "output/input.modified.cif", scratch / "rebuilt.cif");
+  for (const auto& entry : fs::directory_iterator(scratch / "output")) fs::remove(entry.path());
+  auto result = testing_support::runTool({"--pdbfile", "rebuilt.cif", "--maxdegree", "3"}, scratch,
+                                         300);
+  EXPECT_EQ(result.exitStatus, 0) << result.out;
+  EXPECT_EQ(result.err, "");
 }
 
 class FuzzRegression : public ::testing::TestWithParam<fs::path> {};
@@ -73,6 +84,7 @@ TEST_P(FuzzRegression, EndsWithOutputsOrOneRefusalLine) {
       if (inputNamesNonFinite) continue;
       EXPECT_FALSE(hasNonFiniteNumber(readWholeFile(output))) << output;
     }
+    if (mmcif) expectRebuiltReadsBack(scratch);
   }
   fs::remove_all(scratch);
 }
