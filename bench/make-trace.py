@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Writes a synthetic C-alpha trace as a PDB file.
+"""Writes a synthetic C-alpha trace as a PDB or PDBx/mmCIF file.
 
-Usage: make-trace.py KIND ATOMS OUTPUT [--seed N]
+Usage: make-trace.py KIND ATOMS OUTPUT [--seed N] [--mmcif]
 
 KIND is one of
   helix   alpha helices (3.6 residues a turn, 1.5 A rise) joined by short turns
@@ -18,7 +18,9 @@ The trace is split into chains of at most 9,999 residues (residue numbers
 fit in 4 columns); serial numbers restart in every chain, so they fit in 5
 columns, and chain identifiers run A, B, C, ... Every record is an ATOM line
 of a CA atom of a standard residue name, each chain ends with TER and the
-file with END.
+file with END. With --mmcif the same atoms, chains and residue numbers
+are written as one _atom_site table with the 21 columns of the files the
+PDB distributes.
 """
 
 import argparse
@@ -180,17 +182,41 @@ def write(points, output, rng):
         f.write("\n".join(lines) + "\n")
 
 
+MMCIF_COLUMNS = ["group_PDB", "id", "type_symbol", "label_atom_id", "label_alt_id",
+                 "label_comp_id", "label_asym_id", "label_entity_id", "label_seq_id",
+                 "pdbx_PDB_ins_code", "Cartn_x", "Cartn_y", "Cartn_z", "occupancy",
+                 "B_iso_or_equiv", "pdbx_formal_charge", "auth_seq_id", "auth_comp_id",
+                 "auth_asym_id", "auth_atom_id", "pdbx_PDB_model_num"]
+
+
+def write_mmcif(points, output, rng):
+    lines = ["data_TRACE", "#", "_entry.id TRACE", "#", "loop_"]
+    lines += ["_atom_site." + column for column in MMCIF_COLUMNS]
+    for start in range(0, len(points), RESIDUES_PER_CHAIN):
+        chain = CHAIN_IDS[start // RESIDUES_PER_CHAIN]
+        for residue, p in enumerate(points[start:start + RESIDUES_PER_CHAIN], 1):
+            name = rng.choice(RESIDUE_NAMES)
+            lines.append("ATOM %d C CA . %s %s 1 %d ? %.3f %.3f %.3f 1.00 20.00 ? %d %s %s CA 1"
+                         % (start + residue, name, chain, residue, p[0], p[1], p[2], residue,
+                            name, chain))
+    lines.append("#")
+    with open(output, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("kind", choices=["helix", "strand", "random", "mixed"])
     parser.add_argument("atoms", type=int)
     parser.add_argument("output")
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--mmcif", action="store_true", help="write PDBx/mmCIF")
     args = parser.parse_args()
     if args.atoms < 2:
         sys.exit("a trace needs at least two atoms")
     rng = random.Random("%s-%d-%d" % (args.kind, args.atoms, args.seed))
-    write(build(args.kind, args.atoms, rng), args.output, rng)
+    points = build(args.kind, args.atoms, rng)
+    (write_mmcif if args.mmcif else write)(points, args.output, rng)
 
 
 if __name__ == "__main__":

@@ -7,7 +7,8 @@
 # Python reader, both timed on the reading alone. Traces below 10,000 atoms
 # and the real structures are run three times and the median is shown; the
 # smallest trace of each kind runs three more times after the largest, and
-# its median covers all six runs.
+# its median covers all six runs. Last, bench/read-mmcif.sh compares the
+# mmCIF reader with gemmi's C++ reader.
 #
 # Usage: bench/run-benchmarks.sh [--build DIR] [--work DIR] [--quick]
 #                                [--sizes "1000 10000 100000"]
@@ -15,7 +16,7 @@
 #   --build  build folder (default build-bench); the tool, tracefit_read and
 #            tracefit_kernels are configured and built there when missing
 #   --work   folder for the traces and the runs (default /tmp/tracefit-bench)
-#   --quick  sizes 1000 and 10000 only, no reading comparison
+#   --quick  sizes 1000 and 10000 only, no reading comparisons
 # The kernel benchmarks are separate: DIR/bench/tracefit_kernels.
 set -euo pipefail
 
@@ -152,3 +153,6 @@ EOF
 )
 awk -v a="$ours" -v b="$theirs" 'BEGIN {
   printf "tracefit reader %8.3f s\ngemmi           %8.3f s\nratio           %8.2f\n", a, b, a / b }'
+
+echo
+"$here/read-mmcif.sh" --build "$build" --work "$work"
