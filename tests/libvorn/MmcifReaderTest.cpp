@@ -157,7 +157,13 @@ TEST(MmcifReader, RefusesDamagedText) {
       {"a data block and nothing else", "data_\n", "No _atom_site table: test.cif"},
       {"no data block", "# only a comment\n", "No data block: test.cif"},
       {"duplicate atom", HEAD + row + row,
-       "This atom has an ID that already exists: CA: test.cif"},
+       "This atom has an ID that already exists: CA (_atom_site row 2): test.cif"},
+      // gemmi's checks of the whole document name the line of the item.
+      {"duplicate column",
+       "data_x\nloop_\n_atom_site.Cartn_x\n_atom_site.Cartn_x\n1 2\n",
+       "duplicate tag _atom_site.Cartn_x: test.cif on line: 1"},
+      {"tag without value", "data_x\n_entry.id\nloop_\n_atom_site.Cartn_x\n1\n",
+       "_entry.id has no value: test.cif on line: 1"},
       {"unterminated quote", HEAD + "ATOM 1 C 'CA . ALA\n", ""},
   };
   for (const Case& c : cases) {
