@@ -190,6 +190,7 @@ MMCIF_COLUMNS = ["group_PDB", "id", "type_symbol", "label_atom_id", "label_alt_i
 
 
 def write_mmcif(points, output, rng):
+    points = fitting_columns(points)
     lines = ["data_TRACE", "#", "_entry.id TRACE", "#", "loop_"]
     lines += ["_atom_site." + column for column in MMCIF_COLUMNS]
     for start in range(0, len(points), RESIDUES_PER_CHAIN):
