@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes a synthetic C-alpha trace as a PDB or PDBx/mmCIF file.
 
-Usage: make-trace.py KIND ATOMS OUTPUT [--seed N] [--mmcif]
+Usage: make-trace.py KIND ATOMS OUTPUT [--seed N] [--mmcif] [--chain-residues N]
 
 KIND is one of
   helix   alpha helices (3.6 residues a turn, 1.5 A rise) joined by short turns
@@ -15,7 +15,7 @@ inside the coordinate range of the PDB columns (-999.999 .. 9999.999); a
 trace that reaches below -999 is moved as a whole to fit.
 
 The trace is split into chains of at most 9,999 residues (residue numbers
-fit in 4 columns); serial numbers restart in every chain, so they fit in 5
+fit in 4 columns; --chain-residues asks for shorter chains); serial numbers restart in every chain, so they fit in 5
 columns, and chain identifiers run A, B, C, ... Every record is an ATOM line
 of a CA atom of a standard residue name, each chain ends with TER and the
 file with END. With --mmcif the same atoms, chains and residue numbers
@@ -159,17 +159,17 @@ def fitting_columns(points):
     return moved
 
 
-def write(points, output, rng):
+def write(points, output, rng, chain_residues=RESIDUES_PER_CHAIN):
     points = fitting_columns(points)
     lines = []
-    for start in range(0, len(points), RESIDUES_PER_CHAIN):
-        chain_index = start // RESIDUES_PER_CHAIN
+    for start in range(0, len(points), chain_residues):
+        chain_index = start // chain_residues
         if chain_index >= len(CHAIN_IDS):
             sys.exit("too many atoms for the chain identifiers")
         chain = CHAIN_IDS[chain_index]
         serial = 0
         residue = 0
-        for p in points[start:start + RESIDUES_PER_CHAIN]:
+        for p in points[start:start + chain_residues]:
             serial += 1
             residue += 1
             name = rng.choice(RESIDUE_NAMES)
@@ -189,13 +189,13 @@ MMCIF_COLUMNS = ["group_PDB", "id", "type_symbol", "label_atom_id", "label_alt_i
                  "auth_asym_id", "auth_atom_id", "pdbx_PDB_model_num"]
 
 
-def write_mmcif(points, output, rng):
+def write_mmcif(points, output, rng, chain_residues=RESIDUES_PER_CHAIN):
     points = fitting_columns(points)
     lines = ["data_TRACE", "#", "_entry.id TRACE", "#", "loop_"]
     lines += ["_atom_site." + column for column in MMCIF_COLUMNS]
-    for start in range(0, len(points), RESIDUES_PER_CHAIN):
-        chain = CHAIN_IDS[start // RESIDUES_PER_CHAIN]
-        for residue, p in enumerate(points[start:start + RESIDUES_PER_CHAIN], 1):
+    for start in range(0, len(points), chain_residues):
+        chain = CHAIN_IDS[start // chain_residues]
+        for residue, p in enumerate(points[start:start + chain_residues], 1):
             name = rng.choice(RESIDUE_NAMES)
             lines.append("ATOM %d C CA . %s %s 1 %d ? %.3f %.3f %.3f 1.00 20.00 ? %d %s %s CA 1"
                          % (start + residue, name, chain, residue, p[0], p[1], p[2], residue,
@@ -212,12 +212,16 @@ def main():
     parser.add_argument("output")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--mmcif", action="store_true", help="write PDBx/mmCIF")
+    parser.add_argument("--chain-residues", type=int, default=RESIDUES_PER_CHAIN,
+                        help="residues per chain (at most 9999)")
     args = parser.parse_args()
     if args.atoms < 2:
         sys.exit("a trace needs at least two atoms")
     rng = random.Random("%s-%d-%d" % (args.kind, args.atoms, args.seed))
     points = build(args.kind, args.atoms, rng)
-    (write_mmcif if args.mmcif else write)(points, args.output, rng)
+    if not 1 <= args.chain_residues <= RESIDUES_PER_CHAIN:
+        sys.exit("--chain-residues must lie between 1 and %d" % RESIDUES_PER_CHAIN)
+    (write_mmcif if args.mmcif else write)(points, args.output, rng, args.chain_residues)
 
 
 if __name__ == "__main__":
