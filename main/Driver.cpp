@@ -11,6 +11,7 @@
 #include "libvorn/DefaultSelector.h"
 #include "libvorn/MmcifParser.h"
 #include "libvorn/StructureFormat.h"
+#include "main/ExtendedRun.h"
 #include "main/Support.h"
 #include "results/Protein.h"
 #include "segmentation/StandardForm.h"
@@ -23,6 +24,10 @@ Segmentation buildSegmentationProfile(Parameters& parameters) {
   Segmentation segmentation;
   std::string name = extractName(parameters.pdbFile);
   std::cout << "Building segmentation profile of " << name << " ..." << std::endl;
+  if (parameters.extendedRun) {
+    ExtendedRun(parameters).run();
+    return segmentation;
+  }
   segmentation = proteinFit(parameters);
   return segmentation;
 }

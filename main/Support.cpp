@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
 #include <set>
 
 void fail(const std::string& message) {
@@ -25,9 +26,12 @@ std::string printable(const std::string& text) {
 
 bool openOutputFile(std::ofstream& stream, const std::string& path,
                     std::ios::openmode mode) {
+  // Pieces of a trace may be fitted on several threads at once.
+  static std::mutex guard;
   static std::set<std::string> reported;
   stream.open(path, mode);
   if (stream.is_open()) return true;
+  std::lock_guard<std::mutex> lock(guard);
   if (reported.insert(path).second) {
     std::cout << "Warning: cannot write \"" << path << "\"" << std::endl;
   }

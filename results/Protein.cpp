@@ -13,6 +13,7 @@
 #include "libvorn/Model.h"
 #include "libvorn/exceptions/ExistenceError.h"
 #include "results/CurveSampleWriter.h"
+#include "results/ReportRows.h"
 
 namespace {
 
@@ -113,24 +114,6 @@ std::string Protein::getCurveChainID() const { return curveChainID; }
 // ---------------------------------------------------------------------------
 // Reconstruction
 
-static void writeRowHead(std::ofstream& report, int segment, const Identifier& from,
-                         const Identifier& to, int residues, double messageLength) {
-  report << std::setw(15) << segment << std::setw(15) << label(from) << std::setw(15) << label(to)
-         << std::setw(15) << residues << std::setw(15) << messageLength;
-}
-
-// The control points of the row: the first and the first intermediate one
-// on the row's line, the last one (its parenthesis in column 85) and the
-// second intermediate one on the next, then an empty line.
-static void writeRowPoints(std::ofstream& report, const std::vector<vorn::Point<double>>& polygon) {
-  size_t intermediate = polygon.size() - 2;
-  report << std::setw(10) << polygon[0];
-  if (intermediate >= 1) report << std::setw(10) << polygon[1];
-  report << "\n" << std::setw(85) << polygon.back();
-  if (intermediate == 2) report << std::setw(10) << polygon[2];
-  report << "\n\n";
-}
-
 Segmentation Protein::reconstruct(const std::string& pdbFile, const std::string& outputFile,
                                   const CodeLengthMatrix& codeLengthMatrix,
                                   const std::vector<OptimalFit>& chosenFits,
@@ -158,15 +141,14 @@ Segmentation Protein::reconstruct(const std::string& pdbFile, const std::string&
     int segment = static_cast<int>(i);
     int start = boundaries[i - 1];
     int end = boundaries[i];
-    writeRowHead(report, segment, ids[i - 1], ids[i], end - start + 1,
-                 codeLengthMatrix.get(start, end));
     // The ends of every curve are the C-alpha atoms as read, so neighbouring
     // curves meet exactly; only the intermediate points are mapped back.
     std::vector<vorn::Point<double>> polygon = {originalCoordinates[start]};
     mapControlPoints(chosenFits[i - 1], inverse, polygon);
     polygon.push_back(originalCoordinates[end]);
     curveControlPoints.push_back(originalCoordinates[end]);
-    writeRowPoints(report, polygon);
+    ReportRows::writeRow(report, segment, label(ids[i - 1]), label(ids[i]), end - start + 1,
+                         codeLengthMatrix.get(start, end), polygon);
 
     curves.push_back(BezierCurve<double>(polygon));
   }
@@ -244,6 +226,10 @@ namespace {
 constexpr size_t PDB_SEGMENT_LIMIT = 9999;
 
 }  // namespace
+std::string Protein::rebuiltStructureFileName(const std::string& name, size_t segments) const {
+  bool mmcif = mmcifOutput || segments > PDB_SEGMENT_LIMIT;
+  return name + (mmcif ? ".modified.cif" : ".modified.pdb");
+}
 
 // The rebuilt structure in the input's format; a PDB file whose pseudo-atom
 // residue numbers would overflow their columns goes to mmCIF instead, with
@@ -255,12 +241,11 @@ void Protein::writeModifiedStructure(const std::string& name,
   const size_t segments = curves.size() - firstCurve;
   if (!mmcifOutput && segments > PDB_SEGMENT_LIMIT) {
     mmcifOutput = true;
-    std::cout << "Warning: " << segments << " segments do not fit the PDB format; writing \"./output/"
-              << name << ".modified.cif\" instead" << std::endl;
+    std::cout << "Warning: " << segments << " segments do not fit the PDB format; writing \""
+              << outputFolder << name << ".modified.cif\" instead" << std::endl;
   }
   std::ofstream file;
-  const std::string extension = mmcifOutput ? ".modified.cif" : ".modified.pdb";
-  if (!openOutputFile(file, "./output/" + name + extension)) return;
+  if (!openOutputFile(file, outputFolder + rebuiltStructureFileName(name, segments))) return;
   if (mmcifOutput) {
     writeModifiedMmcif(file, name, controlPointChain, curveChain, firstCurve);
   } else {
@@ -370,13 +355,15 @@ std::vector<Identifier> Protein::stretchIdentifiers(int start, int end) const {
 // their residues.
 std::string Protein::unsafeScriptText(const std::string& name,
                                       const PymolSelection::ChainResidues& residues,
-                                      const std::vector<int>& boundaries) const {
+                                      const std::vector<std::pair<int, int>>& stretches) const {
   if (!PymolSelection::isSafeName(name)) {
     return "the structure name \"" + name + "\" holds characters PyMOL would misread";
   }
   std::set<std::string> chains = {curveChainID};
-  for (int k = boundaries.front(); k <= boundaries.back(); k++) {
-    chains.insert(traceIdentifiers[k].getChainID());
+  for (const auto& stretch : stretches) {
+    for (int k = stretch.first; k <= stretch.second; k++) {
+      chains.insert(traceIdentifiers[k].getChainID());
+    }
   }
   for (const std::string& chain : chains) {
     if (!PymolSelection::isSafeChain(chain, mmcifOutput)) {
@@ -406,11 +393,20 @@ static void writeScriptHead(std::ofstream& script, const std::string& name, bool
 void Protein::createPymolScript(const std::string& name, const std::vector<OptimalFit>&,
                                 const std::vector<int>& boundaries, const std::string&,
                                 const std::vector<Identifier>&) {
-  int segments = static_cast<int>(boundaries.size()) - 1;
+  std::vector<std::pair<int, int>> stretches;
+  for (size_t k = 1; k < boundaries.size(); k++) {
+    stretches.emplace_back(boundaries[k - 1], boundaries[k]);
+  }
+  writeViewerScript(name, stretches);
+}
+
+void Protein::writeViewerScript(const std::string& name,
+                                const std::vector<std::pair<int, int>>& stretches) {
+  int segments = static_cast<int>(stretches.size());
   Coordinates colors = generateProteinColors(segments);
-  std::string path = "./output/" + name + ".pml";
+  std::string path = outputFolder + name + ".pml";
   PymolSelection::ChainResidues residues = chainResidues();
-  std::string problem = segments < 1 ? "" : unsafeScriptText(name, residues, boundaries);
+  std::string problem = segments < 1 ? "" : unsafeScriptText(name, residues, stretches);
   if (!problem.empty()) {
     std::cout << "Warning: viewer script \"" << path << "\" not written: " << problem << std::endl;
     return;
@@ -424,10 +420,11 @@ void Protein::createPymolScript(const std::string& name, const std::vector<Optim
   std::string curveChain = PymolSelection::chainTerm(curveChainID);
   for (int s = 1; s <= segments; s++) {
     const auto& color = colors[s - 1];
+    const auto& stretch = stretches[s - 1];
     script << "set_color c" << s << " = [" << color[0] << "," << color[1] << "," << color[2]
            << "]\n"
            << "select seg" << s << ", "
-           << selection.ofStretch(stretchIdentifiers(boundaries[s - 1], boundaries[s])) << "\n"
+           << selection.ofStretch(stretchIdentifiers(stretch.first, stretch.second)) << "\n"
            << "select curve" << s << ", " << curveChain << " and resi " << s << "\n"
            << "show spheres, curve" << s << "\n"
            << "alter curve" << s << ", vdw=0.2\n"
@@ -435,4 +432,23 @@ void Protein::createPymolScript(const std::string& name, const std::vector<Optim
            << "color c" << s << ", seg" << s << "\n";
   }
   std::cout << " done" << std::endl;
+}
+
+// ---------------------------------------------------------------------------
+// Rebuilding from curves fitted piece by piece
+
+void Protein::rebuild(const std::string& name,
+                      const std::vector<std::vector<vorn::Point<double>>>& polygons,
+                      const std::vector<std::pair<int, int>>& stretches, bool writeStructure,
+                      bool writeScript) {
+  // From here on the structure shows every atom of its model, not only the
+  // C-alpha atoms of the trace.
+  structure->undoLastSelection();
+  auto controlPointChain = std::make_shared<vorn::Chain>(controlPointChainID);
+  auto curveChain = std::make_shared<vorn::Chain>(curveChainID);
+  const size_t firstCurve = curves.size();
+  for (const auto& polygon : polygons) curves.push_back(BezierCurve<double>(polygon));
+  addPseudoAtomChains(controlPointChain, curveChain);
+  if (writeStructure) writeModifiedStructure(name, controlPointChain, curveChain, firstCurve);
+  if (writeScript) writeViewerScript(name, stretches);
 }

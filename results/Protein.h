@@ -67,8 +67,23 @@ class Protein : public Structure {
   // for an input in that format. Without this call it is written in the PDB
   // format, unless its residue numbers would not fit the PDB columns.
   void writeRebuiltStructureAsMmcif();
+  // The rebuilt structure's file name for a run of that many segments.
+  std::string rebuiltStructureFileName(const std::string& name, size_t segments) const;
   // The serial number the rebuilt mmCIF file gives its model.
   void setModelNumber(const std::string& number);
+  // The folder prefix of the rebuilt structure and the viewer script,
+  // "./output/" unless set.
+  void setOutputFolder(const std::string& folder) { outputFolder = folder; }
+
+  // The rebuilt structure and the viewer script of curves fitted piece by
+  // piece: polygons[s] holds every control point of curve s + 1 in the frame
+  // of the file, stretches[s] its first and last trace position. The
+  // structure file is written when asked for, the script when asked for;
+  // no curve sample is made when the structure file is not.
+  void rebuild(const std::string& name,
+               const std::vector<std::vector<vorn::Point<double>>>& polygons,
+               const std::vector<std::pair<int, int>>& stretches, bool writeStructure,
+               bool writeScript);
 
   // The identifiers the pseudo-atom chains received ("x" and "y" unless the
   // model already uses them).
@@ -93,11 +108,13 @@ class Protein : public Structure {
                           const std::shared_ptr<vorn::Chain>& curveChain,
                           size_t firstCurve) const;
 
+  void writeViewerScript(const std::string& name,
+                         const std::vector<std::pair<int, int>>& stretches);
   PymolSelection::ChainResidues chainResidues() const;
   std::vector<Identifier> stretchIdentifiers(int start, int end) const;
   std::string unsafeScriptText(const std::string& name,
                                const PymolSelection::ChainResidues& residues,
-                               const std::vector<int>& boundaries) const;
+                               const std::vector<std::pair<int, int>>& stretches) const;
 
   vorn::ProteinStructure* structure;
   // Chain and residue of every trace point, in trace order: the viewer
@@ -109,6 +126,7 @@ class Protein : public Structure {
   // model number it gives.
   bool mmcifOutput = false;
   std::string modelNumber = "1";
+  std::string outputFolder = "./output/";
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <time.h>
 #include <iomanip>
 #include <iostream>
 #include <limits>
@@ -12,6 +13,8 @@
 #include "libvorn/Geometry.h"
 #include "libvorn/Line.h"
 #include "libvorn/Plane.h"
+#include "results/OutputFiles.h"
+#include "results/ReportRows.h"
 #include "results/Structure.h"
 #include "segmentation/Message.h"
 
@@ -36,12 +39,13 @@ std::string formatted(double value) {
 
 }  // namespace
 
-StandardForm::StandardForm(Parameters& parameters, Structure* structure)
+StandardForm::StandardForm(Parameters& parameters, Structure* structure, Reporting reporting)
     : parameters(parameters),
       structure(structure),
       rotation(Matrix<double>::identity(3)),
       originalCoordinates(structure->getCoordinates()),
-      numberOfResidues(static_cast<int>(originalCoordinates.size())) {
+      numberOfResidues(static_cast<int>(originalCoordinates.size())),
+      reporting(reporting) {
   bool bezier = !this->parameters.controlPoints.empty();
   // The linear model prices every stretch; the Bezier models only the short
   // ones.
@@ -52,6 +56,7 @@ StandardForm::StandardForm(Parameters& parameters, Structure* structure)
 }
 
 void StandardForm::writeReportHeader() {
+  if (reporting == Reporting::None) return;
   std::ofstream report;
   if (!openOutputFile(report, outputFile)) return;
   report << "Using structure file: " << parameters.pdbFile << "\n";
@@ -70,14 +75,15 @@ void StandardForm::writeReportHeader() {
 }
 
 void StandardForm::appendToReport(const std::string& text) {
+  if (reporting == Reporting::None) return;
   std::ofstream report;
   if (!openOutputFile(report, outputFile, std::ios::out | std::ios::app)) return;
   report << text;
 }
 
 std::string StandardForm::createOutputFile(bool nonlinear) {
-  return std::string("./") + "output/" + extractName(parameters.pdbFile) +
-         (nonlinear ? "-nonlinear-fit" : "-linear-fit") + ".log";
+  return OutputFiles(parameters).path(extractName(parameters.pdbFile) +
+                                      (nonlinear ? "-nonlinear-fit" : "-linear-fit") + ".log");
 }
 
 Segmentation StandardForm::fitModels() {
@@ -264,6 +270,7 @@ void StandardForm::fitNullModel() {
     std::cout << "Null Model Fit: " << length << " bits.\n";
     std::cout << "Bits per residue: " << perResidue << "\n\n";
   }
+  nullBits = length;
   nullBitsPerResidue = perResidue;
   appendToReport("Null Model Fit: " + formatted(length) + " bits.\nBits per residue: " +
                  formatted(perResidue) + "\n\n");
@@ -338,7 +345,11 @@ void StandardForm::computeCodeLengthMatrixBezier() {
   for (int i = 0; i < numberOfResidues; i++) computeCodeLengthRowBezier(i);
   if (parameters.verbose != 1) return;
   std::ofstream file;
-  if (!openOutputFile(file, "output/codeLengthBezier")) return;
+  // The classic run names the file without "./", as its warning shows.
+  std::string path = parameters.outputDirectory.empty()
+                         ? "output/codeLengthBezier"
+                         : OutputFiles(parameters).path("codeLengthBezier");
+  if (!openOutputFile(file, path)) return;
   file << "# of residues: " << numberOfResidues << "\n";
   codeLengthMatrix.writeTable(file);
 }
@@ -459,6 +470,63 @@ Segmentation StandardForm::fitBezierCurveModel() {
   return segmentation;
 }
 
+namespace {
+
+// The CPU time of the calling thread alone: pieces fitted side by side
+// each count only their own work.
+double threadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+}  // namespace
+
+PieceFit StandardForm::fitPiece(const TracePiece& piece) {
+  double started = threadCpuSeconds();
+  transform();
+  boundingBox();
+  fitNullModel();
+  if (parameters.verbose == 1)
+    computeCodeLengthMatrixBezier();
+  else
+    computeCodeLengthsForSegmentation();
+  SegmentationResult result = optimalSegmentation();
+  std::vector<OptimalFit> chosenFits = refitChosenStretches(result.second);
+
+  PieceFit fit(piece);
+  fit.boundingBoxVolume = volume;
+  fit.nullBits = nullBits;
+  fit.totalBits = result.first;
+  for (size_t k = 1; k < result.second.size(); k++) {
+    fit.boundaries.push_back(piece.getFirst() + result.second[k - 1]);
+    fit.segmentBits.push_back(codeLengthMatrix.get(result.second[k - 1], result.second[k]));
+  }
+  fit.boundaries.push_back(piece.getFirst() + result.second.back());
+  fit.controlPolygons = controlPolygonsInFileFrame(chosenFits, result.second);
+  fit.cpuSeconds = threadCpuSeconds() - started;
+  return fit;
+}
+
+// As the rebuilt structure places them: the ends of every curve are the
+// atoms as read, so that neighbouring curves meet exactly; only the
+// intermediate points are mapped back.
+std::vector<std::vector<Point<double>>> StandardForm::controlPolygonsInFileFrame(
+    const std::vector<OptimalFit>& fits, const std::vector<int>& boundaries) const {
+  Matrix<double> inverse = transformation.inverse();
+  std::vector<std::vector<Point<double>>> polygons;
+  for (size_t k = 1; k < boundaries.size(); k++) {
+    std::vector<Point<double>> polygon = {Point<double>(originalCoordinates[boundaries[k - 1]])};
+    const OptimalFit& fit = fits[k - 1];
+    for (int j = 1; j <= fit.getNumberOfControlPoints() - 2; j++) {
+      polygon.push_back(vorn::geometry::transform(fit.getControlPoints()[j], inverse));
+    }
+    polygon.push_back(Point<double>(originalCoordinates[boundaries[k]]));
+    polygons.push_back(polygon);
+  }
+  return polygons;
+}
+
 void StandardForm::printLinearSegmentation(SegmentationResult& result) {
   const std::vector<int>& boundaries = result.second;
   std::ostringstream text;
@@ -481,8 +549,6 @@ void StandardForm::printBezierSegmentation(SegmentationResult& result, double se
   text << "Bits per residue: " << result.first / (numberOfResidues - 1) << "\n\n";
   text << "# of segments: " << result.second.size() - 1 << "\n\n";
   text << "CPU time used: " << seconds << " secs.\n\n";
-  text << std::setw(15) << "SEGMENT" << std::setw(15) << "START" << std::setw(15) << "END"
-       << std::setw(15) << "NUM_RESIDUES" << std::setw(15) << "MESSAGE_LENGTH" << std::setw(30)
-       << "END_POINTS" << std::setw(35) << "INTERMEDIATE_CONTROL_POINTS" << "\n";
+  ReportRows::writeHead(text);
   appendToReport(text.str());
 }

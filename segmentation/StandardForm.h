@@ -13,7 +13,9 @@
 #include "results/Segmentation.h"
 #include "segmentation/CodeLengthMatrix.h"
 #include "segmentation/OptimalFit.h"
+#include "segmentation/PieceFit.h"
 #include "segmentation/Segment.h"
+#include "segmentation/TracePiece.h"
 
 class Structure;
 
@@ -25,9 +27,20 @@ class StandardForm {
   // The longest stretch that the Bezier run fits.
   static constexpr int MAXIMUM_STRETCH = 30;
 
-  StandardForm(Parameters& parameters, Structure* structure);
+  // Whether the run writes its report as it goes (the classic run) or
+  // leaves all writing to its caller (fitPiece).
+  enum class Reporting { ToFile, None };
+
+  StandardForm(Parameters& parameters, Structure* structure,
+               Reporting reporting = Reporting::ToFile);
 
   Segmentation fitModels();
+
+  // Fits the structure's whole trace, which is the given piece of a larger
+  // trace, by the Bezier models, exactly as fitModels does, and hands back
+  // the figures and curves instead of writing them. Reads and changes only
+  // this object and its structure, so pieces can be fitted in parallel.
+  PieceFit fitPiece(const TracePiece& piece);
 
   // Canonical orientation.
   void transform();
@@ -89,6 +102,8 @@ class StandardForm {
                      double abandonAt = std::numeric_limits<double>::infinity());
   std::vector<OptimalFit> refitChosenStretches(const std::vector<int>& boundaries);
   double sideLength(unsigned axis);
+  std::vector<std::vector<vorn::Point<double>>> controlPolygonsInFileFrame(
+      const std::vector<OptimalFit>& fits, const std::vector<int>& boundaries) const;
 
   Parameters parameters;
   Structure* structure;
@@ -100,6 +115,8 @@ class StandardForm {
   Coordinates coordinates;
   int numberOfResidues = 0;
   double volume = 0;
+  Reporting reporting;
+  double nullBits = 0;
   double nullBitsPerResidue = 0;
   double optimalBitsPerResidue = 0;
   CodeLengthMatrix codeLengthMatrix;

@@ -1,0 +1,83 @@
+#include "results/FitReport.h"
+
+#include "results/ReportRows.h"
+#include "segmentation/FitTotals.h"
+
+FitReport::FitReport(const Parameters& parameters, const std::vector<TraceResidue>& trace,
+                     const std::vector<PieceFit>& fits)
+    : parameters(parameters), trace(trace), fits(fits) {}
+
+std::string FitReport::label(int index) const {
+  const TraceResidue& residue = trace[index];
+  return residue.getChain() + " " + residue.getNumber() + residue.getInsertionCode();
+}
+
+void FitReport::write(std::ostream& report) const {
+  writeHead(report);
+  if (parameters.split) writeTotals(report);
+  int segments = 0;
+  for (size_t k = 0; k < fits.size(); k++) {
+    if (parameters.split) writePieceLine(report, static_cast<int>(k + 1), fits[k]);
+    if (fits[k].piece.isFittable()) segments = writePiece(report, fits[k], segments);
+  }
+}
+
+void FitReport::writeHead(std::ostream& report) const {
+  report << "Using structure file: " << parameters.pdbFile << "\n";
+  // As the classic report: only a run that chose them says which model and
+  // chains it fitted.
+  if (parameters.model || !parameters.chains.empty()) {
+    report << "Model: " << parameters.fittedModel << "\n";
+    report << "Chains:";
+    for (const std::string& chain : parameters.fittedChains) report << " " << chain;
+    report << "\n";
+  }
+  report << "Number of residues: " << trace.size() << "\n";
+  if (parameters.controlPoints.size() >= 2)
+    report << "Doing a BEZIER segmentation ...\n\n";
+  else
+    report << "Doing a LINEAR segmentation ...\n\n";
+}
+
+void FitReport::writeTotals(std::ostream& report) const {
+  FitTotals totals(fits);
+  report << "Pieces: " << totals.pieces << " (" << totals.unfittedPieces
+         << " of a single residue, not fitted)\n";
+  report << "Residues fitted: " << totals.fittedResidues << "\n\n";
+  report << "Null Model Fit: " << totals.nullBits << " bits.\n";
+  report << "Bits per residue: " << totals.nullBitsPerResidue() << "\n\n";
+  report << "Bezier model fit: " << totals.totalBits << " bits.\n";
+  report << "Bits per residue: " << totals.bitsPerResidue() << "\n\n";
+  report << "# of segments: " << totals.segments << "\n\n";
+  report << "CPU time used: " << totals.cpuSeconds << " secs.\n\n";
+}
+
+void FitReport::writePieceLine(std::ostream& report, int number, const PieceFit& fit) const {
+  const TracePiece& piece = fit.piece;
+  report << "Piece " << number << ": " << label(piece.getFirst());
+  if (piece.isFittable()) {
+    report << " - " << label(piece.getLast()) << " (" << piece.size() << " residues)\n";
+  } else {
+    report << " (1 residue): not fitted\n\n";
+  }
+}
+
+int FitReport::writePiece(std::ostream& report, const PieceFit& fit, int segmentsBefore) const {
+  int stated = fit.statedResidues();
+  report << "Bounding box volume: " << fit.boundingBoxVolume << "\n";
+  report << "Null Model Fit: " << fit.nullBits << " bits.\n";
+  report << "Bits per residue: " << fit.nullBits / stated << "\n\n";
+  report << "Bezier model fit: " << fit.totalBits << " bits.\n";
+  report << "Bits per residue: " << fit.totalBits / stated << "\n\n";
+  report << "# of segments: " << fit.segments() << "\n\n";
+  report << "CPU time used: " << fit.cpuSeconds << " secs.\n\n";
+  ReportRows::writeHead(report);
+  int segment = segmentsBefore;
+  for (int s = 0; s < fit.segments(); s++) {
+    int start = fit.boundaries[s];
+    int end = fit.boundaries[s + 1];
+    ReportRows::writeRow(report, ++segment, label(start), label(end), end - start + 1,
+                         fit.segmentBits[s], fit.controlPolygons[s]);
+  }
+  return segment;
+}

@@ -1,0 +1,36 @@
+#ifndef TRACEFIT_RESULTS_FITREPORT_H
+#define TRACEFIT_RESULTS_FITREPORT_H
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "main/Parameters.h"
+#include "results/TraceResidue.h"
+#include "segmentation/PieceFit.h"
+
+// The report of a run fitted piece by piece. A run of one piece (without
+// --split) writes it exactly as the classic run does; a split run writes
+// the totals first, then each piece's head and segment rows in turn, its
+// segments numbered on across pieces.
+class FitReport {
+ public:
+  FitReport(const Parameters& parameters, const std::vector<TraceResidue>& trace,
+            const std::vector<PieceFit>& fits);
+
+  void write(std::ostream& report) const;
+
+ private:
+  void writeHead(std::ostream& report) const;
+  void writeTotals(std::ostream& report) const;
+  void writePieceLine(std::ostream& report, int number, const PieceFit& fit) const;
+  // The piece's figures and table; returns the number of its last segment.
+  int writePiece(std::ostream& report, const PieceFit& fit, int segmentsBefore) const;
+  std::string label(int index) const;
+
+  const Parameters& parameters;
+  const std::vector<TraceResidue>& trace;
+  const std::vector<PieceFit>& fits;
+};
+
+#endif

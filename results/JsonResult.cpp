@@ -1,0 +1,151 @@
+#include "results/JsonResult.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "curves/BezierCurve.h"
+#include "segmentation/FitTotals.h"
+
+#ifndef TRACEFIT_VERSION
+#define TRACEFIT_VERSION "unknown"
+#endif
+
+using nlohmann::ordered_json;
+
+namespace {
+
+ordered_json pointArray(const vorn::Point<double>& point) {
+  return ordered_json::array({point.x(), point.y(), point.z()});
+}
+
+double distance(const vorn::Point<double>& a, const vorn::Point<double>& b) {
+  return (a - b).positionVector().l2Norm();
+}
+
+// The distance from the point to the nearest point of the curve between
+// its ends: the stationary points inside [0, 1] and both ends are the
+// candidates.
+double distanceToCurve(const BezierCurve<double>& curve, const vorn::Point<double>& point) {
+  double nearest = std::min(distance(curve.startPoint(), point), distance(curve.endPoint(), point));
+  for (double t : curve.project(point)) {
+    if (t > 0 && t < 1) nearest = std::min(nearest, distance(curve.getPoint(t), point));
+  }
+  return nearest;
+}
+
+}  // namespace
+
+JsonResult::JsonResult(const Parameters& parameters, const std::vector<TraceResidue>& trace,
+                       const std::vector<PieceFit>& fits)
+    : parameters(parameters), trace(trace), fits(fits) {}
+
+ordered_json JsonResult::document() const {
+  FitTotals totals(fits);
+  ordered_json result;
+  result["format_version"] = FORMAT_VERSION;
+  result["tool"] = {{"name", "tracefit"}, {"version", TRACEFIT_VERSION}};
+  result["input"] = inputPart();
+  result["max_degree"] = parameters.maxDegree;
+  result["split"] = parameters.split;
+  result["residues"] = totals.fittedResidues;
+  result["null_bits"] = totals.nullBits;
+  result["null_bits_per_residue"] = totals.nullBitsPerResidue();
+  result["total_bits"] = totals.totalBits;
+  result["bits_per_residue"] = totals.bitsPerResidue();
+  result["segments"] = totals.segments;
+  result["cpu_seconds"] = totals.cpuSeconds;
+  result["pieces"] = ordered_json::array();
+  int segments = 0;
+  for (size_t k = 0; k < fits.size(); k++) {
+    result["pieces"].push_back(piecePart(k, segments));
+    segments += fits[k].segments();
+  }
+  result["trace"] = tracePart();
+  return result;
+}
+
+void JsonResult::write(std::ostream& out) const { out << document().dump(1) << "\n"; }
+
+ordered_json JsonResult::inputPart() const {
+  // The model's serial number as the driver states it; a number in every
+  // format the tool reads.
+  long model = 1;
+  try {
+    model = std::stol(parameters.fittedModel);
+  } catch (const std::exception&) {
+  }
+  return {{"path", parameters.pdbFile},
+          {"format", parameters.inputFormat},
+          {"model", model},
+          {"chains", parameters.fittedChains}};
+}
+
+ordered_json JsonResult::residueAt(int index) const {
+  const TraceResidue& residue = trace[index];
+  return {{"chain", residue.getChain()},
+          {"number", residue.getNumber()},
+          {"icode", residue.getInsertionCode()},
+          {"index", index}};
+}
+
+ordered_json JsonResult::piecePart(size_t piece, int segmentsBefore) const {
+  const PieceFit& fit = fits[piece];
+  ordered_json part;
+  part["number"] = piece + 1;
+  part["fitted"] = fit.piece.isFittable();
+  part["start"] = residueAt(fit.piece.getFirst());
+  part["end"] = residueAt(fit.piece.getLast());
+  part["residues"] = fit.piece.size();
+  part["bounding_box_volume"] = fit.boundingBoxVolume;
+  part["null_bits"] = fit.nullBits;
+  part["total_bits"] = fit.totalBits;
+  part["cpu_seconds"] = fit.cpuSeconds;
+  part["segments"] = ordered_json::array();
+  for (int s = 0; s < fit.segments(); s++) {
+    ordered_json points = ordered_json::array();
+    for (const auto& point : fit.controlPolygons[s]) points.push_back(pointArray(point));
+    part["segments"].push_back({{"number", segmentsBefore + s + 1},
+                                {"start", residueAt(fit.boundaries[s])},
+                                {"end", residueAt(fit.boundaries[s + 1])},
+                                {"residues", fit.boundaries[s + 1] - fit.boundaries[s] + 1},
+                                {"degree", static_cast<int>(fit.controlPolygons[s].size()) - 1},
+                                {"bits", fit.segmentBits[s]},
+                                {"control_points", points}});
+  }
+  return part;
+}
+
+// Every atom takes the segment that ends at it or runs over it; a piece's
+// first atom takes the piece's first segment.
+ordered_json JsonResult::tracePart() const {
+  ordered_json entries = ordered_json::array();
+  int segmentsBefore = 0;
+  for (size_t p = 0; p < fits.size(); p++) {
+    const PieceFit& fit = fits[p];
+    std::vector<BezierCurve<double>> curves;
+    for (const auto& polygon : fit.controlPolygons) curves.emplace_back(polygon);
+    int s = 0;
+    for (int k = fit.piece.getFirst(); k <= fit.piece.getLast(); k++) {
+      const TraceResidue& residue = trace[k];
+      ordered_json entry = {{"chain", residue.getChain()},
+                            {"number", residue.getNumber()},
+                            {"icode", residue.getInsertionCode()},
+                            {"name", residue.getName()},
+                            {"piece", p + 1}};
+      if (fit.segments() == 0) {
+        entry["segment"] = nullptr;
+        entry["deviation"] = nullptr;
+      } else {
+        while (k > fit.boundaries[s + 1]) s++;
+        entry["segment"] = segmentsBefore + s + 1;
+        entry["deviation"] = distanceToCurve(curves[s], residue.getPosition());
+      }
+      entries.push_back(entry);
+    }
+    segmentsBefore += fit.segments();
+  }
+  return entries;
+}

@@ -1,0 +1,43 @@
+#include "results/TraceResidue.h"
+
+#include "libvorn/Atom.h"
+#include "libvorn/Chain.h"
+#include "libvorn/Model.h"
+#include "libvorn/Residue.h"
+
+namespace {
+
+// The reader joins the sequence number and the insertion code into one
+// identifier ("52A", "-3"); the code is whatever follows the sign and digits.
+size_t numberLength(const std::string& identifier) {
+  size_t length = 0;
+  if (length < identifier.size() && (identifier[0] == '-' || identifier[0] == '+')) length++;
+  while (length < identifier.size() && identifier[length] >= '0' && identifier[length] <= '9')
+    length++;
+  return length;
+}
+
+}  // namespace
+
+TraceResidue::TraceResidue(const std::string& chain, const std::string& residueIdentifier,
+                           const std::string& name, const vorn::Point<double>& position)
+    : chain(chain),
+      number(residueIdentifier.substr(0, numberLength(residueIdentifier))),
+      insertionCode(residueIdentifier.substr(numberLength(residueIdentifier))),
+      name(name),
+      position(position) {}
+
+std::vector<TraceResidue> TraceResidue::listOf(const vorn::ProteinStructure& structure) {
+  std::vector<TraceResidue> trace;
+  for (const vorn::Model& model : structure) {
+    for (const vorn::Chain& chain : model) {
+      for (const vorn::Residue& residue : chain) {
+        for (const vorn::Atom& atom : residue) {
+          trace.emplace_back(chain.getIdentifier(), residue.getIdentifier(), residue.getName(),
+                             atom.point<double>());
+        }
+      }
+    }
+  }
+  return trace;
+}

@@ -1,0 +1,36 @@
+#ifndef TRACEFIT_RESULTS_TRACERESIDUE_H
+#define TRACEFIT_RESULTS_TRACERESIDUE_H
+
+#include <string>
+#include <vector>
+
+#include "libvorn/Point.h"
+#include "libvorn/ProteinStructure.h"
+
+// One C-alpha atom of the trace, named as its file names it, with its
+// position as read.
+class TraceResidue {
+ public:
+  TraceResidue(const std::string& chain, const std::string& residueIdentifier,
+               const std::string& name, const vorn::Point<double>& position);
+
+  // The atoms the structure shows, in tree order: the trace the fit takes.
+  static std::vector<TraceResidue> listOf(const vorn::ProteinStructure& structure);
+
+  const std::string& getChain() const { return chain; }
+  // The residue sequence number as written (sign and digits) and the
+  // insertion code after it, empty when there is none.
+  const std::string& getNumber() const { return number; }
+  const std::string& getInsertionCode() const { return insertionCode; }
+  const std::string& getName() const { return name; }
+  const vorn::Point<double>& getPosition() const { return position; }
+
+ private:
+  std::string chain;
+  std::string number;
+  std::string insertionCode;
+  std::string name;
+  vorn::Point<double> position;
+};
+
+#endif

@@ -1,0 +1,29 @@
+#ifndef TRACEFIT_SEGMENTATION_FITTOTALS_H
+#define TRACEFIT_SEGMENTATION_FITTOTALS_H
+
+#include <vector>
+
+#include "segmentation/PieceFit.h"
+
+// The figures of a whole run: sums over its pieces.
+struct FitTotals {
+  explicit FitTotals(const std::vector<PieceFit>& fits);
+
+  int pieces = 0;
+  int unfittedPieces = 0;
+  // C-alpha atoms in fitted pieces.
+  int fittedResidues = 0;
+  // Of those, the ones whose positions the messages state: every piece's
+  // first atom is the origin of its frame and costs nothing, as in a run on
+  // the piece alone.
+  int statedResidues = 0;
+  int segments = 0;
+  double nullBits = 0;
+  double totalBits = 0;
+  double cpuSeconds = 0;
+
+  double nullBitsPerResidue() const { return nullBits / statedResidues; }
+  double bitsPerResidue() const { return totalBits / statedResidues; }
+};
+
+#endif
