@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes a synthetic C-alpha trace as a PDB file.
 
-Usage: make-trace.py KIND ATOMS OUTPUT [--seed N]
+Usage: make-trace.py KIND ATOMS OUTPUT [--seed N] [--chain-residues N]
 
 KIND is one of
   helix   alpha helices (3.6 residues a turn, 1.5 A rise) joined by short turns
@@ -14,7 +14,7 @@ trace are laid out along a random walk, so that even 100,000 atoms stay
 well inside the coordinate range of the PDB columns (|x| < 10,000).
 
 The trace is split into chains of at most 9,999 residues (residue numbers
-fit in 4 columns); serial numbers restart in every chain, so they fit in 5
+fit in 4 columns; --chain-residues asks for shorter chains); serial numbers restart in every chain, so they fit in 5
 columns, and chain identifiers run A, B, C, ... Every record is an ATOM line
 of a CA atom of a standard residue name, each chain ends with TER and the
 file with END.
@@ -142,16 +142,16 @@ def build(kind, atoms, rng):
     return w.points[:atoms]
 
 
-def write(points, output, rng):
+def write(points, output, rng, chain_residues=RESIDUES_PER_CHAIN):
     lines = []
-    for start in range(0, len(points), RESIDUES_PER_CHAIN):
-        chain_index = start // RESIDUES_PER_CHAIN
+    for start in range(0, len(points), chain_residues):
+        chain_index = start // chain_residues
         if chain_index >= len(CHAIN_IDS):
             sys.exit("too many atoms for the chain identifiers")
         chain = CHAIN_IDS[chain_index]
         serial = 0
         residue = 0
-        for p in points[start:start + RESIDUES_PER_CHAIN]:
+        for p in points[start:start + chain_residues]:
             serial += 1
             residue += 1
             name = rng.choice(RESIDUE_NAMES)
@@ -170,11 +170,14 @@ def main():
     parser.add_argument("atoms", type=int)
     parser.add_argument("output")
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--chain-residues", type=int, default=RESIDUES_PER_CHAIN)
     args = parser.parse_args()
     if args.atoms < 2:
         sys.exit("a trace needs at least two atoms")
+    if not 1 <= args.chain_residues <= RESIDUES_PER_CHAIN:
+        sys.exit("--chain-residues must lie between 1 and %d" % RESIDUES_PER_CHAIN)
     rng = random.Random("%s-%d-%d" % (args.kind, args.atoms, args.seed))
-    write(build(args.kind, args.atoms, rng), args.output, rng)
+    write(build(args.kind, args.atoms, rng), args.output, rng, args.chain_residues)
 
 
 if __name__ == "__main__":

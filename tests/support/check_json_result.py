@@ -1,0 +1,153 @@
+#!/usr/bin/python3
+"""Checks a JSON result that tracefit wrote.
+
+Usage: check_json_result.py SCHEMA RESULT [REPORT]
+
+Validates RESULT against the JSON Schema, then checks what a schema cannot
+say: the pieces cover the trace in order, each segment lies inside its piece
+and starts where the one before it ended, every count and total agrees with
+its parts, and every trace atom names the segment that runs over it. Given
+the run's REPORT, every figure, segment row and control point of the report
+must read as the JSON's number printed to six significant digits (the
+report's format). Prints "JSON check passed" and exits 0, or prints the
+problems and exits 1.
+"""
+
+import json
+import math
+import re
+import sys
+
+import jsonschema
+
+problems = []
+
+
+def expect(condition, text):
+    if not condition:
+        problems.append(text)
+
+
+def close(a, b):
+    return math.isclose(a, b, rel_tol=1e-12, abs_tol=1e-9)
+
+
+def check_structure(result):
+    trace = result["trace"]
+    expect(sum(p["residues"] for p in result["pieces"]) == len(trace), "pieces do not cover the trace")
+    position = 0
+    fitted = [p for p in result["pieces"] if p["fitted"]]
+    number = 0
+    for piece in result["pieces"]:
+        expect(piece["start"]["index"] == position, "piece %d starts at %d" % (piece["number"], position))
+        expect(piece["end"]["index"] == position + piece["residues"] - 1, "piece %d end" % piece["number"])
+        expect(piece["fitted"] == (piece["residues"] >= 2), "piece %d fitted flag" % piece["number"])
+        previous_end = piece["start"]["index"]
+        for segment in piece["segments"]:
+            number += 1
+            expect(segment["number"] == number, "segment numbering at %d" % number)
+            expect(segment["start"]["index"] == previous_end, "segment %d does not start where the last ended" % number)
+            expect(segment["residues"] == segment["end"]["index"] - segment["start"]["index"] + 1,
+                   "segment %d residues" % number)
+            expect(len(segment["control_points"]) == segment["degree"] + 1, "segment %d control points" % number)
+            expect(segment["degree"] <= result["max_degree"], "segment %d degree" % number)
+            for index in range(segment["start"]["index"] + (0 if previous_end == piece["start"]["index"] else 1),
+                               segment["end"]["index"] + 1):
+                expect(trace[index]["segment"] == number, "trace atom %d is not in segment %d" % (index, number))
+            previous_end = segment["end"]["index"]
+        if piece["fitted"]:
+            expect(previous_end == piece["end"]["index"], "piece %d not covered by its segments" % piece["number"])
+            expect(close(sum(s["bits"] for s in piece["segments"]), piece["total_bits"]),
+                   "piece %d: segment bits do not add up" % piece["number"])
+        for index in range(piece["start"]["index"], piece["end"]["index"] + 1):
+            expect(trace[index]["piece"] == piece["number"], "trace atom %d piece" % index)
+        position += piece["residues"]
+    stated = sum(p["residues"] - 1 for p in fitted)
+    expect(result["residues"] == sum(p["residues"] for p in fitted), "residues")
+    expect(result["segments"] == number, "segment count")
+    expect(close(result["null_bits"], sum(p["null_bits"] for p in fitted)), "null bits total")
+    expect(close(result["total_bits"], sum(p["total_bits"] for p in fitted)), "total bits")
+    expect(close(result["bits_per_residue"], result["total_bits"] / stated), "bits per residue")
+    expect(close(result["null_bits_per_residue"], result["null_bits"] / stated), "null bits per residue")
+
+
+def g(value):
+    return "%g" % value
+
+
+def report_figures(lines):
+    """(name, text) of every headline figure, in order."""
+    pattern = re.compile(r"^(Pieces|Residues fitted|Bounding box volume|Null Model Fit|Bezier model fit|"
+                         r"Bits per residue|# of segments): (\S+)")
+    return [m.groups() for m in map(pattern.match, lines) if m]
+
+
+def expected_figures(result):
+    figures = []
+    if result["split"]:
+        figures += [("Pieces", str(len(result["pieces"]))), ("Residues fitted", str(result["residues"])),
+                    ("Null Model Fit", g(result["null_bits"])),
+                    ("Bits per residue", g(result["null_bits_per_residue"])),
+                    ("Bezier model fit", g(result["total_bits"])),
+                    ("Bits per residue", g(result["bits_per_residue"])),
+                    ("# of segments", str(result["segments"]))]
+    for piece in result["pieces"]:
+        if not piece["fitted"]:
+            continue
+        stated = piece["residues"] - 1
+        figures += [("Bounding box volume", g(piece["bounding_box_volume"])),
+                    ("Null Model Fit", g(piece["null_bits"])),
+                    ("Bits per residue", g(piece["null_bits"] / stated)),
+                    ("Bezier model fit", g(piece["total_bits"])),
+                    ("Bits per residue", g(piece["total_bits"] / stated)),
+                    ("# of segments", str(len(piece["segments"])))]
+    return figures
+
+
+def point_text(point):
+    return "(%s)" % ", ".join(g(c) for c in point)
+
+
+def label(residue):
+    return ("%s %s%s" % (residue["chain"], residue["number"], residue["icode"])).strip()
+
+
+def check_report(result, report_path):
+    with open(report_path) as report:
+        lines = report.read().split("\n")
+    expect(report_figures(lines) == expected_figures(result), "headline figures differ from the report")
+    segments = [s for p in result["pieces"] for s in p["segments"]]
+    rows = [k for k, line in enumerate(lines) if len(line) > 75 and line[:15].strip().isdigit()]
+    expect(len(rows) == len(segments), "%d report rows for %d segments" % (len(rows), len(segments)))
+    for k, segment in zip(rows, segments):
+        row, following = lines[k], lines[k + 1]
+        points = re.findall(r"\([^)]*\)", row) + re.findall(r"\([^)]*\)", following)
+        cp = segment["control_points"]
+        wanted = [cp[0]] + cp[1:2] * (len(cp) > 2) + [cp[-1]] + cp[2:3] * (len(cp) > 3)
+        expect([int(row[:15]), row[15:30].strip(), row[30:45].strip(), int(row[45:60]), row[60:75].strip()] ==
+               [segment["number"], label(segment["start"]), label(segment["end"]), segment["residues"],
+                g(segment["bits"])], "segment %d row differs: %s" % (segment["number"], row))
+        expect(points == [point_text(p) for p in wanted], "segment %d control points differ" % segment["number"])
+
+
+def main():
+    with open(sys.argv[1]) as schema_file, open(sys.argv[2]) as result_file:
+        schema, result = json.load(schema_file), json.load(result_file)
+    try:
+        jsonschema.validate(result, schema, cls=jsonschema.Draft202012Validator)
+    except jsonschema.ValidationError as error:
+        print("schema: %s at %s" % (error.message, "/".join(map(str, error.absolute_path))))
+        return 1
+    check_structure(result)
+    if len(sys.argv) > 3:
+        check_report(result, sys.argv[3])
+    for problem in problems[:20]:
+        print(problem)
+    if problems:
+        return 1
+    print("JSON check passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
