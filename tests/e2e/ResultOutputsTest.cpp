@@ -64,11 +64,14 @@ std::string lastLine(const std::string& text) {
 }
 
 // Every fittable structure of ../shared/data and the project's own files
-// with blank chains, insertion codes and chain breaks.
+// with blank chains, insertion codes and chain breaks. Left out: files
+// without a C-alpha trace, and damaged ones (a truncated stream, a
+// coordinate that is no number), which the reader refuses.
 std::vector<std::string> fittableFiles() {
   std::vector<std::string> files;
   const std::set<std::string> unfittable = {"README.md", "1bna.pdb", "HEM.pdb",
-                                            "5eep_truncated_derived.pdb.gz"};
+                                            "5eep_truncated_derived.pdb.gz",
+                                            "1ubi_badcoord_derived.pdb"};
   if (testing_support::haveRealData()) {
     for (const auto& entry : fs::directory_iterator(TRACEFIT_DATA_DIR)) {
       if (!unfittable.count(entry.path().filename().string())) files.push_back(entry.path());
