@@ -37,6 +37,7 @@ rule fit:
         outputs=",".join(config["outputs"]),
         split="--split" if config["split"] else "--no-split",
         structures=_structure_arguments,
+        results=RESULTS,
     threads: config["threads"]
     resources:
         mem_mb=_memory_mb,
@@ -47,4 +48,4 @@ rule fit:
         "{params.python:q} {params.script:q} --tracefit {params.tracefit:q}"
         " --maxdegree {params.maxdegree} --outputs {params.outputs:q} {params.split}"
         " --threads {threads} --summary {output.summary:q} --segments {output.segments:q}"
-        " --log {log:q} -- {params.structures:q}"
+        " --log {log:q} --results {params.results:q} -- {params.structures:q}"

@@ -4,7 +4,7 @@ structure and one per segment.
 
   fit_structures.py --tracefit PROGRAM --maxdegree N --outputs LIST
       [--split | --no-split] [--threads N] --summary FILE --segments FILE
-      [--log FILE] -- STRUCTURE FOLDER [STRUCTURE FOLDER ...]
+      [--log FILE] [--results FOLDER] -- STRUCTURE FOLDER [STRUCTURE FOLDER ...]
 
 Each structure is fitted into its own FOLDER, where the tool's console is
 kept as console.txt. The tool's JSON result is always asked for, as the rows
@@ -42,6 +42,8 @@ def arguments():
     parser.add_argument("--summary", required=True)
     parser.add_argument("--segments", required=True)
     parser.add_argument("--log")
+    parser.add_argument("--results", default=".",
+                        help="the folder the table's folder column is relative to")
     parser.add_argument("pairs", nargs="*", metavar="STRUCTURE FOLDER")
     args = parser.parse_args()
     if len(args.pairs) % 2:
@@ -140,7 +142,8 @@ def fit(args, structure, folder, log):
     started = time.monotonic()
     exit_code, process_seconds = run_tool(args, structure, folder)
     row = {"path": structure, "status": "failed", "message": "",
-           "process_cpu_seconds": round(process_seconds, 6), "folder": folder}
+           "process_cpu_seconds": round(process_seconds, 6),
+           "folder": os.path.relpath(folder, args.results)}
     segment_rows = []
     result_path = json_result(folder) if exit_code == 0 else None
     if result_path:
