@@ -53,7 +53,8 @@ def _find_tracefit(configured):
     )
 
 
-RESULTS = config["results"]
+# A folder whose name starts with "-" would read as an option.
+RESULTS = config["results"] if not config["results"].startswith("-") else "./" + config["results"]
 TRACEFIT = _find_tracefit(config["tracefit"])
 # The interpreter that runs snakemake runs the helper scripts too: it has
 # what they import, whatever python3 comes first on the PATH.

@@ -85,6 +85,8 @@ def find_structures(source: str) -> List[Structure]:
     """The structure files under a folder, or those a list file names."""
     if os.path.isdir(source):
         return _from_folder(source)
+    if not os.path.isfile(source):
+        raise FileNotFoundError(f"no folder or list file {source!r}")
     return _from_list(source)
 
 
