@@ -29,6 +29,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 SKIPPED = 77
 STRUCTURE_SUFFIXES = (".pdb", ".ent", ".cif", ".pdb.gz", ".ent.gz", ".cif.gz")
@@ -147,7 +148,16 @@ def snakemake(source, workdir, config, profile=None):
     command += ["--profile", profile] if profile else ["--cores", "2"]
     command += ["--config"] + [f"{key}={value}" for key, value in config.items()]
     os.makedirs(workdir, exist_ok=True)
-    return subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    environment = dict(os.environ)
+    if profile:
+        # Snakemake 7 asks for the state of cluster jobs every 10 s, and
+        # every second when CI=true; the jobs here take a second or two.
+        environment["CI"] = "true"
+    started = time.monotonic()
+    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                          env=environment)
+    print(f"{os.path.basename(workdir)}: snakemake ran {time.monotonic() - started:.1f} s", flush=True)
+    return done
 
 
 def ran(done, label):
