@@ -6,7 +6,7 @@
 # CPU the workflow adds to the tool's own. Not a test: figures depend on
 # the machine.
 #
-#   bench/workflow-scale.sh [STRUCTURES] [GROUP_SIZE] [CORES]
+#   bench/workflow-scale.sh [STRUCTURES] [GROUP_SIZE] [CORES] [SNAKEMAKE OPTIONS ...]
 #
 # STRUCTURES (2000) counts the real files too; GROUP_SIZE (the config's
 # group_size when absent) is the number of structures a job fits one after
@@ -19,6 +19,7 @@ root=$(dirname "$here")
 count=${1:-2000}
 group=${2:-}
 cores=${3:-2}
+shift $(($# < 3 ? $# : 3))
 binary="$root/build/tracefit"
 data="$root/../shared/data"
 [ -x "$binary" ] || { echo "build tracefit first: $binary" >&2; exit 1; }
@@ -52,7 +53,7 @@ for number in range(count):
 PY
 
 cd "$work"
-set -- --config input="$work/in" results="$work/out" tracefit="$binary"
+set -- "$@" --config input="$work/in" results="$work/out" tracefit="$binary"
 [ -n "$group" ] && set -- "$@" group_size="$group"
 /usr/bin/time -f "%e %U %S" -o time.txt \
   snakemake -s "$root/workflow/Snakefile" --cores "$cores" --quiet "$@" > console.txt 2>&1 || {

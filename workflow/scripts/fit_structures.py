@@ -71,8 +71,10 @@ def run_tool(args, structure, folder):
     console_path = os.path.join(folder, CONSOLE)
     with open(console_path, "wb") as console:
         try:
+            # Keeping the descriptors lets Python start the tool by vfork,
+            # a few milliseconds less a structure; none of them matter to it.
             process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=console,
-                                       stderr=subprocess.STDOUT)
+                                       stderr=subprocess.STDOUT, close_fds=False)
         except OSError as error:
             console.write(f"cannot start {args.tracefit}: {error.strerror}\n".encode())
             return None, 0.0

@@ -19,7 +19,7 @@ SEGMENT_COLUMNS = [
     "end_chain", "end_number", "end_icode", "residues", "degree", "bits",
 ]
 
-_ESCAPES = {"\\": "\\\\", "\t": "\\t", "\r": "\\r", "\n": "\\n"}
+_ESCAPES = str.maketrans({"\\": "\\\\", "\t": "\\t", "\r": "\\r", "\n": "\\n"})
 
 
 def cell(value):
@@ -29,7 +29,7 @@ def cell(value):
         return "true" if value else "false"
     if isinstance(value, float):
         return repr(value)
-    return "".join(_ESCAPES.get(c, c) for c in str(value))
+    return str(value).translate(_ESCAPES)
 
 
 def write_table(path, columns, rows):
