@@ -1,13 +1,14 @@
 # Settings checked once, the structures of the set found, and the jobs laid
-# out. Every job of a cluster run reads this file again, so it only lists
-# folders and reads file sizes: it never opens a structure.
+# out. Finding the set only lists folders and reads file sizes: it never
+# opens a structure.
 
 import shutil
 
 from snakemake.exceptions import WorkflowError
 
 sys.path.insert(0, os.path.join(workflow.basedir, "scripts"))
-from structure_set import find_structures, group_structures  # noqa: E402
+from structure_set import find_structures, group_structures, load_set, save_set  # noqa: E402
+from snakemake.common import Mode
 
 
 def _as_flag(value):
@@ -61,9 +62,18 @@ TRACEFIT = _find_tracefit(config["tracefit"])
 PYTHON = sys.executable
 SCRIPTS = os.path.join(workflow.basedir, "scripts")
 
-STRUCTURES = find_structures(config["input"])
-if not STRUCTURES:
-    raise WorkflowError(f"no structure files (.pdb, .ent, .cif, plain or .gz) in {config['input']!r}")
+# The run lists the input once and writes the set beside the results; each
+# job of a cluster run reads that list back instead of walking the input
+# again (thousands of jobs times a large folder on a network file system),
+# and so sees exactly the set, and the groups, that the run planned.
+SET_FILE = os.path.join(RESULTS, "groups", "structures.json")
+if workflow.mode == Mode.cluster and os.path.exists(SET_FILE):
+    STRUCTURES = load_set(SET_FILE)
+else:
+    STRUCTURES = find_structures(config["input"])
+    if not STRUCTURES:
+        raise WorkflowError(f"no structure files (.pdb, .ent, .cif, plain or .gz) in {config['input']!r}")
+    save_set(SET_FILE, STRUCTURES)
 GROUPS = group_structures(STRUCTURES, config["group_size"], config["group_megabytes"])
 GROUP_IDS = [f"{number:05d}" for number in range(1, len(GROUPS) + 1)]
 GROUP_OF = dict(zip(GROUP_IDS, GROUPS))

@@ -4,6 +4,7 @@ Read by the workflow at every start (and, on a cluster, by every job), so
 it only lists folders and reads file sizes.
 """
 
+import json
 import os
 from typing import List, NamedTuple
 
@@ -103,3 +104,17 @@ def group_structures(structures: List[Structure], size: int, megabytes: float) -
     if current:
         groups.append(current)
     return groups
+
+
+def save_set(path: str, structures: List[Structure]) -> None:
+    """Writes the set as found, for the jobs of a cluster run to read back."""
+    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
+    partial = path + ".partial"
+    with open(partial, "w", encoding="utf-8") as listing:
+        json.dump([list(structure) for structure in structures], listing)
+    os.replace(partial, path)
+
+
+def load_set(path: str) -> List[Structure]:
+    with open(path, encoding="utf-8") as listing:
+        return [Structure(*entry) for entry in json.load(listing)]
