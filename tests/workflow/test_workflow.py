@@ -326,6 +326,9 @@ def main():
             summary = check_tables(os.path.join(cluster, "out"), expected, "cluster run")
             check_folders(os.path.join(cluster, "out"), summary, {"json", "report"}, "cluster run")
             check_cluster_jobs(cluster, "cluster run")
+            with open(os.path.join(cluster, "out", "groups", "structures.json")) as listing:
+                check(sorted(entry[0] for entry in json.load(listing)) == sorted(staged),
+                      "cluster run: the set is written for the jobs to read back")
 
         # A list file: one path relative to its folder, one elsewhere.
         listed = [os.path.normpath(path) for path in (
