@@ -37,10 +37,10 @@ fi
 # Lengths drawn from a log-normal spread cut to 50..5,000 residues; the
 # traces are written by make-trace.py's own functions in one process.
 /usr/bin/python3 - "$here/make-trace.py" "$work/in/generated" $((count - real)) <<'PY'
-import importlib.util, math, os, random, sys
-spec = importlib.util.spec_from_file_location("make_trace", sys.argv[1])
-make_trace = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(make_trace)
+import importlib, math, os, random, sys
+sys.path.insert(0, os.path.dirname(sys.argv[1]))
+sys.dont_write_bytecode = True
+make_trace = importlib.import_module("make-trace")
 folder, count = sys.argv[2], int(sys.argv[3])
 rng = random.Random(16)
 for number in range(count):
