@@ -8,7 +8,7 @@ packages="g++ cmake make libboost-dev libboost-program-options-dev
   nlohmann-json3-dev"
 if [ "${1:-}" = "--tests" ]; then
   packages="$packages libgtest-dev libbenchmark-dev python3-gemmi python3-biopython
-    pymol clang libclang-rt-dev python3-jsonschema"
+    pymol clang libclang-rt-dev python3-jsonschema snakemake"
 fi
 
 missing=""

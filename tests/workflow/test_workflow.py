@@ -1,0 +1,368 @@
+#!/usr/bin/python3
+"""The workflow for many structures, run on the real structure files.
+
+  test_workflow.py --tracefit PROGRAM --source PROJECT --data FOLDER [--subset] [--keep]
+
+Stages the fittable and the refused files of FOLDER (one under a name with
+a space, quotes and shell characters, two files of the same name in
+different folders) in a scratch folder and checks that
+
+  - a local run writes summary.tsv and segments.tsv whose rows are those of
+    single runs of the tool on the same files;
+  - a run through the stand-in cluster profile, whose jobs share nothing
+    but files, gives the same tables, and keeps the outputs asked for;
+  - a run from a list file with --split and another degree matches single
+    runs with those options;
+  - a crash, an exit without a message and a refusal of the tool become
+    "failed" and "refused" rows instead of a stopped run;
+  - settings out of range stop the workflow before any job, naming the key.
+
+--subset stages only the smaller files (for slow builds such as the
+sanitizers'). Exits 77 (skipped) when snakemake or the data folder is
+missing.
+"""
+
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIPPED = 77
+STRUCTURE_SUFFIXES = (".pdb", ".ent", ".cif", ".pdb.gz", ".ent.gz", ".cif.gz")
+# Large enough to be slow under the sanitizers.
+LARGE_FILES = {"3J6R.pdb", "1igy.pdb", "2cas.pdb.gz", "1iqj.pdb"}
+ODD_NAME = "odd names/it's \"1orc\" $(false); `x` & *.pdb"
+# Columns that change from run to run.
+TIMES = {"cpu_seconds", "process_cpu_seconds"}
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAILED: " + what, flush=True)
+    return condition
+
+
+def read_table(path):
+    with open(path, encoding="utf-8", newline="\n") as table:
+        lines = table.read().split("\n")
+    check(lines[-1] == "", f"{path} ends with a line feed")
+    header = lines[0].split("\t")
+    return header, [dict(zip(header, line.split("\t"))) for line in lines[1:-1]]
+
+
+def text(value):
+    """A value as the tables write it."""
+    if isinstance(value, float):
+        return repr(value)
+    return str(value)
+
+
+def single_run(tracefit, structure, options, scratch):
+    """The summary row and segment rows expected for one structure, from a
+    run of the tool on it alone."""
+    folder = tempfile.mkdtemp(dir=scratch)
+    done = subprocess.run([tracefit, "--pdbfile", structure, "--outputs", "json",
+                           "--outdir", folder] + options,
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    row = {"path": structure}
+    if done.returncode != 0:
+        last = done.stdout.rstrip("\n").split("\n")[-1]
+        check(done.returncode == 1 and last.startswith("Error: "),
+              f"{structure} is fitted or refused with a message alone")
+        row.update(status="refused", message=last[len("Error: "):])
+        for column in ("format", "model", "chains", "residues", "pieces", "segments", "degree1",
+                       "degree2", "degree3", "null_bits_per_residue", "bits_per_residue"):
+            row[column] = ""
+        return row, []
+    [name] = os.listdir(folder)
+    with open(os.path.join(folder, name), encoding="utf-8") as result_file:
+        result = json.load(result_file)
+    segments = [segment for piece in result["pieces"] for segment in piece["segments"]]
+    row.update(
+        format=result["input"]["format"], model=str(result["input"]["model"]),
+        chains=",".join(result["input"]["chains"]), residues=str(result["residues"]),
+        pieces=str(len(result["pieces"])), segments=str(len(segments)),
+        null_bits_per_residue=text(result["null_bits_per_residue"]),
+        bits_per_residue=text(result["bits_per_residue"]), status="ok", message="")
+    for degree in (1, 2, 3):
+        row[f"degree{degree}"] = str(sum(1 for s in segments if s["degree"] == degree))
+    rows = []
+    for piece in result["pieces"]:
+        for s in piece["segments"]:
+            rows.append({
+                "path": structure, "piece": str(piece["number"]), "segment": str(s["number"]),
+                "start_chain": s["start"]["chain"], "start_number": s["start"]["number"],
+                "start_icode": s["start"]["icode"], "end_chain": s["end"]["chain"],
+                "end_number": s["end"]["number"], "end_icode": s["end"]["icode"],
+                "residues": str(s["residues"]), "degree": str(s["degree"]), "bits": text(s["bits"])})
+    return row, rows
+
+
+def expected_tables(tracefit, structures, options, scratch):
+    summary, segments = {}, {}
+    for structure in structures:
+        summary[structure], segments[structure] = single_run(tracefit, structure, options, scratch)
+    return summary, segments
+
+
+def check_tables(results, expected, label):
+    """summary.tsv and segments.tsv of a run against the single runs."""
+    summary_expected, segments_expected = expected
+    header, summary = read_table(os.path.join(results, "summary.tsv"))
+    for column in ("path", "format", "model", "chains", "residues", "pieces", "segments",
+                   "degree1", "degree2", "degree3", "null_bits_per_residue", "bits_per_residue",
+                   "cpu_seconds", "status", "message"):
+        check(column in header, f"{label}: summary.tsv has a column {column}")
+    paths = [row["path"] for row in summary]
+    check(sorted(paths) == sorted(summary_expected), f"{label}: one summary row per structure")
+    folders = [row.get("folder", "") for row in summary]
+    check(folders == sorted(folders), f"{label}: summary rows in the order of the result folders")
+    for row in summary:
+        want = summary_expected.get(row["path"], {})
+        for column, value in want.items():
+            check(row.get(column) == value,
+                  f"{label}: {row['path']} {column} is {row.get(column)!r}, alone {value!r}")
+        fitted = row["status"] == "ok"
+        check((row["cpu_seconds"] != "") == fitted, f"{label}: {row['path']} cpu_seconds only when fitted")
+        if fitted:
+            check(float(row["cpu_seconds"]) >= 0, f"{label}: {row['path']} cpu_seconds is a time")
+    _, segments = read_table(os.path.join(results, "segments.tsv"))
+    for structure, rows in segments_expected.items():
+        got = [row for row in segments if row["path"] == structure]
+        check(got == rows, f"{label}: the segment rows of {structure} are those of a run alone")
+    check(len(segments) == sum(len(rows) for rows in segments_expected.values()),
+          f"{label}: segments.tsv holds no other rows")
+    return summary
+
+
+def snakemake(source, workdir, config, profile=None):
+    command = ["snakemake", "-s", os.path.join(source, "workflow", "Snakefile"),
+               "--directory", workdir]
+    command += ["--profile", profile] if profile else ["--cores", "2"]
+    command += ["--config"] + [f"{key}={value}" for key, value in config.items()]
+    os.makedirs(workdir, exist_ok=True)
+    environment = dict(os.environ)
+    if profile:
+        # Snakemake 7 asks for the state of cluster jobs every 10 s, and
+        # every second when CI=true; the jobs here take a second or two.
+        environment["CI"] = "true"
+    started = time.monotonic()
+    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                          env=environment)
+    print(f"{os.path.basename(workdir)}: snakemake ran {time.monotonic() - started:.1f} s", flush=True)
+    return done
+
+
+def ran(done, label):
+    if not check(done.returncode == 0, f"{label}: the workflow completes"):
+        print(done.stdout[-6000:])
+        return False
+    return True
+
+
+def stage(data, mmcif, scratch, subset):
+    """Copies the structure files into scratch/in and returns their paths."""
+    top = os.path.join(scratch, "in")
+    os.makedirs(os.path.join(top, "odd names"))
+    os.makedirs(os.path.join(top, "more"))
+    staged = []
+    for name in sorted(os.listdir(data)):
+        if not name.lower().endswith(STRUCTURE_SUFFIXES) or (subset and name in LARGE_FILES):
+            continue
+        target = os.path.join(top, ODD_NAME if name == "1orc.pdb" else name)
+        shutil.copyfile(os.path.join(data, name), target)
+        staged.append(target)
+    # The same name in another folder, with another structure in it.
+    shutil.copyfile(os.path.join(data, "1l2y.pdb"), os.path.join(top, "more", "1crn.pdb"))
+    staged.append(os.path.join(top, "more", "1crn.pdb"))
+    if os.path.exists(os.path.join(mmcif, "1l2y.cif")):
+        shutil.copyfile(os.path.join(mmcif, "1l2y.cif"), os.path.join(top, "more", "1l2y.cif"))
+        staged.append(os.path.join(top, "more", "1l2y.cif"))
+    # Not structure files: never listed.
+    with open(os.path.join(top, "notes.txt"), "w") as notes:
+        notes.write("ATOM\n")
+    return top, staged
+
+
+def check_folders(results, summary, kept, label):
+    """Each structure has its own folder holding the outputs asked for."""
+    folders = [row["folder"] for row in summary]
+    check(len(set(folders)) == len(folders), f"{label}: every structure has a folder of its own")
+    for row in summary:
+        files = os.listdir(os.path.join(results, row["folder"]))
+        check("console.txt" in files, f"{label}: {row['path']} keeps the tool's console")
+        have = {"json": any(f.endswith(".json") for f in files),
+                "report": any(f.endswith("-fit.log") for f in files)}
+        for output in ("json", "report"):
+            want = row["status"] == "ok" and output in kept
+            check(have[output] == want,
+                  f"{label}: {row['path']} {'keeps' if want else 'has no'} {output} output")
+
+
+def check_cluster_jobs(workdir, label):
+    spool = os.path.join(workdir, ".snakemake", "local-cluster")
+    jobs = os.listdir(spool) if os.path.isdir(spool) else []
+    check(len(jobs) >= 2, f"{label}: the jobs went through the stand-in submission")
+    for job in jobs:
+        with open(os.path.join(spool, job, "exit")) as status:
+            check(status.read().strip() == "0", f"{label}: job {job} ended well")
+
+
+FAKE_TOOL = """#!/bin/sh
+# Stands in for tracefit; how it ends depends on the structure's name.
+case "$2" in
+  *crash*) kill -SEGV $$ ;;
+  *silent*) exit 3 ;;
+  *chatty*) echo "Something went wrong"; exit 1 ;;
+  *refused*) echo "Parsing PDB file ..."; echo "Error: \\"$2\\" is not a structure"; exit 1 ;;
+  *empty*) echo "done"; exit 0 ;;
+esac
+"""
+
+# structure name, status, start of the message
+FAKE_CASES = [
+    ("crash.pdb", "failed", "killed by signal SIGSEGV"),
+    ("silent.pdb", "failed", "exit status 3"),
+    ("chatty.pdb", "failed", "exit status 1; last line: Something went wrong"),
+    ("refused.pdb", "refused", '"'),
+    ("empty.pdb", "failed", "exit status 0 without a JSON result"),
+]
+
+
+def check_tool_failures(source, scratch):
+    """The job records how the tool ended instead of failing."""
+    tool = os.path.join(scratch, "fake-tracefit")
+    with open(tool, "w") as script:
+        script.write(FAKE_TOOL)
+    os.chmod(tool, 0o755)
+    results = os.path.join(scratch, "fake")
+    pairs = []
+    for name, _, _ in FAKE_CASES:
+        pairs += [os.path.join(scratch, name), os.path.join(results, "structures", name)]
+    done = subprocess.run(
+        [sys.executable, os.path.join(source, "workflow", "scripts", "fit_structures.py"),
+         "--tracefit", tool, "--maxdegree", "3", "--outputs", "json",
+         "--summary", os.path.join(scratch, "fake.summary.tsv"),
+         "--segments", os.path.join(scratch, "fake.segments.tsv"), "--results", results, "--"] + pairs,
+        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    check(done.returncode == 0, "tool failures: the job itself succeeds: " + done.stdout[-2000:])
+    _, rows = read_table(os.path.join(scratch, "fake.summary.tsv"))
+    by_name = {os.path.basename(row["path"]): row for row in rows}
+    for name, status, message in FAKE_CASES:
+        row = by_name.get(name, {})
+        check(row.get("status") == status, f"tool failures: {name} is {row.get('status')!r}, not {status!r}")
+        check(row.get("message", "").startswith(message),
+              f"tool failures: {name} says {row.get('message')!r}, not {message!r}...")
+    check(by_name["refused.pdb"]["message"].endswith("is not a structure"),
+          "tool failures: a refusal keeps the tool's one-line message")
+
+
+# setting, value, words the refusal must hold
+BAD_SETTINGS = [
+    ("maxdegree", "4", "maxdegree"),
+    ("outputs", "json,xml", "outputs"),
+    ("group_size", "0", "group_size"),
+]
+
+
+def check_bad_settings(source, scratch, base_config):
+    for key, value, words in BAD_SETTINGS:
+        config = dict(base_config, **{key: value})
+        done = snakemake(source, os.path.join(scratch, "bad-" + key), config)
+        check(done.returncode != 0 and words in done.stdout,
+              f"settings: {key}={value} is refused naming {words}: {done.stdout[-800:]}")
+    done = snakemake(source, os.path.join(scratch, "bad-input"),
+                     dict(base_config, input=os.path.join(scratch, "no such folder")))
+    check(done.returncode != 0 and "no such folder" in done.stdout,
+          "settings: a missing input is refused naming it")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--tracefit", required=True)
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--data", required=True)
+    parser.add_argument("--subset", action="store_true")
+    parser.add_argument("--keep", action="store_true")
+    args = parser.parse_args()
+    if shutil.which("snakemake") is None:
+        print("snakemake is not installed: skipped")
+        return SKIPPED
+    if not os.path.isdir(args.data):
+        print(f"no data folder {args.data}: skipped")
+        return SKIPPED
+    tracefit = os.path.abspath(args.tracefit)
+    args.data = os.path.abspath(args.data)
+    source = os.path.abspath(args.source)
+    # A dot in a parent folder: the tool names its outputs differently then.
+    scratch = tempfile.mkdtemp(prefix="tracefit.workflow.")
+    try:
+        top, staged = stage(args.data, os.path.join(args.data, "..", "mmcif"), scratch, args.subset)
+        base = {"input": top, "tracefit": tracefit, "maxdegree": 3}
+
+        expected = expected_tables(tracefit, staged, ["--maxdegree", "3"], scratch)
+        check(sum(row["status"] == "refused" for row in expected[0].values()) >= 3,
+              "the staged set holds refused files")
+
+        local = os.path.join(scratch, "local")
+        done = snakemake(source, local, dict(base, results=os.path.join(local, "out"), group_size=3))
+        if ran(done, "local run"):
+            summary = check_tables(os.path.join(local, "out"), expected, "local run")
+            check_folders(os.path.join(local, "out"), summary, {"json"}, "local run")
+            check("100%) done" in done.stdout, "local run: Snakemake's progress lines")
+
+        cluster = os.path.join(scratch, "cluster")
+        profile = os.path.join(source, "workflow", "profiles", "local-cluster")
+        done = snakemake(source, cluster, dict(base, results=os.path.join(cluster, "out"),
+                                               group_size=4, outputs="json,report"), profile)
+        if ran(done, "cluster run"):
+            summary = check_tables(os.path.join(cluster, "out"), expected, "cluster run")
+            check_folders(os.path.join(cluster, "out"), summary, {"json", "report"}, "cluster run")
+            check_cluster_jobs(cluster, "cluster run")
+            with open(os.path.join(cluster, "out", "groups", "structures.json")) as listing:
+                check(sorted(entry[0] for entry in json.load(listing)) == sorted(staged),
+                      "cluster run: the set is written for the jobs to read back")
+
+        # A list file: one path relative to its folder, one elsewhere.
+        listed = [os.path.normpath(path) for path in (
+            os.path.join(top, "3al1.pdb"), os.path.join(args.data, "1o1z.pdb"),
+            os.path.join(source, "tests", "fixtures", "split", "missing-loop.pdb"))]
+        listing = os.path.join(top, "list.txt")
+        with open(listing, "w") as lines:
+            lines.write("# two chains\n3al1.pdb\n\n" + "\n".join(listed[1:]) + "\n" + listed[1] + "\n")
+        split = os.path.join(scratch, "split")
+        expected = expected_tables(tracefit, listed, ["--maxdegree", "2", "--split"], scratch)
+        done = snakemake(source, split, {"input": listing, "tracefit": tracefit, "maxdegree": 2,
+                                         "split": "true", "results": os.path.join(split, "out")})
+        if ran(done, "split run from a list"):
+            summary = check_tables(os.path.join(split, "out"), expected, "split run from a list")
+            folders = {row["path"]: row["folder"] for row in summary}
+            check(folders.get(listed[0]) == os.path.join("structures", "3al1.pdb"),
+                  "split run from a list: a listed file under the list's folder keeps its relative path")
+            check(folders.get(listed[2], "").startswith(os.path.join("structures", "outside") + os.sep),
+                  "split run from a list: a file elsewhere gets a folder by its whole path")
+            check(any(int(row["pieces"] or 0) > 1 for row in summary), "split run from a list: pieces")
+
+        check_tool_failures(source, scratch)
+        check_bad_settings(source, scratch, dict(base, results=os.path.join(scratch, "never")))
+    finally:
+        if args.keep:
+            print("kept " + scratch)
+        else:
+            shutil.rmtree(scratch, ignore_errors=True)
+    if failures:
+        print(f"{len(failures)} checks failed")
+        return 1
+    print("workflow checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
