@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -24,6 +25,8 @@ struct NameCase {
   std::string degree;
   std::string name;
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.argument; }
 
 class StructureNameRun : public ::testing::TestWithParam<NameCase> {};
 
