@@ -26,19 +26,18 @@ const std::string SUPPORT = std::string(TRACEFIT_SOURCE_DIR) + "/tests/support/"
 
 bool haveMmcifData() { return fs::is_directory(MMCIF_DIR) && testing_support::haveRealData(); }
 
-// A scratch folder with an output folder and the given inputs copied in, so
+// A scratch folder with an output folder and the given inputs linked in, so
 // that the tool is given bare file names whose structure names do not
 // depend on where the data lie.
 fs::path scratchWith(const std::vector<fs::path>& inputs) {
   fs::path scratch = testing_support::makeScratchDirectory("mmcif");
   fs::create_directories(scratch / "output");
-  for (const fs::path& input : inputs) fs::copy_file(input, scratch / input.filename());
+  for (const fs::path& input : inputs) testing_support::linkInput(input, scratch);
   return scratch;
 }
 
 std::string nameOf(const fs::path& file) {
-  const std::string text = file.filename().string();
-  return text.substr(0, text.find('.'));
+  return testing_support::structureName(file.filename().string());
 }
 
 std::string reportName(const std::string& name, const std::string& degree) {

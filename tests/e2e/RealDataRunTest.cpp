@@ -51,12 +51,12 @@ TEST_P(RealDataRun, EndsWithAllOutputsOrOneMessage) {
   const RunCase& c = GetParam();
   fs::path scratch = testing_support::makeScratchDirectory("real");
   fs::create_directories(scratch / "output");
-  fs::path input = fs::path(TRACEFIT_DATA_DIR) / c.file;
-  auto result = testing_support::runTool(
-      {"--pdbfile", input.string(), "--maxdegree", c.degree}, scratch);
+  const std::string input =
+      testing_support::linkInput(fs::path(TRACEFIT_DATA_DIR) / c.file, scratch);
+  auto result = testing_support::runTool({"--pdbfile", input, "--maxdegree", c.degree}, scratch);
   EXPECT_EQ(result.err, "");
 
-  std::string name = c.file.substr(0, c.file.find('.'));
+  std::string name = testing_support::structureName(input);
   std::string report = name + (c.degree == "1" ? "-linear-fit.log" : "-nonlinear-fit.log");
   std::vector<fs::path> outputs = {scratch / "output" / report,
                                    scratch / "output" / (name + ".modified.pdb"),

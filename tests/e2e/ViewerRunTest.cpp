@@ -81,11 +81,11 @@ TEST_P(ViewerRun, ViewerAndReadersOpenTheResults) {
   fs::path input = GetParam();
   fs::path scratch = testing_support::makeScratchDirectory("viewer");
   fs::create_directories(scratch / "output");
-  auto result = testing_support::runTool({"--pdbfile", input.string(), "--maxdegree", "3"}, scratch);
+  const std::string fileName = testing_support::linkInput(input, scratch);
+  auto result = testing_support::runTool({"--pdbfile", fileName, "--maxdegree", "3"}, scratch);
   ASSERT_EQ(result.exitStatus, 0) << result.out;
 
-  std::string fileName = input.filename().string();
-  std::string name = fileName.substr(0, fileName.find('.'));
+  std::string name = testing_support::structureName(fileName);
   fs::path output = scratch / "output";
   std::string script = readWholeFile(output / (name + ".pml"));
   ASSERT_FALSE(script.empty()) << result.out;

@@ -14,12 +14,15 @@
 #include "libvorn/DefaultSelector.h"
 #include "libvorn/Model.h"
 #include "results/Protein.h"
+#include "support/RunTool.h"
 
 using namespace testing_structures;
 
 namespace {
 
-const std::string SOURCE_DIR = TRACEFIT_SOURCE_DIR;
+using testing_support::shellQuote;
+using testing_support::sourcePath;
+
 // Debian's PyMOL runs on the system Python, which must come first in PATH.
 const std::string SYSTEM_PATH = "PATH=/usr/bin:$PATH ";
 
@@ -86,8 +89,10 @@ TEST(PymolViewer, EverySelectionOfTheFixturesIsRight) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fixture + " every " + std::to_string(c.step));
     TemporaryDirectory directory;
-    std::string pdbFile = SOURCE_DIR + "/tests/fixtures/results/" + c.fixture + ".pdb";
-    auto structure = readTrace(pdbFile);
+    // The structure is named after the file as the run is handed it: the
+    // bare file name, whatever folder holds the fixtures.
+    const std::string pdbFile = c.fixture + ".pdb";
+    auto structure = readTrace(sourcePath("tests/fixtures/results/" + pdbFile).string());
     Protein protein(structure.get());
     std::vector<vorn::Point<double>> trace = protein.getCoordinatesPoints();
     std::vector<int> boundaries = boundariesEvery(c.step, static_cast<int>(trace.size()));
@@ -101,16 +106,18 @@ TEST(PymolViewer, EverySelectionOfTheFixturesIsRight) {
     ASSERT_EQ(console.find("Warning"), std::string::npos) << console;
 
     int status = 0;
-    std::string checked = run("cd output && " + SYSTEM_PATH + "pymol -cq " + c.fixture + ".pml " +
-                                  SOURCE_DIR + "/tests/support/check_pymol_script.py -- " +
-                                  c.fixture + ".pml " + c.fixture + "-nonlinear-fit.log",
-                              status);
+    std::string checked =
+        run("cd output && " + SYSTEM_PATH + "pymol -cq " + c.fixture + ".pml " +
+                shellQuote(sourcePath("tests/support/check_pymol_script.py").string()) + " -- " +
+                c.fixture + ".pml " + c.fixture + "-nonlinear-fit.log",
+            status);
     EXPECT_EQ(status, 0) << checked;
     EXPECT_NE(checked.find("PyMOL check passed"), std::string::npos) << checked;
 
     std::string read =
-        run("/usr/bin/python3 " + SOURCE_DIR + "/tests/support/check_structure_readers.py output/" +
-                c.fixture + ".modified.pdb " + protein.getCurveChainID() + " " +
+        run("/usr/bin/python3 " +
+                shellQuote(sourcePath("tests/support/check_structure_readers.py").string()) +
+                " output/" + c.fixture + ".modified.pdb " + protein.getCurveChainID() + " " +
                 std::to_string(boundaries.size() - 1),
             status);
     EXPECT_EQ(status, 0) << read;

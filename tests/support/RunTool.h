@@ -68,6 +68,26 @@ inline RunResult runTool(const std::vector<std::string>& arguments,
   return result;
 }
 
+// The tool names a structure after the path it is handed, folders included:
+// the text between the last "/" and the first "." of the whole path, or the
+// whole last component when the first dot lies in a folder's name. A run on
+// a file kept elsewhere (the project's own files, the real data) therefore
+// gets the file linked into its working directory and is handed the bare
+// name, so that its outputs are named alike wherever the project lives.
+// Returns the name to hand the tool.
+inline std::string linkInput(const std::filesystem::path& file,
+                             const std::filesystem::path& workingDirectory) {
+  const std::filesystem::path name = file.filename();
+  std::filesystem::create_symlink(std::filesystem::absolute(file), workingDirectory / name);
+  return name.string();
+}
+
+// The structure name of a bare file name, as linkInput returns it: the text
+// before its first dot.
+inline std::string structureName(const std::string& fileName) {
+  return fileName.substr(0, fileName.find('.'));
+}
+
 inline std::filesystem::path sourcePath(const std::string& relative) {
   return std::filesystem::path(TRACEFIT_SOURCE_DIR) / relative;
 }
