@@ -213,7 +213,7 @@ Command run(const std::string& command) {
   return result;
 }
 
-bool pymolAvailable() {
+[[maybe_unused]] bool pymolAvailable() {
   return std::system("PATH=/usr/bin:$PATH /usr/bin/python3 -c 'import pymol, gemmi' >/dev/null 2>&1 "
                      "&& test -x /usr/bin/pymol") == 0;
 }
