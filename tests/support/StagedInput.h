@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/RunTool.h"
+
 namespace testing_support {
 
 // Copies the file into the directory and returns its bare name.
@@ -15,11 +17,6 @@ inline std::string stageInput(const std::filesystem::path& file,
   std::filesystem::copy_file(file, directory / file.filename(),
                              std::filesystem::copy_options::overwrite_existing);
   return file.filename().string();
-}
-
-// The structure name the tool gives the file: its name up to the first dot.
-inline std::string structureName(const std::string& fileName) {
-  return fileName.substr(0, fileName.find('.'));
 }
 
 }  // namespace testing_support
