@@ -197,21 +197,8 @@ TEST(ModelChoice, FitsTheChosenModelsCoordinates) {
   fs::remove_all(scratch);
 }
 
-struct Command {
-  int status;
-  std::string output;
-};
-
-Command run(const std::string& command) {
-  Command result{-1, ""};
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  while (size_t read = fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, read);
-  int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+using testing_support::Command;
+using testing_support::run;
 
 [[maybe_unused]] bool pymolAvailable() {
   return std::system("PATH=/usr/bin:$PATH /usr/bin/python3 -c 'import pymol, gemmi' >/dev/null 2>&1 "

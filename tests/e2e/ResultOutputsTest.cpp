@@ -29,21 +29,8 @@ namespace {
 const std::string SUPPORT = std::string(TRACEFIT_SOURCE_DIR) + "/tests/support/";
 const std::string SCHEMA = std::string(TRACEFIT_SOURCE_DIR) + "/docs/tracefit-result.schema.json";
 
-struct Command {
-  int status;
-  std::string output;
-};
-
-Command run(const std::string& command) {
-  Command result{-1, ""};
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  while (size_t read = fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, read);
-  int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+using testing_support::Command;
+using testing_support::run;
 
 Command checkJson(const fs::path& json, const fs::path& report) {
   return run("/usr/bin/python3 " + shellQuote(SUPPORT + "check_json_result.py") + " " +

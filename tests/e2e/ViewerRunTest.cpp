@@ -58,21 +58,8 @@ std::vector<std::string> fittableFiles() {
   return files;
 }
 
-struct Command {
-  int status;
-  std::string output;
-};
-
-Command run(const std::string& command) {
-  Command result{-1, ""};
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  while (size_t read = fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, read);
-  int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+using testing_support::Command;
+using testing_support::run;
 
 class ViewerRun : public ::testing::TestWithParam<std::string> {};
 

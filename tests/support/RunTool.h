@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +87,24 @@ inline std::string linkInput(const std::filesystem::path& file,
 // before its first dot.
 inline std::string structureName(const std::string& fileName) {
   return fileName.substr(0, fileName.find('.'));
+}
+
+// A shell command's exit status (-1 after a signal) and what it printed on
+// standard output and error together.
+struct Command {
+  int status;
+  std::string output;
+};
+
+inline Command run(const std::string& command) {
+  Command result{-1, ""};
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[4096];
+  while (size_t read = fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, read);
+  int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
 }
 
 inline std::filesystem::path sourcePath(const std::string& relative) {
