@@ -76,17 +76,18 @@ std::string pdbCharge(const std::string& value) {
 }
 
 // The columns of _struct_conf and _struct_sheet_range that name a range's
-// ends, the author's names first; the Range enumeration follows this order.
-// The kind column exists only in _struct_conf.
+// ends, the author's names first; the RangeColumn enumeration follows this
+// order. The table lookup needs a first column that every row has: the
+// range's own id. The kind column exists only in _struct_conf.
 const std::vector<std::string> RANGE_TAGS = {
-    "?conf_type_id",          "?beg_auth_asym_id",     "?beg_label_asym_id",
-    "?beg_auth_seq_id",       "?beg_label_seq_id",     "?pdbx_beg_PDB_ins_code",
-    "?end_auth_asym_id",      "?end_label_asym_id",    "?end_auth_seq_id",
-    "?end_label_seq_id",      "?pdbx_end_PDB_ins_code",
+    "id",                    "?conf_type_id",          "?beg_auth_asym_id",
+    "?beg_label_asym_id",    "?beg_auth_seq_id",       "?beg_label_seq_id",
+    "?pdbx_beg_PDB_ins_code", "?end_auth_asym_id",     "?end_label_asym_id",
+    "?end_auth_seq_id",      "?end_label_seq_id",      "?pdbx_end_PDB_ins_code",
 };
 
 enum RangeColumn {
-  KIND, BEGIN_AUTH_ASYM, BEGIN_LABEL_ASYM, BEGIN_AUTH_SEQ, BEGIN_LABEL_SEQ, BEGIN_INSERTION,
+  RANGE_ID, KIND, BEGIN_AUTH_ASYM, BEGIN_LABEL_ASYM, BEGIN_AUTH_SEQ, BEGIN_LABEL_SEQ, BEGIN_INSERTION,
   END_AUTH_ASYM, END_LABEL_ASYM, END_AUTH_SEQ, END_LABEL_SEQ, END_INSERTION,
 };
 

@@ -165,7 +165,7 @@
 
   // ---- Chart along the trace
 
-  const CHART = { height: 300, left: 56, right: 14, top: 14, plot: 210, track: 14 };
+  const CHART = { height: 272, left: 56, right: 14, top: 14, plot: 210, track: 14 };
 
   // Round tick steps: 1, 2 or 5 times a power of ten.
   function tickStep(span, count) {
@@ -188,27 +188,32 @@
     });
   }
 
+  // The value axis spans the steps and the null levels with a margin, so
+  // that differences of a bit or two per residue show.
   function chartScales(width) {
     const atoms = Math.max(trace.length - 1, 1);
     const levels = nullLevels();
-    let top = 0;
-    segments.forEach(function (segment) { top = Math.max(top, segment.perResidue); });
-    levels.forEach(function (piece) { top = Math.max(top, piece.level); });
-    top = top > 0 ? top * 1.1 : 1;
+    const values = segments.map(function (s) { return s.perResidue; })
+      .concat(levels.map(function (piece) { return piece.level; }));
+    const low = values.length ? Math.min.apply(null, values) : 0;
+    const high = values.length ? Math.max.apply(null, values) : 1;
+    const margin = Math.max((high - low) * 0.15, 1);
+    const bottom = Math.max(0, low - margin), top = high + margin;
     const plotWidth = width - CHART.left - CHART.right;
     return {
       levels: levels,
+      bottom: bottom,
       top: top,
       x: function (index) { return CHART.left + plotWidth * index / atoms; },
-      y: function (value) { return CHART.top + CHART.plot * (1 - value / top); },
+      y: function (value) { return CHART.top + CHART.plot * (top - value) / (top - bottom); },
     };
   }
 
   function drawAxes(svg, scales, width) {
     const axis = svg.appendChild(svgElement('g', { class: 'axis' }));
     const bottom = CHART.top + CHART.plot;
-    const step = tickStep(scales.top, 5);
-    for (let value = 0; value <= scales.top; value += step) {
+    const step = tickStep(scales.top - scales.bottom, 5);
+    for (let value = Math.ceil(scales.bottom / step) * step; value <= scales.top; value += step) {
       const y = scales.y(value);
       axis.appendChild(svgElement('line', { x1: CHART.left - 4, x2: CHART.left, y1: y, y2: y }));
       const label = svgElement('text', { x: CHART.left - 7, y: y + 4, 'text-anchor': 'end' });
@@ -427,6 +432,7 @@
 
   function addSegmentShape(viewer, segment, tolerance, strong) {
     const shape = viewer.addShape({
+      color: segment.colour,
       hoverable: true,
       clickable: true,
       hover_callback: function () { hover(segment.number); },
