@@ -5,6 +5,7 @@
 (function () {
   'use strict';
 
+  const scriptStart = performance.now();
   const SVG = 'http://www.w3.org/2000/svg';
   const UNFITTED = '#bbbbbb';
   const data = JSON.parse(document.getElementById('tracefit-data').textContent);
@@ -430,35 +431,81 @@
     return atoms;
   }
 
-  function addSegmentShape(viewer, segment, tolerance, strong) {
-    const shape = viewer.addShape({
-      color: segment.colour,
-      hoverable: true,
-      clickable: true,
-      hover_callback: function () { hover(segment.number); },
-      unhover_callback: function () { hover(null); },
-      callback: function () { pin(segment.number); },
-    });
+  // Adds a segment's curve, its intermediate control points and their
+  // handles to a shape; returns the points along the curve, by which the
+  // pointer finds it.
+  function addSegmentGeometry(shape, segment, tolerance, strong) {
     const points = segment.points;
     const spans = spanCount(points, tolerance);
     const radius = strong ? 0.9 : 0.45;
-    let previous = vector(points[0]);
+    const along = [vector(points[0])];
     for (let k = 1; k <= spans; k++) {
-      const next = vector(bezierPoint(points, k / spans));
-      shape.addCylinder({ start: previous, end: next, radius: radius, color: segment.colour,
-        fromCap: 2, toCap: 2 });
-      previous = next;
+      along.push(vector(bezierPoint(points, k / spans)));
+      // Round caps close the joints between the pieces of tube.
+      shape.addCylinder({ start: along[k - 1], end: along[k], radius: radius, fromCap: 2, toCap: 2 });
     }
     const last = points.length - 1;
     for (let k = 1; k < last; k++) {
-      shape.addSphere({ center: vector(points[k]), radius: strong ? 0.9 : 0.6, color: segment.colour });
+      shape.addSphere({ center: vector(points[k]), radius: strong ? 0.9 : 0.6 });
     }
     if (last >= 2) {
-      const handle = { radius: strong ? 0.16 : 0.09, color: segment.colour };
+      const handle = { radius: strong ? 0.16 : 0.09 };
       shape.addCylinder(Object.assign({ start: vector(points[0]), end: vector(points[1]) }, handle));
       shape.addCylinder(Object.assign({ start: vector(points[last - 1]), end: vector(points[last]) }, handle));
     }
-    return shape;
+    return along;
+  }
+
+  // One shape per palette colour holds every curve of that colour: a shape
+  // has one colour, and a few shapes draw far faster than one a segment.
+  function drawCurves(viewer, tolerance) {
+    const shapes = new Map();
+    const targets = [];
+    segments.forEach(function (segment) {
+      if (!shapes.has(segment.colour)) shapes.set(segment.colour, viewer.addShape({ color: segment.colour }));
+      const along = addSegmentGeometry(shapes.get(segment.colour), segment, tolerance, false);
+      along.forEach(function (point) { targets.push({ point: point, segment: segment.number }); });
+    });
+    return targets;
+  }
+
+  // The segment whose curve passes nearest the pointer on the screen, if
+  // one passes within a few pixels. The view's own picking would need a
+  // shape per segment, which draws too slowly for large structures.
+  function curveUnderPointer(viewer, targets, event) {
+    const canvas = viewer.getCanvas();
+    const box = canvas.getBoundingClientRect();
+    const scale = canvas.width / box.width;
+    const x = (event.clientX - box.left) * scale, y = (event.clientY - box.top) * scale;
+    const onScreen = viewer.modelToScreen(targets.map(function (target) { return target.point; }));
+    let best = null, bestDistance = 8 * scale;
+    onScreen.forEach(function (position, k) {
+      const distance = Math.hypot(position.x - x, position.y - y);
+      if (distance < bestDistance) {
+        bestDistance = distance;
+        best = targets[k].segment;
+      }
+    });
+    return best;
+  }
+
+  function followPointer(viewer, container, targets) {
+    let pending = null, pressedAt = null;
+    container.addEventListener('mousemove', function (event) {
+      if (event.buttons !== 0 || pending !== null) return;
+      pending = requestAnimationFrame(function () {
+        pending = null;
+        hover(curveUnderPointer(viewer, targets, event));
+      });
+    });
+    container.addEventListener('mouseleave', function () { hover(null); });
+    container.addEventListener('mousedown', function (event) { pressedAt = [event.clientX, event.clientY]; });
+    // A click, not the end of a drag that turned the view.
+    container.addEventListener('mouseup', function (event) {
+      if (!pressedAt || Math.hypot(event.clientX - pressedAt[0], event.clientY - pressedAt[1]) > 3) return;
+      const number = curveUnderPointer(viewer, targets, event);
+      if (number !== null) pin(number);
+    });
   }
 
   function showViewNotice(container, text) {
@@ -472,34 +519,33 @@
         '(scripts/setup.sh installs it); the chart and the table below are complete.');
       return;
     }
-    const viewer = $3Dmol.createViewer(container, { backgroundColor: 'white', antialias: true });
+    // Smoothing the edges doubles the time of the first drawing in a browser
+    // without a GPU (a large structure's takes seconds): small structures
+    // only.
+    const smooth = trace.length <= 3000;
+    const viewer = $3Dmol.createViewer(container, { backgroundColor: 'white', antialias: smooth });
     if (!viewer) {
       showViewNotice(container, 'This browser cannot draw the 3D view (WebGL is off).');
       return;
     }
-    viewer.setHoverDuration(60);
     const model = viewer.addModel();
     model.addAtoms(traceAtoms());
     model.setStyle({}, { line: {} });
     const tolerance = pixelSize(container);
-    const shapes = new Map();
-    segments.forEach(function (segment) {
-      shapes.set(segment.number, addSegmentShape(viewer, segment, tolerance, false));
-    });
+    const targets = drawCurves(viewer, tolerance);
     viewer.zoomTo();
     viewer.render();
+    followPointer(viewer, container, targets);
     const byNumber = new Map(segments.map(function (s) { return [s.number, s]; }));
+    let highlight = null;
+    // The picked segment is drawn again over itself, thicker.
     onPick(function (before, now) {
-      [before, now].forEach(function (number) {
-        if (!shapes.has(number)) return;
-        viewer.removeShape(shapes.get(number));
-        shapes.set(number, addSegmentShape(viewer, byNumber.get(number), tolerance, number === now));
-      });
-      model.setStyle({}, { line: {} });
+      if (highlight) viewer.removeShape(highlight);
+      highlight = null;
       if (byNumber.has(now)) {
         const segment = byNumber.get(now);
-        model.setStyle({ resi: (segment.first + 1) + '-' + (segment.last + 1) },
-          { line: {}, stick: { radius: 0.25 } });
+        highlight = viewer.addShape({ color: segment.colour });
+        addSegmentGeometry(highlight, segment, tolerance, true);
       }
       viewer.render();
     });
@@ -512,7 +558,12 @@
   try {
     drawView();
   } finally {
-    // Tests and the benchmark wait for this mark: the page has drawn.
+    // Tests and the benchmark wait for this mark: the page has drawn. The
+    // times are in milliseconds since the navigation started: when this
+    // script started (the viewer library was parsed and run by then), and
+    // when it had drawn everything.
+    document.body.dataset.scriptStart = scriptStart.toFixed(0);
+    document.body.dataset.drawnAt = performance.now().toFixed(0);
     document.body.dataset.state = 'drawn';
   }
 })();
