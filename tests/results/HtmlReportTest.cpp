@@ -110,7 +110,9 @@ TEST(HtmlReportPage, NamesFromTheFileStayInsideTheDataBlock) {
     ASSERT_FALSE(data.empty());
     EXPECT_EQ(data.find('<'), std::string::npos) << name;
     EXPECT_EQ(data.find("\xe2\x80\xa8"), std::string::npos) << name;
-    EXPECT_EQ(occurrences(page, "alert(1)"), 0u) << name;
+    // In the block as text only, never as markup.
+    EXPECT_EQ(occurrences(page, "<script>alert"), 0u) << name;
+    EXPECT_EQ(occurrences(page, "<b>"), 0u) << name;
     // The page's own script elements only: data, viewer (when built in),
     // the report's script.
     EXPECT_EQ(occurrences(page, "<script"), occurrences(page, "</script>"));
