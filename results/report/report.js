@@ -458,44 +458,58 @@
 
   // One shape per palette colour holds every curve of that colour: a shape
   // has one colour, and a few shapes draw far faster than one a segment.
+  // Returns, for the pointer, each curve's drawn points.
   function drawCurves(viewer, tolerance) {
     const shapes = new Map();
-    const targets = [];
+    const curves = [];
     segments.forEach(function (segment) {
       if (!shapes.has(segment.colour)) shapes.set(segment.colour, viewer.addShape({ color: segment.colour }));
       const along = addSegmentGeometry(shapes.get(segment.colour), segment, tolerance, false);
-      along.forEach(function (point) { targets.push({ point: point, segment: segment.number }); });
+      curves.push({ segment: segment.number, points: along });
     });
-    return targets;
+    return curves;
   }
 
-  // The segment whose curve passes nearest the pointer on the screen, if
-  // one passes within a few pixels. The view's own picking would need a
+  // The distance from p to the line segment a-b, all on the screen.
+  function distanceToSpan(p, a, b) {
+    const dx = b.x - a.x, dy = b.y - a.y;
+    const length = dx * dx + dy * dy;
+    const t = length > 0 ? Math.max(0, Math.min(1, ((p.x - a.x) * dx + (p.y - a.y) * dy) / length)) : 0;
+    return Math.hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+  }
+
+  // The segment whose drawn curve passes nearest the pointer on the screen,
+  // if one passes within a few pixels. The view's own picking would need a
   // shape per segment, which draws too slowly for large structures.
-  function curveUnderPointer(viewer, targets, event) {
+  function curveUnderPointer(viewer, curves, event) {
     const canvas = viewer.getCanvas();
     const box = canvas.getBoundingClientRect();
     const scale = canvas.width / box.width;
-    const x = (event.clientX - box.left) * scale, y = (event.clientY - box.top) * scale;
-    const onScreen = viewer.modelToScreen(targets.map(function (target) { return target.point; }));
-    let best = null, bestDistance = 8 * scale;
-    onScreen.forEach(function (position, k) {
-      const distance = Math.hypot(position.x - x, position.y - y);
-      if (distance < bestDistance) {
-        bestDistance = distance;
-        best = targets[k].segment;
+    const pointer = { x: (event.clientX - box.left) * scale, y: (event.clientY - box.top) * scale };
+    const all = [];
+    curves.forEach(function (curve) { all.push.apply(all, curve.points); });
+    const onScreen = viewer.modelToScreen(all);
+    let best = null, bestDistance = 8 * scale, at = 0;
+    curves.forEach(function (curve) {
+      for (let k = 1; k < curve.points.length; k++) {
+        const distance = distanceToSpan(pointer, onScreen[at + k - 1], onScreen[at + k]);
+        if (distance < bestDistance) {
+          bestDistance = distance;
+          best = curve.segment;
+        }
       }
+      at += curve.points.length;
     });
     return best;
   }
 
-  function followPointer(viewer, container, targets) {
+  function followPointer(viewer, container, curves) {
     let pending = null, pressedAt = null;
     container.addEventListener('mousemove', function (event) {
       if (event.buttons !== 0 || pending !== null) return;
       pending = requestAnimationFrame(function () {
         pending = null;
-        hover(curveUnderPointer(viewer, targets, event));
+        hover(curveUnderPointer(viewer, curves, event));
       });
     });
     container.addEventListener('mouseleave', function () { hover(null); });
@@ -503,7 +517,7 @@
     // A click, not the end of a drag that turned the view.
     container.addEventListener('mouseup', function (event) {
       if (!pressedAt || Math.hypot(event.clientX - pressedAt[0], event.clientY - pressedAt[1]) > 3) return;
-      const number = curveUnderPointer(viewer, targets, event);
+      const number = curveUnderPointer(viewer, curves, event);
       if (number !== null) pin(number);
     });
   }
@@ -532,10 +546,10 @@
     model.addAtoms(traceAtoms());
     model.setStyle({}, { line: {} });
     const tolerance = pixelSize(container);
-    const targets = drawCurves(viewer, tolerance);
+    const curves = drawCurves(viewer, tolerance);
     viewer.zoomTo();
     viewer.render();
-    followPointer(viewer, container, targets);
+    followPointer(viewer, container, curves);
     const byNumber = new Map(segments.map(function (s) { return [s.number, s]; }));
     let highlight = null;
     // The picked segment is drawn again over itself, thicker.
