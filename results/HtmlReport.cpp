@@ -29,12 +29,14 @@ std::string inertScript(std::string script) {
   return script;
 }
 
+// The content security policy allows the page's inline scripts and styles
+// and nothing else: no request can leave the page, whatever a script asks.
 const char* const PAGE_HEAD = R"(<!DOCTYPE html>
 <html lang="en">
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
-<meta http-equiv="Content-Security-Policy" content="default-src 'none'; script-src 'unsafe-inline' 'unsafe-eval'; style-src 'unsafe-inline'; img-src data: blob:; worker-src blob:">
+<meta http-equiv="Content-Security-Policy" content="default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; img-src data: blob:">
 <meta name="generator" content="tracefit">
 )";
 
