@@ -38,6 +38,8 @@ enum RecordCode {
   HETATM_RECORD = 2,
   HEADER_RECORD = 3,
   TITLE_RECORD = 15,
+  HELIX_RECORD = 19,
+  SHEET_RECORD = 20,
   ENDMDL_RECORD = 35,
   MODEL_RECORD = 36,
   TER_RECORD = 37,
@@ -129,6 +131,7 @@ class BrookhavenPDBParser::Reading {
   void readLine(const std::string& line);
   void readHeader(const std::string& line);
   void readTitle(const std::string& line);
+  void readSecondaryStructure(const std::string& line, bool helix);
   void openModel(const std::string& line);
   void closeModel();
   void terminateChain();
@@ -194,6 +197,12 @@ void BrookhavenPDBParser::Reading::readLine(const std::string& line) {
     case TITLE_RECORD:
       readTitle(line);
       break;
+    case HELIX_RECORD:
+      readSecondaryStructure(line, true);
+      break;
+    case SHEET_RECORD:
+      readSecondaryStructure(line, false);
+      break;
     case MODEL_RECORD:
       openModel(line);
       break;
@@ -237,6 +246,26 @@ void BrookhavenPDBParser::Reading::readHeader(const std::string& line) {
 void BrookhavenPDBParser::Reading::readTitle(const std::string& line) {
   requireLength(line, MODEL_MINIMUM_LENGTH);
   _structure->appendDescription(trimmed(columns(line, 11, 59)));
+}
+
+// The first and last residue of a HELIX or SHEET record: chain, sequence
+// number and insertion code, in columns that differ between the two. These
+// records only annotate, so a line too short to name both residues is
+// skipped rather than refused.
+void BrookhavenPDBParser::Reading::readSecondaryStructure(const std::string& line, bool helix) {
+  if (line.size() < 37) return;
+  auto residue = [&line](size_t number) {
+    return trimmed(trimmed(columns(line, number, number + 3)) + columns(line, number + 4, number + 4));
+  };
+  SecondaryStructureRange range;
+  range.kind = helix ? SecondaryStructureRange::Kind::HELIX : SecondaryStructureRange::Kind::STRAND;
+  const size_t firstChain = helix ? 20 : 22, lastChain = helix ? 32 : 33;
+  range.firstChain = trimmed(columns(line, firstChain, firstChain));
+  range.firstResidue = residue(helix ? 22 : 23);
+  range.lastChain = trimmed(columns(line, lastChain, lastChain));
+  range.lastResidue = residue(34);
+  if (range.firstResidue.empty() || range.lastResidue.empty()) return;
+  _structure->addSecondaryStructure(range);
 }
 
 // A model still open (no ENDMDL) is dropped.

@@ -75,6 +75,22 @@ std::string pdbCharge(const std::string& value) {
   return std::to_string(static_cast<int>(std::fabs(charge))) + (charge > 0 ? "+" : "-");
 }
 
+// The columns of _struct_conf and _struct_sheet_range that name a range's
+// ends, the author's names first; the RangeColumn enumeration follows this
+// order. The table lookup needs a first column that every row has: the
+// range's own id. The kind column exists only in _struct_conf.
+const std::vector<std::string> RANGE_TAGS = {
+    "id",                    "?conf_type_id",          "?beg_auth_asym_id",
+    "?beg_label_asym_id",    "?beg_auth_seq_id",       "?beg_label_seq_id",
+    "?pdbx_beg_PDB_ins_code", "?end_auth_asym_id",     "?end_label_asym_id",
+    "?end_auth_seq_id",      "?end_label_seq_id",      "?pdbx_end_PDB_ins_code",
+};
+
+enum RangeColumn {
+  RANGE_ID, KIND, BEGIN_AUTH_ASYM, BEGIN_LABEL_ASYM, BEGIN_AUTH_SEQ, BEGIN_LABEL_SEQ, BEGIN_INSERTION,
+  END_AUTH_ASYM, END_LABEL_ASYM, END_AUTH_SEQ, END_LABEL_SEQ, END_INSERTION,
+};
+
 // Where a value was found, for messages: rows are counted from 1.
 std::string rowText(size_t index) { return "(_atom_site row " + std::to_string(index + 1) + ")"; }
 
@@ -126,6 +142,7 @@ class MmcifParser::Reading {
   double coordinate(cif::Table::Row& row, Column column, size_t index) const;
   float factor(cif::Table::Row& row, Column column, float absent, size_t index) const;
   std::shared_ptr<Atom> makeAtom(cif::Table::Row& row, size_t index) const;
+  void readSecondaryStructure(cif::Block& block, const std::string& category);
   Residue& residueFor(const std::string& model, const std::string& chain,
                       const std::string& residue, const std::string& residue_name);
   ProteinStructure* assemble();
@@ -146,6 +163,8 @@ ProteinStructure* MmcifParser::Reading::read(cif::Block& block) {
   std::string identifier = cif::as_string(block.find_value("_entry.id"));
   _structure.reset(new ProteinStructure(identifier.empty() ? block.name : identifier));
   _structure->appendDescription(cif::as_string(block.find_value("_struct.title")));
+  readSecondaryStructure(block, "_struct_conf.");
+  readSecondaryStructure(block, "_struct_sheet_range.");
 
   cif::Table table = block.find("_atom_site.", ATOM_SITE_TAGS);
   requireColumns(block, table);
@@ -281,6 +300,36 @@ Residue& MmcifParser::Reading::residueFor(const std::string& model, const std::s
   _lastChain = chain;
   _lastResidueKey = residue;
   return *_lastResidue;
+}
+
+// Helices of _struct_conf (its turns are left out; strands are rare there
+// but kept) and strands of _struct_sheet_range, named by the author's
+// identifiers where the row has them, as the atoms are. These tables only
+// annotate, so a row that names no residue is skipped, not refused.
+void MmcifParser::Reading::readSecondaryStructure(cif::Block& block, const std::string& category) {
+  cif::Table table = block.find(category, RANGE_TAGS);
+  if (!table.ok()) return;
+  for (size_t index = 0; index < table.length(); index++) {
+    cif::Table::Row row = table[static_cast<int>(index)];
+    auto one = [&row](int column) {
+      return row.has2(column) ? cif::as_string(row[column]) : std::string();
+    };
+    auto text = [&row, &one](int author, int label) {
+      return row.has2(author) ? cif::as_string(row[author]) : one(label);
+    };
+    SecondaryStructureRange range{SecondaryStructureRange::Kind::STRAND, "", "", "", ""};
+    if (row.has(KIND)) {
+      const std::string kind = cif::as_string(row[KIND]);
+      if (kind.rfind("HELX", 0) == 0) range.kind = SecondaryStructureRange::Kind::HELIX;
+      else if (kind.rfind("STRN", 0) != 0) continue;
+    }
+    range.firstChain = text(BEGIN_AUTH_ASYM, BEGIN_LABEL_ASYM);
+    range.firstResidue = text(BEGIN_AUTH_SEQ, BEGIN_LABEL_SEQ) + one(BEGIN_INSERTION);
+    range.lastChain = text(END_AUTH_ASYM, END_LABEL_ASYM);
+    range.lastResidue = text(END_AUTH_SEQ, END_LABEL_SEQ) + one(END_INSERTION);
+    if (range.firstResidue.empty() || range.lastResidue.empty()) continue;
+    _structure->addSecondaryStructure(range);
+  }
 }
 
 // The tree is put together once every row is read, asking the selector at

@@ -24,6 +24,7 @@ ProteinStructure& ProteinStructure::operator=(const ProteinStructure& other) {
 
 void ProteinStructure::copyFrom(const ProteinStructure& other) {
   _description = other._description;
+  _secondary_structure = other._secondary_structure;
   _default_model = other._default_model;
   _selector = other._selector;
   children::copyInto(_models, other._models, this);
@@ -33,6 +34,14 @@ void ProteinStructure::copyFrom(const ProteinStructure& other) {
 std::string ProteinStructure::getDescription() const { return _description; }
 
 void ProteinStructure::appendDescription(const std::string& text) { _description += text; }
+
+const std::vector<SecondaryStructureRange>& ProteinStructure::getSecondaryStructure() const {
+  return _secondary_structure;
+}
+
+void ProteinStructure::addSecondaryStructure(const SecondaryStructureRange& range) {
+  _secondary_structure.push_back(range);
+}
 
 void ProteinStructure::addModel(const std::shared_ptr<Model>& model) {
   if (_models.empty()) _default_model = 0;

@@ -14,6 +14,7 @@
 #include "libvorn/IdentifierIndex.h"
 #include "libvorn/Matrix.h"
 #include "libvorn/Model.h"
+#include "libvorn/SecondaryStructureRange.h"
 #include "libvorn/SelectorStack.h"
 
 namespace vorn {
@@ -37,6 +38,11 @@ class ProteinStructure : public GenericData {
   std::string getDescription() const;
   // Appends the text as it stands, with no separator.
   void appendDescription(const std::string& text);
+
+  // The helices and strands the file assigns, in file order; none when it
+  // assigns none. No output of the classic run uses them.
+  const std::vector<SecondaryStructureRange>& getSecondaryStructure() const;
+  void addSecondaryStructure(const SecondaryStructureRange& range);
 
   void addModel(const std::shared_ptr<Model>& model);
   // Adds the chain to the default model; a structure without models first
@@ -93,6 +99,7 @@ class ProteinStructure : public GenericData {
   const Model& defaultModel() const;
 
   std::string _description;
+  std::vector<SecondaryStructureRange> _secondary_structure;
   ModelList _models;
   IdentifierIndex _model_index;
   unsigned int _default_model;

@@ -21,8 +21,8 @@ po::options_description optionTable() {
       ("chain", po::value<std::string>(), "chains to fit, comma-separated [all]")
       ("outdir", po::value<std::string>(), "folder for the output files [output]")
       ("outputs", po::value<std::string>(),
-       "output files, comma-separated from report, structure, pymol, json "
-       "[report,structure,pymol]")
+       "output files, comma-separated from report, structure, pymol, json, "
+       "html [report,structure,pymol]")
       ("split", "fit each gap-free piece of each chain on its own")
       ("threads", po::value<int>(), "pieces fitted in parallel [1]");
   return options;
@@ -73,7 +73,7 @@ std::vector<std::string> commaList(const std::string& text) {
   }
 }
 
-const char* const OUTPUT_NAMES[] = {"report", "structure", "pymol", "json"};
+const char* const OUTPUT_NAMES[] = {"report", "structure", "pymol", "json", "html"};
 
 bool isOutputName(const std::string& name) {
   for (const char* known : OUTPUT_NAMES)

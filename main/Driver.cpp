@@ -157,6 +157,8 @@ std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& paramete
   auto fresh = std::make_unique<vorn::ProteinStructure>(parsed->getIdentifier());
   fresh->select(vorn::CASelector());
   fresh->addModel(model);
+  // The HTML report draws the file's helices and strands beneath its chart.
+  for (const auto& range : parsed->getSecondaryStructure()) fresh->addSecondaryStructure(range);
   parsed.reset();
 
   std::cout << " done" << std::endl;

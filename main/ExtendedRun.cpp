@@ -6,6 +6,7 @@
 #include "main/Driver.h"
 #include "main/Support.h"
 #include "results/FitReport.h"
+#include "results/HtmlReport.h"
 #include "results/Protein.h"
 #include "segmentation/FitTotals.h"
 #include "segmentation/PieceFitter.h"
@@ -23,6 +24,7 @@ void ExtendedRun::run() {
   // writes both.
   if (parameters.wants("structure") || parameters.wants("pymol")) writeRebuiltStructure();
   if (parameters.wants("json")) writeJson();
+  if (parameters.wants("html")) writeHtml();
   printResult();
 }
 
@@ -113,6 +115,16 @@ void ExtendedRun::writeJson() {
   if (!openOutput(out, path)) return;
   std::cout << "Writing JSON results to \"" << path << "\" ..." << std::flush;
   JsonResult(parameters, trace, fits).write(out);
+  closeOutput(out, path);
+  std::cout << " done\n";
+}
+
+void ExtendedRun::writeHtml() {
+  std::string path = files.path(name + ".html");
+  std::ofstream out;
+  if (!openOutput(out, path)) return;
+  std::cout << "Writing HTML report to \"" << path << "\" ..." << std::flush;
+  HtmlReport(parameters, name, trace, fits, structure->getSecondaryStructure()).write(out);
   closeOutput(out, path);
   std::cout << " done\n";
 }

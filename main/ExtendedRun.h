@@ -29,6 +29,7 @@ class ExtendedRun {
   void writeReport();
   void writeRebuiltStructure();
   void writeJson();
+  void writeHtml();
   void printResult() const;
   // Opens the file and records it as written once it is complete.
   bool openOutput(std::ofstream& stream, const std::string& path);

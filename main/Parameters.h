@@ -29,7 +29,7 @@ struct Parameters {
   // The folder of the output files; "output" (never created) when empty.
   std::string outputDirectory;
   // The output files to write, by name: "report", "structure", "pymol",
-  // "json".
+  // "json", "html".
   std::set<std::string> outputs = {"report", "structure", "pymol"};
   // Fit every gap-free piece of the trace on its own.
   bool split = false;

@@ -25,7 +25,7 @@ std::string usageText() {
          "  --chain arg           chains to fit, comma-separated [all]\n"
          "  --outdir arg          folder for the output files [output]\n"
          "  --outputs arg         output files, comma-separated from report, structure, \n"
-         "                        pymol, json [report,structure,pymol]\n"
+         "                        pymol, json, html [report,structure,pymol]\n"
          "  --split               fit each gap-free piece of each chain on its own\n"
          "  --threads arg         pieces fitted in parallel [1]\n"
          "\n";

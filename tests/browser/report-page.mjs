@@ -1,0 +1,96 @@
+// Opens tracefit's HTML reports in Debian's chromium, headless, through
+// playwright-core (never a browser of its own). Every request the page makes
+// is intercepted: the report itself is served under a name that resolves
+// nowhere, and any other request is refused and recorded, so that a report
+// that reaches for the network is caught rather than slowed down.
+
+import fs from 'node:fs';
+import process from 'node:process';
+
+export const CHROMIUM = '/usr/bin/chromium';
+export const SKIPPED = 77;
+
+const PAGE_URL = 'http://tracefit-report.invalid/report.html';
+
+// Software WebGL (SwiftShader) stands in for a GPU; the other switches keep
+// the browser from calling home on start.
+const SWITCHES = [
+  '--headless', '--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+  '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync',
+];
+
+// The browser driver, or null with the reason when it cannot run here.
+export async function browserDriver() {
+  if (!fs.existsSync(CHROMIUM)) return { reason: CHROMIUM + ' is missing (Debian package chromium)' };
+  try {
+    const { chromium } = await import('playwright-core');
+    return { chromium };
+  } catch (error) {
+    return { reason: 'playwright-core is missing (npm ci installs it): ' + error.message };
+  }
+}
+
+export async function launch(chromium) {
+  const root = typeof process.getuid === 'function' && process.getuid() === 0;
+  // playwright-core gives every launch a fresh profile folder of its own.
+  return chromium.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    args: root ? SWITCHES.concat(['--no-sandbox']) : SWITCHES,
+  });
+}
+
+// Loads the report into a new page and waits until its script has drawn.
+// Returns the page with what it did on the way: console errors, uncaught
+// exceptions, dialogs opened, requests other than the page, and the time
+// from the start of the navigation until the page was drawn.
+export async function openReport(browser, htmlPath, viewport) {
+  const html = fs.readFileSync(htmlPath);
+  const page = await browser.newPage({ viewport: viewport || { width: 1280, height: 1000 } });
+  const seen = { errors: [], requests: [], dialogs: [] };
+  page.on('console', (message) => {
+    if (message.type() === 'error') seen.errors.push('console: ' + message.text());
+  });
+  page.on('pageerror', (error) => seen.errors.push('exception: ' + error.message));
+  page.on('dialog', (dialog) => {
+    seen.dialogs.push(dialog.message());
+    dialog.dismiss().catch(() => {});
+  });
+  page.on('request', (request) => {
+    if (request.url() !== PAGE_URL) seen.requests.push(request.url());
+  });
+  await page.route('**/*', (route) => {
+    if (route.request().url() === PAGE_URL) {
+      return route.fulfill({ status: 200, contentType: 'text/html; charset=utf-8', body: html });
+    }
+    return route.abort('blockedbyclient');
+  });
+  const start = Date.now();
+  await page.goto(PAGE_URL, { waitUntil: 'load', timeout: 120000 });
+  await page.waitForSelector('body[data-state="drawn"]', { timeout: 120000 });
+  seen.drawnAfter = Date.now() - start;
+  return { page, seen };
+}
+
+// The pixels of a PNG as RGBA bytes, decoded by the browser itself in a
+// blank page of its own.
+export async function decodePng(browser, png) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async (base64) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + base64;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const pixels = context.getImageData(0, 0, image.width, image.height).data;
+      return { width: image.width, height: image.height, data: Array.from(pixels) };
+    }, png.toString('base64'));
+  } finally {
+    await page.close();
+  }
+}
