@@ -67,7 +67,11 @@ ordered_json JsonResult::document() const {
   return result;
 }
 
-void JsonResult::write(std::ostream& out) const { out << document().dump(1) << "\n"; }
+// Identifiers come from the input file as bytes; one that is not UTF-8 is
+// written with U+FFFD in place of the bytes a JSON reader could not take.
+void JsonResult::write(std::ostream& out) const {
+  out << document().dump(1, ' ', false, ordered_json::error_handler_t::replace) << "\n";
+}
 
 ordered_json JsonResult::inputPart() const {
   // The model's serial number as the driver states it; a number in every

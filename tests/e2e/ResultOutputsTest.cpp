@@ -183,6 +183,30 @@ TEST(OutputsOption, WritesExactlyTheFilesNamed) {
   }
 }
 
+// A chain identifier that is no UTF-8 (a byte of Latin-1) still gives a
+// JSON file any reader takes, with the replacement character in its place.
+TEST(JsonResult, IdentifierThatIsNoUtf8IsReplaced) {
+  fs::path scratch = testing_support::makeScratchDirectory("latin1");
+  std::string text = readWholeFile(testing_support::sourcePath("tests/golden/chain-break/input/cb.pdb"));
+  std::string latin1;
+  for (const std::string& line : nonEmptyLines(text)) {
+    bool chainA = line.rfind("ATOM", 0) == 0 && line[21] == 'A';
+    latin1 += chainA ? line.substr(0, 21) + "\xe9" + line.substr(22) : line;
+    latin1 += "\n";
+  }
+  std::ofstream(scratch / "latin1.pdb") << latin1;
+  auto result = runTool({"--pdbfile", "latin1.pdb", "--maxdegree", "2", "--outputs", "json",
+                         "--outdir", "out"},
+                        scratch);
+  ASSERT_EQ(result.exitStatus, 0) << result.out;
+  Command parse = run("/usr/bin/python3 -c \"import json, sys; "
+                      "print(json.load(open(sys.argv[1], encoding='utf-8'))['trace'][0]['chain'])\" " +
+                      shellQuote((scratch / "out" / "latin1.json").string()));
+  EXPECT_EQ(parse.status, 0) << parse.output;
+  EXPECT_EQ(parse.output, "\xef\xbf\xbd\n");
+  fs::remove_all(scratch);
+}
+
 struct FolderCase {
   std::string outdir;
   bool created;
