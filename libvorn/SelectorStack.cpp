@@ -46,4 +46,9 @@ bool SelectorStack::acceptAtom(const Atom* atom) const {
   return acceptedByAll(&Selector::acceptAtom, atom);
 }
 
+const SharedSelectorStack& emptySelection() {
+  static const SharedSelectorStack empty = std::make_shared<const SelectorStack>();
+  return empty;
+}
+
 }  // namespace vorn
