@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "libvorn/ChildOf.h"
 #include "libvorn/ContainerLevel.h"
 #include "libvorn/Residue.h"
 
@@ -17,7 +18,7 @@ class Model;
 class HetAtom;
 
 // A chain: its residues in file order.
-class Chain : public ContainerLevel<Chain, Residue> {
+class Chain : public ContainerLevel<Chain, Residue>, public ChildOf<Model> {
  public:
   // Identifier "void"; the library's own code always names its chains.
   Chain();
@@ -32,9 +33,6 @@ class Chain : public ContainerLevel<Chain, Residue> {
   std::vector<std::string> getResidueIdentifiers() const;
   std::string sequence() const;
 
-  Model* getParent() const;
-  void setParent(Model* parent);
-
  private:
   friend class ContainerLevel<Chain, Residue>;
   static constexpr const char* MISSING = "Residue identifier not found";
@@ -43,7 +41,6 @@ class Chain : public ContainerLevel<Chain, Residue> {
   static bool showsAtoms(const Residue& residue);
 
   std::vector<std::shared_ptr<HetAtom>> _hetatoms;
-  Model* _parent;
 };
 
 }  // namespace vorn

@@ -5,16 +5,16 @@ namespace vorn {
 Model::Model() : Model("void") {}
 
 Model::Model(const std::string& identifier)
-    : ContainerLevel(ModelType, identifier), _parent(nullptr) {}
+    : ContainerLevel(ModelType, identifier) {}
 
-Model::Model(const Model& other) : ContainerLevel(other), _parent(other._parent) {
+Model::Model(const Model& other) : ContainerLevel(other), ChildOf(other) {
   copyChildrenFrom(other);
 }
 
 Model& Model::operator=(const Model& other) {
   if (this == &other) return *this;
   ContainerLevel::operator=(other);
-  _parent = other._parent;
+  ChildOf::operator=(other);
   copyChildrenFrom(other);
   return *this;
 }
@@ -34,9 +34,5 @@ std::vector<std::string> Model::getChainIdentifiers() const {
 }
 
 std::string Model::sequence() const { return joinedSequences(); }
-
-ProteinStructure* Model::getParent() const { return _parent; }
-
-void Model::setParent(ProteinStructure* parent) { _parent = parent; }
 
 }  // namespace vorn

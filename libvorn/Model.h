@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "libvorn/Chain.h"
+#include "libvorn/ChildOf.h"
 #include "libvorn/ContainerLevel.h"
 
 namespace vorn {
@@ -15,7 +16,7 @@ class ProteinStructure;
 
 // One model of a structure (one MODEL record, or the whole file without
 // them): its chains in file order.
-class Model : public ContainerLevel<Model, Chain> {
+class Model : public ContainerLevel<Model, Chain>, public ChildOf<ProteinStructure> {
  public:
   // Identifier "void"; the library's own code always names its models.
   Model();
@@ -31,17 +32,12 @@ class Model : public ContainerLevel<Model, Chain> {
   std::vector<std::string> getChainIdentifiers() const;
   std::string sequence() const;
 
-  ProteinStructure* getParent() const;
-  void setParent(ProteinStructure* parent);
-
  private:
   friend class ContainerLevel<Model, Chain>;
   static constexpr const char* MISSING = "Chain identifier not found";
   static constexpr const char* DUPLICATE = "This chain has an ID that already exists";
 
   static bool showsResidues(const Chain& chain);
-
-  ProteinStructure* _parent;
 };
 
 }  // namespace vorn

@@ -8,13 +8,14 @@ Residue::Residue() : Residue("void") {}
 
 // A residue that was never named reads as an unknown residue, 'X'.
 Residue::Residue(const std::string& identifier)
-    : ContainerLevel(ResidueType, identifier), _code('X'), _parent(nullptr) {}
+    : ContainerLevel(ResidueType, identifier), _code('X') {}
 
-Residue::Residue(const Residue& other) : ContainerLevel(other) { copyFrom(other); }
+Residue::Residue(const Residue& other) : ContainerLevel(other), ChildOf(other) { copyFrom(other); }
 
 Residue& Residue::operator=(const Residue& other) {
   if (this == &other) return *this;
   ContainerLevel::operator=(other);
+  ChildOf::operator=(other);
   copyFrom(other);
   return *this;
 }
@@ -23,7 +24,6 @@ void Residue::copyFrom(const Residue& other) {
   _name = other._name;
   _code = other._code;
   _full_name = other._full_name;
-  _parent = other._parent;
   copyChildrenFrom(other);
 }
 
@@ -65,9 +65,5 @@ void Residue::setName(const std::string& name, const char& code, const std::stri
   _code = code;
   _full_name = full_name;
 }
-
-Chain* Residue::getParent() const { return _parent; }
-
-void Residue::setParent(Chain* parent) { _parent = parent; }
 
 }  // namespace vorn

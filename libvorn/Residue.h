@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "libvorn/Atom.h"
+#include "libvorn/ChildOf.h"
 #include "libvorn/ContainerLevel.h"
 
 namespace vorn {
@@ -14,7 +15,7 @@ class Chain;
 
 // A residue: its atoms in file order (alternate locations live inside their
 // primary atom), its three-letter name, one-letter code and long name.
-class Residue : public ContainerLevel<Residue, Atom> {
+class Residue : public ContainerLevel<Residue, Atom>, public ChildOf<Chain> {
  public:
   // Identifier "void"; the library's own code always names its residues.
   Residue();
@@ -35,9 +36,6 @@ class Residue : public ContainerLevel<Residue, Atom> {
   std::string getLongName() const;
   void setName(const std::string& name, const char& code, const std::string& full_name);
 
-  Chain* getParent() const;
-  void setParent(Chain* parent);
-
  private:
   friend class ContainerLevel<Residue, Atom>;
   static constexpr const char* MISSING = "Atom identifier not found";
@@ -47,7 +45,6 @@ class Residue : public ContainerLevel<Residue, Atom> {
   std::string _name;
   char _code;
   std::string _full_name;
-  Chain* _parent;
 };
 
 }  // namespace vorn
