@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "libvorn/ChildOf.h"
 #include "libvorn/GenericData.h"
 #include "libvorn/Geometry.h"
 #include "libvorn/Matrix.h"
@@ -18,7 +19,7 @@ class Residue;
 
 // One atom: its name (the identifier), position and crystallographic data.
 // Other alternate locations of the same atom live inside it as full copies.
-class Atom : public GenericData {
+class Atom : public GenericData, public ChildOf<Residue> {
  public:
   Atom();
   explicit Atom(const std::string& identifier);
@@ -37,8 +38,6 @@ class Atom : public GenericData {
   void setChemicalElementSymbol(std::string symbol);
   std::string getCharge() const;
   void setCharge(std::string charge);
-  Residue* getParent() const;
-  void setParent(Residue* parent);
 
   template <typename T>
   Point<T> point() const {
@@ -83,7 +82,6 @@ class Atom : public GenericData {
   float _temperature_factor;
   std::string _chemical_element_symbol;
   std::string _charge;
-  Residue* _parent;
 };
 
 }  // namespace vorn

@@ -1,21 +1,14 @@
 #ifndef TRACEFIT_LIBVORN_FULLBACKBONESELECTOR_H
 #define TRACEFIT_LIBVORN_FULLBACKBONESELECTOR_H
 
-#include "libvorn/Selector.h"
+#include "libvorn/CopyableSelector.h"
 
 namespace vorn {
 
 // Accepts the main-chain atoms N, CA, C and the carbonyl oxygen O.
-class FullBackboneSelector : public Selector {
+class FullBackboneSelector : public CopyableSelector<FullBackboneSelector> {
  public:
-  FullBackboneSelector() = default;
-  FullBackboneSelector(const FullBackboneSelector& other) = default;
-
-  bool acceptModel(const Model* model) const override;
-  bool acceptChain(const Chain* chain) const override;
-  bool acceptResidue(const Residue* residue) const override;
   bool acceptAtom(const Atom* atom) const override;
-  Selector* copy() const override;
 };
 
 }  // namespace vorn

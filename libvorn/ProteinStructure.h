@@ -1,34 +1,25 @@
 #ifndef TRACEFIT_LIBVORN_PROTEINSTRUCTURE_H
 #define TRACEFIT_LIBVORN_PROTEINSTRUCTURE_H
 
-#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "libvorn/Atom.h"
 #include "libvorn/Chain.h"
+#include "libvorn/ContainerLevel.h"
 #include "libvorn/FilteredIterator.h"
-#include "libvorn/GenericData.h"
-#include "libvorn/IdentifierIndex.h"
-#include "libvorn/Matrix.h"
 #include "libvorn/Model.h"
 #include "libvorn/SecondaryStructureRange.h"
-#include "libvorn/SelectorStack.h"
 
 namespace vorn {
 
 // The root of the structure tree: its models in file order, one of which is
 // the default model (the first one added), and a free-text description.
-class ProteinStructure : public GenericData {
-  using ModelList = std::vector<std::shared_ptr<Model>>;
-
+class ProteinStructure : public ContainerLevel<ProteinStructure, Model> {
  public:
   template <class M, class Position>
   using ModelIterator = FilteredIterator<M, Position>;
-  using iterator = ModelIterator<Model, ModelList::iterator>;
-  using const_iterator = ModelIterator<const Model, ModelList::const_iterator>;
 
   ProteinStructure();
   explicit ProteinStructure(const std::string& identifier);
@@ -49,13 +40,9 @@ class ProteinStructure : public GenericData {
   // gets a model "0" to hold it.
   void addChain(const std::shared_ptr<Chain>& chain);
 
-  Model operator[](const std::string& identifier) const;
-  Atom operator[](int index) const;
-  std::vector<Atom> getAtoms() const;
   size_t getNumberOfModels() const;
   size_t getNumberOfChains() const;
   size_t getNumberOfResidues() const;
-  size_t getNumberOfAtoms() const;
   std::vector<std::string> getModelIdentifiers() const;
   std::string sequence() const;
 
@@ -70,40 +57,17 @@ class ProteinStructure : public GenericData {
   std::vector<std::string> getChainIdentifiers() const;
   void setDefaultModel(const std::string& identifier);
 
-  ProteinStructure* select(const Selector& selector);
-  ProteinStructure* clearSelection();
-  ProteinStructure* undoLastSelection();
-  iterator begin();
-  iterator end();
-  const_iterator begin() const;
-  const_iterator end() const;
-
-  template <typename T>
-  void transform(const Matrix<T>& matrix) {
-    for (auto& model : _models) model->transform(matrix);
-  }
-
-  template <typename T>
-  std::vector<std::array<T, 3>> getAtomicCoordinates() const {
-    std::vector<std::array<T, 3>> coordinates;
-    for (const auto& model : _models) {
-      if (!_selector.acceptModel(model.get())) continue;
-      auto part = model->getAtomicCoordinates<T>();
-      coordinates.insert(coordinates.end(), part.begin(), part.end());
-    }
-    return coordinates;
-  }
-
  private:
+  friend class ContainerLevel<ProteinStructure, Model>;
+  static constexpr const char* MISSING = "Model identifier not found";
+  static constexpr const char* DUPLICATE = "This model has an ID that already exists";
+
   void copyFrom(const ProteinStructure& other);
   const Model& defaultModel() const;
 
   std::string _description;
   std::vector<SecondaryStructureRange> _secondary_structure;
-  ModelList _models;
-  IdentifierIndex _model_index;
   unsigned int _default_model;
-  SelectorStack _selector;
 };
 
 }  // namespace vorn

@@ -1,29 +1,17 @@
 #ifndef TRACEFIT_LIBVORN_RESIDUERANGESELECTOR_H
 #define TRACEFIT_LIBVORN_RESIDUERANGESELECTOR_H
 
-#include <string>
-
-#include "libvorn/Selector.h"
+#include "libvorn/IdentifierRangeSelector.h"
 
 namespace vorn {
 
-// Accepts the residues whose identifier lies in the closed range [start, end].
-// Identifiers are compared as strings, byte by byte, not as numbers: the
-// range "1" to "5" holds "10" and "100" but neither "6" nor "5A".
-class ResidueRangeSelector : public Selector {
+// Accepts the residues whose identifier lies in the closed range [start, end],
+// compared as strings (see IdentifierRangeSelector).
+class ResidueRangeSelector : public IdentifierRangeSelector<ResidueRangeSelector> {
  public:
-  ResidueRangeSelector(std::string start, std::string end);
-  ResidueRangeSelector(const ResidueRangeSelector& other) = default;
+  using IdentifierRangeSelector::IdentifierRangeSelector;
 
-  bool acceptModel(const Model* model) const override;
-  bool acceptChain(const Chain* chain) const override;
   bool acceptResidue(const Residue* residue) const override;
-  bool acceptAtom(const Atom* atom) const override;
-  Selector* copy() const override;
-
- private:
-  std::string _start;
-  std::string _end;
 };
 
 }  // namespace vorn

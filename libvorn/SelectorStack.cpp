@@ -1,11 +1,15 @@
 #include "libvorn/SelectorStack.h"
 
+#include <utility>
+
 namespace vorn {
 
 SelectorStack::SelectorStack() = default;
 
-void SelectorStack::push(Selector* selector) {
-  _selector_stack.push_back(std::shared_ptr<Selector>(selector));
+void SelectorStack::push(Selector* selector) { push(std::shared_ptr<Selector>(selector)); }
+
+void SelectorStack::push(std::shared_ptr<Selector> selector) {
+  _selector_stack.push_back(std::move(selector));
 }
 
 std::shared_ptr<Selector> SelectorStack::pop() {
@@ -17,33 +21,34 @@ std::shared_ptr<Selector> SelectorStack::pop() {
 
 void SelectorStack::clear() { _selector_stack.clear(); }
 
-// Selectors are asked bottom to top; the first refusal decides.
-bool SelectorStack::acceptModel(const Model* model) const {
+template <class Object>
+bool SelectorStack::acceptedByAll(bool (Selector::*question)(const Object*) const,
+                                  const Object* object) const {
   for (const auto& selector : _selector_stack) {
-    if (!selector->acceptModel(model)) return false;
+    if (!((*selector).*question)(object)) return false;
   }
   return true;
+}
+
+bool SelectorStack::acceptModel(const Model* model) const {
+  return acceptedByAll(&Selector::acceptModel, model);
 }
 
 bool SelectorStack::acceptChain(const Chain* chain) const {
-  for (const auto& selector : _selector_stack) {
-    if (!selector->acceptChain(chain)) return false;
-  }
-  return true;
+  return acceptedByAll(&Selector::acceptChain, chain);
 }
 
 bool SelectorStack::acceptResidue(const Residue* residue) const {
-  for (const auto& selector : _selector_stack) {
-    if (!selector->acceptResidue(residue)) return false;
-  }
-  return true;
+  return acceptedByAll(&Selector::acceptResidue, residue);
 }
 
 bool SelectorStack::acceptAtom(const Atom* atom) const {
-  for (const auto& selector : _selector_stack) {
-    if (!selector->acceptAtom(atom)) return false;
-  }
-  return true;
+  return acceptedByAll(&Selector::acceptAtom, atom);
+}
+
+const SharedSelectorStack& emptySelection() {
+  static const SharedSelectorStack empty = std::make_shared<const SelectorStack>();
+  return empty;
 }
 
 }  // namespace vorn

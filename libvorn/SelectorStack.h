@@ -18,6 +18,8 @@ class SelectorStack {
 
   // Takes ownership of a heap-allocated selector and puts it on top.
   void push(Selector* selector);
+  // Puts a selector that other stacks may hold too on top.
+  void push(std::shared_ptr<Selector> selector);
   // Removes the top selector and returns it; an empty stack gives an empty
   // pointer and stays empty.
   std::shared_ptr<Selector> pop();
@@ -36,8 +38,20 @@ class SelectorStack {
   bool accepts(const Atom* atom) const { return acceptAtom(atom); }
 
  private:
+  // Asks the selectors bottom to top; the first refusal decides.
+  template <class Object>
+  bool acceptedByAll(bool (Selector::*question)(const Object*) const, const Object* object) const;
+
   std::vector<std::shared_ptr<Selector>> _selector_stack;
 };
+
+// A stack that is no longer changed, so that several levels of a structure
+// tree can hold the same one.
+using SharedSelectorStack = std::shared_ptr<const SelectorStack>;
+
+// The empty stack, one for the whole program, so that levels that were never
+// selected all hold the same stack.
+const SharedSelectorStack& emptySelection();
 
 }  // namespace vorn
 

@@ -195,6 +195,48 @@ TEST(SelectionTest, ChildrenAddedLaterStartWithoutSelection) {
   EXPECT_EQ(structure["1"].getNumberOfAtoms(), 7u);
 }
 
+// Levels share one stack while they took part in the same selections; a
+// level that was selected on its own, or added after a selection, must keep
+// its own history through later selections and undos of the whole tree.
+TEST(SelectionTest, SelectionsOfTheTreeKeepEachLevelsOwnHistory) {
+  ProteinStructure structure = makeStructure();
+  structure.select(CASelector());
+  auto late = std::make_shared<Chain>("C");
+  late->addResidue(makeResidue("1", {"N", "CA", "C"}));
+  structure.addChain(late);
+  Residue& alone = *structure.begin()->begin()->begin();  // model 1, chain A, residue 1
+  alone.select(BackboneSelector());
+
+  structure.select(ResidueRangeSelector("1", "1"));
+  EXPECT_EQ(structure["1"]["A"].getResidueIdentifiers(), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(structure["1"]["C"]["1"].getNumberOfAtoms(), 3u);  // no C-alpha selection here
+  EXPECT_EQ(structure["1"].getNumberOfAtoms(), 5u);             // 1 + 1 + 3
+  EXPECT_EQ(structure["2"].getNumberOfAtoms(), 2u);
+
+  structure.undoLastSelection();
+  EXPECT_EQ(structure["1"]["A"].getResidueIdentifiers(), (std::vector<std::string>{"1", "2", "10"}));
+  EXPECT_EQ(structure["1"]["A"]["1"].getNumberOfAtoms(), 1u);  // its own backbone selection stays
+  EXPECT_EQ(structure["1"]["C"]["1"].getNumberOfAtoms(), 3u);
+  structure.undoLastSelection();  // takes the residue's backbone, the others' C-alpha selection
+  EXPECT_EQ(structure["1"]["A"]["1"].getNumberOfAtoms(), 1u);
+  EXPECT_EQ(structure["1"]["A"]["2"].getNumberOfAtoms(), 5u);
+  EXPECT_EQ(structure["1"].getNumberOfAtoms(), 19u);  // 1 + 3 x 5 + 3
+  structure.undoLastSelection();
+  EXPECT_EQ(structure.getNumberOfAtoms(), 43u);
+}
+
+TEST(SelectionTest, SelectingTheSourceLeavesACopyAlone) {
+  ProteinStructure source = makeStructure();
+  source.select(FullBackboneSelector());
+  const ProteinStructure copy = source;
+  source.select(CASelector());
+  EXPECT_EQ(source.getNumberOfAtoms(), 8u);
+  EXPECT_EQ(copy.getNumberOfAtoms(), 32u);
+  source.clearSelection();
+  EXPECT_EQ(source.getNumberOfAtoms(), 40u);
+  EXPECT_EQ(copy.getNumberOfAtoms(), 32u);
+}
+
 TEST(SelectionTest, CopiedSelectionIsUndoneSeparately) {
   ProteinStructure source = makeStructure();
   source.select(CASelector());
