@@ -2,7 +2,6 @@
 
 #include <boost/filesystem.hpp>
 #include <boost/iostreams/filter/gzip.hpp>
-#include <boost/iostreams/filtering_stream.hpp>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "libvorn/DefaultSelector.h"
 #include "libvorn/Model.h"
 #include "libvorn/Residue.h"
+#include "libvorn/StructureFormat.h"
 #include "libvorn/exceptions/ExistenceError.h"
 #include "libvorn/exceptions/ParserError.h"
 
@@ -122,10 +122,10 @@ class BrookhavenPDBParser::Reading {
       : _parser(parser),
         _path(path),
         _selector(selector),
-        _structure(new ProteinStructure(identifier)),
+        _structure(std::make_unique<ProteinStructure>(identifier)),
         _line_number(0) {}
 
-  ProteinStructure* readAll(std::istream& input);
+  std::unique_ptr<ProteinStructure> readAll(std::istream& input);
 
  private:
   void readLine(const std::string& line);
@@ -164,7 +164,7 @@ class BrookhavenPDBParser::Reading {
 // A damaged compressed stream or a failing disk must not pass for the end of
 // the file: a half-read structure would be fitted as if it were whole. So the
 // stream throws on a read failure, and the failure names the line reached.
-ProteinStructure* BrookhavenPDBParser::Reading::readAll(std::istream& input) {
+std::unique_ptr<ProteinStructure> BrookhavenPDBParser::Reading::readAll(std::istream& input) {
   try {
     input.exceptions(std::ios::badbit);
     std::string line;
@@ -182,7 +182,7 @@ ProteinStructure* BrookhavenPDBParser::Reading::readAll(std::istream& input) {
   } catch (const std::ios_base::failure&) {
     throw ParserError("Failed to read file", _path, _line_number);
   }
-  return _structure.release();
+  return std::move(_structure);
 }
 
 void BrookhavenPDBParser::Reading::readLine(const std::string& line) {
@@ -465,7 +465,7 @@ BrookhavenPDBParser::BrookhavenPDBParser() {
   for (const char* name : RECORD_NAMES) _translate_records[name] = code++;
 }
 
-ProteinStructure* BrookhavenPDBParser::getStructure(std::string path) const {
+std::unique_ptr<ProteinStructure> BrookhavenPDBParser::getStructure(std::string path) const {
   return getStructure(path, DefaultSelector());
 }
 
@@ -481,26 +481,29 @@ void checkFile(const fs::path& file, const std::string& path) {
 
 }  // namespace
 
-// Compression is told by the name alone, case-sensitively: "x.pdb.gz" is
-// decompressed, "x.pdb.GZ" is read as text.
-ProteinStructure* BrookhavenPDBParser::getStructure(std::string path,
-                                                    const Selector& selector) const {
+std::unique_ptr<ProteinStructure> BrookhavenPDBParser::getStructure(
+    std::string path, const Selector& selector) const {
   const fs::path file = fs::absolute(path);
   checkFile(file, path);
-  const bool compressed = file.extension().string() == ".gz";
   std::ifstream stream(file.string(), std::ios::in | std::ios::binary);
   if (!stream) throw ParserError("Failed to open file", path, 0);
-
-  Reading reading(*this, path, selector, file.stem().string());
-  if (!compressed) return reading.readAll(stream);
-  boost::iostreams::filtering_istream decompressed;
-  decompressed.push(boost::iostreams::gzip_decompressor(15, 4096));
-  decompressed.push(stream);
-  return reading.readAll(decompressed);
+  return getStructure(stream, path, selector);
 }
 
-std::map<const char*, std::string>* BrookhavenPDBParser::getMeta(std::string path) const {
-  return new std::map<const char*, std::string>{{"FILENAME", path}};
+// Compression is told by the name alone, case-sensitively: "x.pdb.gz" is
+// decompressed, "x.pdb.GZ" is read as text.
+std::unique_ptr<ProteinStructure> BrookhavenPDBParser::getStructure(
+    std::istream& input, const std::string& name, const Selector& selector) const {
+  const fs::path file(name);
+  Reading reading(*this, name, selector, file.stem().string());
+  if (file.extension().string() != ".gz") return reading.readAll(input);
+  return reading.readAll(*decompressing(input));
+}
+
+std::unique_ptr<std::map<const char*, std::string>> BrookhavenPDBParser::getMeta(
+    std::string path) const {
+  return std::make_unique<std::map<const char*, std::string>>(
+      std::map<const char*, std::string>{{"FILENAME", path}});
 }
 
 int BrookhavenPDBParser::parseRecord(std::string record) const {

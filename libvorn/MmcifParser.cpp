@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <gemmi/cif.hpp>
 #include <memory>
 #include <unordered_map>
@@ -119,7 +120,7 @@ class MmcifParser::Reading {
   Reading(const MmcifParser& parser, const std::string& name, const Selector& selector)
       : _parser(parser), _name(name), _selector(selector) {}
 
-  ProteinStructure* read(cif::Block& block);
+  std::unique_ptr<ProteinStructure> read(cif::Block& block);
 
  private:
   // One model as it is being built: its chains in order of first sight,
@@ -145,7 +146,7 @@ class MmcifParser::Reading {
   void readSecondaryStructure(cif::Block& block, const std::string& category);
   Residue& residueFor(const std::string& model, const std::string& chain,
                       const std::string& residue, const std::string& residue_name);
-  ProteinStructure* assemble();
+  std::unique_ptr<ProteinStructure> assemble();
 
   const MmcifParser& _parser;
   const std::string& _name;
@@ -159,9 +160,9 @@ class MmcifParser::Reading {
   std::string _lastModel, _lastChain, _lastResidueKey;
 };
 
-ProteinStructure* MmcifParser::Reading::read(cif::Block& block) {
+std::unique_ptr<ProteinStructure> MmcifParser::Reading::read(cif::Block& block) {
   std::string identifier = cif::as_string(block.find_value("_entry.id"));
-  _structure.reset(new ProteinStructure(identifier.empty() ? block.name : identifier));
+  _structure = std::make_unique<ProteinStructure>(identifier.empty() ? block.name : identifier);
   _structure->appendDescription(cif::as_string(block.find_value("_struct.title")));
   readSecondaryStructure(block, "_struct_conf.");
   readSecondaryStructure(block, "_struct_sheet_range.");
@@ -335,7 +336,7 @@ void MmcifParser::Reading::readSecondaryStructure(cif::Block& block, const std::
 // The tree is put together once every row is read, asking the selector at
 // each level, so that a chain or residue met again further down the table
 // (after the ligands of another chain, say) is one object, not two.
-ProteinStructure* MmcifParser::Reading::assemble() {
+std::unique_ptr<ProteinStructure> MmcifParser::Reading::assemble() {
   for (ModelBuild& modelBuild : _models) {
     for (ChainBuild& chainBuild : modelBuild.chains) {
       for (auto& residue : chainBuild.residues) {
@@ -353,27 +354,32 @@ ProteinStructure* MmcifParser::Reading::assemble() {
       _structure->addModel(modelBuild.model);
     }
   }
-  return _structure.release();
+  return std::move(_structure);
 }
 
-ProteinStructure* MmcifParser::getStructure(std::string path) const {
+std::unique_ptr<ProteinStructure> MmcifParser::getStructure(std::string path) const {
   return getStructure(path, DefaultSelector());
 }
 
-ProteinStructure* MmcifParser::getStructure(std::string path, const Selector& selector) const {
+std::unique_ptr<ProteinStructure> MmcifParser::getStructure(std::string path,
+                                                            const Selector& selector) const {
   namespace fs = boost::filesystem;
   const fs::path file = fs::absolute(path);
   if (!fs::exists(file)) throw ParserError("File does not exist", path, 0);
   if (!fs::is_regular_file(file)) throw ParserError("File is not a regular file", path, 0);
   if (fs::file_size(file) == 0) throw ParserError("File is empty", path, 0);
-  return readText(readDecompressed(path), path, selector);
+  std::ifstream stream(path, std::ios::in | std::ios::binary);
+  if (!stream) throw ParserError("Failed to open file", path, 0);
+  return getStructure(stream, path, selector);
 }
 
 // The syntax errors of the CIF parser name the line (counted here from
 // zero, as the PDB reader counts); the errors found in the values name the
 // row of the table.
-ProteinStructure* MmcifParser::readText(const std::string& text, const std::string& name,
-                                        const Selector& selector) const {
+std::unique_ptr<ProteinStructure> MmcifParser::getStructure(std::istream& input,
+                                                            const std::string& name,
+                                                            const Selector& selector) const {
+  const std::string text = readDecompressed(input, name);
   cif::Document document;
   try {
     document = cif::read_memory(text.data(), text.size(), name.c_str());
@@ -393,8 +399,9 @@ ProteinStructure* MmcifParser::readText(const std::string& text, const std::stri
   }
 }
 
-std::map<const char*, std::string>* MmcifParser::getMeta(std::string path) const {
-  return new std::map<const char*, std::string>{{"FILENAME", path}};
+std::unique_ptr<std::map<const char*, std::string>> MmcifParser::getMeta(std::string path) const {
+  return std::make_unique<std::map<const char*, std::string>>(
+      std::map<const char*, std::string>{{"FILENAME", path}});
 }
 
 }  // namespace vorn

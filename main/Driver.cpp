@@ -120,13 +120,9 @@ std::shared_ptr<vorn::Model> chooseChains(const vorn::ProteinStructure& structur
 std::unique_ptr<vorn::ProteinStructure> readStructureFile(const std::string& path,
                                                           vorn::StructureFormat format) {
   if (format == vorn::StructureFormat::MMCIF) {
-    vorn::MmcifParser parser;
-    return std::unique_ptr<vorn::ProteinStructure>(
-        parser.getStructure(path, vorn::DefaultSelector()));
+    return vorn::MmcifParser().getStructure(path, vorn::DefaultSelector());
   }
-  vorn::BrookhavenPDBParser parser;
-  return std::unique_ptr<vorn::ProteinStructure>(
-      parser.getStructure(path, vorn::DefaultSelector()));
+  return vorn::BrookhavenPDBParser().getStructure(path, vorn::DefaultSelector());
 }
 
 }  // namespace
@@ -165,10 +161,10 @@ std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& paramete
   return fresh;
 }
 
-vorn::ProteinStructure* parsePDBFile(const std::string& path) {
+std::unique_ptr<vorn::ProteinStructure> parsePDBFile(const std::string& path) {
   Parameters parameters;
   parameters.pdbFile = path;
-  return readFittedStructure(parameters).release();
+  return readFittedStructure(parameters);
 }
 
 std::vector<vorn::Point<double>> getProteinCoordinates(Parameters& parameters) {
