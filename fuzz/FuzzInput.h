@@ -1,46 +1,43 @@
-#ifndef TRACEFIT_FUZZ_SCRATCHFILE_H
-#define TRACEFIT_FUZZ_SCRATCHFILE_H
+#ifndef TRACEFIT_FUZZ_FUZZINPUT_H
+#define TRACEFIT_FUZZ_FUZZINPUT_H
 
-// The fuzz targets hand their input to the reader as a file, as the tool
-// does: one scratch directory per process, one file in it per input.
+// What the fuzz targets share: the name an input is read under, the bytes
+// as a stream, and the scratch folder in which the run-road targets write.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 namespace fuzzing {
 
-// A fresh directory under /tmp, made once per process.
-inline const std::string& scratchDirectory() {
-  static const std::string directory = [] {
-    char pattern[] = "/tmp/tracefit-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
-    return std::string(pattern);
-  }();
-  return directory;
-}
-
-// Input that starts like a gzip stream (its first magic byte) is read as a
-// compressed file, everything else as plain text; so damaged and truncated
+// Input that starts like a gzip stream (its first magic byte) is read as
+// compressed, everything else as plain text; so damaged and truncated
 // compressed streams are tried as well as text.
 inline bool looksCompressed(const uint8_t* data, size_t size) { return size > 0 && data[0] == 0x1f; }
 
-// Writes the bytes to <scratch>/<stem><extension>, with ".gz" added for
-// compressed-looking input, and returns that path. A scratch file that
-// cannot be written is a broken fuzzing set-up, not a finding of the code
-// under test.
-inline std::string writeScratchFile(const std::string& stem, const uint8_t* data, size_t size,
-                                    const std::string& extension = ".pdb") {
-  const std::string path = scratchDirectory() + "/" + stem + extension +
-                           (looksCompressed(data, size) ? ".gz" : "");
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) std::abort();
-  if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-  if (std::fclose(file) != 0) std::abort();
-  return path;
+// The file name the input stands for: "input" and the extension, with ".gz"
+// added for compressed-looking input. The PDB reader tells compression by it.
+inline std::string inputName(const uint8_t* data, size_t size, const std::string& extension) {
+  return "input" + extension + (looksCompressed(data, size) ? ".gz" : "");
+}
+
+inline std::istringstream inputStream(const uint8_t* data, size_t size) {
+  return std::istringstream(std::string(reinterpret_cast<const char*>(data), size));
+}
+
+// Makes a fresh folder under /tmp with an output/ folder in it and makes it
+// the working directory, as a run expects. A folder that cannot be made is
+// a broken fuzzing set-up, not a finding of the code under test.
+inline void enterRunDirectory() {
+  char pattern[] = "/tmp/tracefit-fuzz-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) std::abort();
+  const std::string run = std::string(pattern) + "/run";
+  if (mkdir(run.c_str(), 0700) != 0 || mkdir((run + "/output").c_str(), 0700) != 0) std::abort();
+  if (chdir(run.c_str()) != 0) std::abort();
 }
 
 }  // namespace fuzzing
