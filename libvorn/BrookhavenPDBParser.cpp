@@ -12,6 +12,7 @@
 #include "libvorn/Chain.h"
 #include "libvorn/DefaultSelector.h"
 #include "libvorn/Model.h"
+#include "libvorn/Printable.h"
 #include "libvorn/Residue.h"
 #include "libvorn/StructureFormat.h"
 #include "libvorn/exceptions/ExistenceError.h"
@@ -74,23 +75,6 @@ std::string trimmed(const std::string& text) {
   while (first < end && isBlank(text[first])) first++;
   while (end > first && isBlank(text[end - 1])) end--;
   return text.substr(first, end - first);
-}
-
-// The text of an unknown record name as it may appear in a message: a file
-// that is not a structure file at all (binary data, another format) brings
-// NUL bytes, control and escape characters, which would cut the message short
-// or act on the terminal. Bytes outside printable ASCII are written "\xHH".
-std::string printable(const std::string& text) {
-  static const char* const HEX = "0123456789abcdef";
-  std::string shown;
-  for (unsigned char c : text) {
-    if (c >= 0x20 && c < 0x7f) {
-      shown += static_cast<char>(c);
-    } else {
-      shown += std::string("\\x") + HEX[c >> 4] + HEX[c & 0xf];
-    }
-  }
-  return shown;
 }
 
 // Leading blanks are skipped and trailing characters ignored; no number at
@@ -190,7 +174,9 @@ void BrookhavenPDBParser::Reading::readLine(const std::string& line) {
   if (record.empty()) return;
   switch (_parser.parseRecord(record)) {
     case -1:
-      throw ParserError("Invalid Record", printable(record), _line_number);
+      // A file that is not a structure file at all brings NUL bytes, control
+      // and escape characters where a record name should be.
+      throw ParserError("Invalid Record", printableAscii(record), _line_number);
     case HEADER_RECORD:
       readHeader(line);
       break;

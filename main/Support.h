@@ -14,11 +14,6 @@
 // the process with exit status 1: the one way the tool's own code refuses.
 [[noreturn]] void fail(const std::string& message);
 
-// The text with every control character (a newline, a carriage return, an
-// escape, ...) written as "\xHH", so that a message quoting a file name or
-// text from a file stays one line and does not act on the terminal.
-std::string printable(const std::string& text);
-
 // Opens an output file for writing. A file that cannot be opened is skipped,
 // but the first failure for each path says so once on standard output, so
 // that no result is lost without a word.
