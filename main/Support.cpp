@@ -68,11 +68,6 @@ double minimum(const std::vector<std::vector<double>>& values) {
   return smallest;
 }
 
-int sign(double x) {
-  if (std::fabs(x) <= ZERO_THRESHOLD) return 0;
-  return x > 0 ? 1 : -1;
-}
-
 double cubeRoot(double x) {
   double root = std::pow(std::fabs(x), 0.3333333333333333);
   switch (sign(x)) {

@@ -44,8 +44,12 @@ double standardDeviation(const std::vector<double>& values, double mean);
 double minimum(const std::vector<double>& values);
 double minimum(const std::vector<std::vector<double>>& values);
 
-// -1, 0 or 1, with a dead band of ZERO_THRESHOLD around zero.
-int sign(double x);
+// -1, 0 or 1, with a dead band of ZERO_THRESHOLD around zero (a NaN gives
+// -1). Inline: the bisection of the root finders asks for it at every step.
+inline int sign(double x) {
+  if (std::fabs(x) <= ZERO_THRESHOLD) return 0;
+  return x > 0 ? 1 : -1;
+}
 double cubeRoot(double x);
 
 // The Bernstein polynomial C(n, i) t^i (1 - t)^(n - i), by repeated
