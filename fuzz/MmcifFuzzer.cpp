@@ -17,8 +17,8 @@
 #include <sstream>
 #include <string>
 
-#include "fuzz/OutputText.h"
 #include "fuzz/FuzzInput.h"
+#include "fuzz/OutputText.h"
 #include "libvorn/CASelector.h"
 #include "libvorn/DefaultSelector.h"
 #include "libvorn/MmcifParser.h"

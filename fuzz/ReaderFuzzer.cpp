@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <sstream>
+#include <string>
 
 #include "fuzz/FuzzInput.h"
 #include "libvorn/BrookhavenPDBParser.h"

@@ -15,8 +15,8 @@
 #include <sstream>
 #include <string>
 
-#include "fuzz/OutputText.h"
 #include "fuzz/FuzzInput.h"
+#include "fuzz/OutputText.h"
 #include "libvorn/BrookhavenPDBParser.h"
 #include "libvorn/CASelector.h"
 #include "libvorn/DefaultSelector.h"
