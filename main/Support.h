@@ -104,27 +104,27 @@ void quicksort(std::vector<T>& values, std::vector<int>& index, int lo, int hi) 
   }
 }
 
+// Sorts the values in place and returns where each came from: position k
+// holds the input position of the k-th smallest value.
 template <typename T>
-std::vector<int> identityIndex(const std::vector<T>& values) {
+std::vector<int> sortWithIndex(std::vector<T>& values) {
   std::vector<int> index(values.size());
   for (size_t k = 0; k < values.size(); k++) index[k] = static_cast<int>(k);
+  quicksort(values, index, 0, static_cast<int>(values.size()) - 1);
   return index;
 }
 
 template <typename T>
 std::vector<T> sort(const std::vector<T>& values) {
   std::vector<T> sorted = values;
-  std::vector<int> index = identityIndex(values);
-  quicksort(sorted, index, 0, static_cast<int>(values.size()) - 1);
+  sortWithIndex(sorted);
   return sorted;
 }
 
 template <typename T>
 std::vector<int> sortedListIndex(const std::vector<T>& values) {
   std::vector<T> sorted = values;
-  std::vector<int> index = identityIndex(values);
-  quicksort(sorted, index, 0, static_cast<int>(values.size()) - 1);
-  return index;
+  return sortWithIndex(sorted);
 }
 
 // One line "x y z " per triple; silently writes nothing when the file cannot
