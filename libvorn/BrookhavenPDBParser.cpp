@@ -11,6 +11,7 @@
 #include "libvorn/Atom.h"
 #include "libvorn/Chain.h"
 #include "libvorn/DefaultSelector.h"
+#include "libvorn/FieldText.h"
 #include "libvorn/Model.h"
 #include "libvorn/Printable.h"
 #include "libvorn/Residue.h"
@@ -53,28 +54,11 @@ constexpr size_t HETATM_MINIMUM_LENGTH = 17;  // up to where the residue name st
 constexpr size_t MODEL_MINIMUM_LENGTH = 10;   // MODEL and TITLE
 constexpr size_t HEADER_IDENTIFIER_START = 62;
 
-// A coordinate of this magnitude no longer fits the eight columns of its
-// field in fixed point: the line is damaged, not a real position.
-constexpr double COORDINATE_LIMIT = 1e8;
-
 // Characters first to last (1-based, inclusive) of the line, or as many of
 // them as the line holds.
 std::string columns(const std::string& line, size_t first, size_t last) {
   if (line.size() < first) return "";
   return line.substr(first - 1, last - first + 1);
-}
-
-// The blanks of the classic locale. Testing them directly spares a locale
-// lookup per field, which made up a tenth of the reading time.
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string trimmed(const std::string& text) {
-  size_t first = 0, end = text.size();
-  while (first < end && isBlank(text[first])) first++;
-  while (end > first && isBlank(text[end - 1])) end--;
-  return text.substr(first, end - first);
 }
 
 // Leading blanks are skipped and trailing characters ignored; no number at
@@ -384,28 +368,11 @@ std::string BrookhavenPDBParser::Reading::formalCharge(const std::string& text) 
   return "";
 }
 
-namespace {
-
-// The number a field holds between optional blanks, converted by strtod or
-// strtof; false when the field holds anything else: "12.3x5" is a damaged
-// field, not 12.3.
-template <typename Number>
-bool readNumber(const std::string& field, Number (*convert)(const char*, char**),
-                Number& value) {
-  const std::string text = trimmed(field);
-  if (text.empty()) return false;
-  char* end = nullptr;
-  value = convert(text.c_str(), &end);
-  return end == text.c_str() + text.size();
-}
-
-}  // namespace
-
-// A field that is not a number, not finite or too large for its columns
-// ("nan", "inf", "1e+308") would poison every later figure.
+// A number between optional blanks that fits the field, or the line is
+// damaged.
 double BrookhavenPDBParser::Reading::toCoordinate(const std::string& text) const {
   double value = 0;
-  if (!readNumber(text, std::strtod, value) || !std::isfinite(value) || std::fabs(value) >= COORDINATE_LIMIT) {
+  if (!readCoordinate(trimmed(text), value)) {
     throw ParserError("Invalid coordinate", _path, _line_number);
   }
   return value;
@@ -418,9 +385,12 @@ double BrookhavenPDBParser::Reading::toCoordinate(const std::string& text) const
 // leave both fields blank, so a blank or missing field reads as 0.
 float BrookhavenPDBParser::Reading::toAtomFactor(const std::string& text,
                                                  const std::string& field) const {
-  if (trimmed(text).empty()) return 0;
+  const std::string number = trimmed(text);
+  if (number.empty()) return 0;
   float value = 0;
-  if (!readNumber(text, std::strtof, value) || !std::isfinite(value)) throw ParserError("Invalid " + field, _path, _line_number);
+  if (!readNumber(number, std::strtof, value) || !std::isfinite(value)) {
+    throw ParserError("Invalid " + field, _path, _line_number);
+  }
   return value;
 }
 

@@ -15,6 +15,7 @@
 #include "libvorn/Atom.h"
 #include "libvorn/Chain.h"
 #include "libvorn/DefaultSelector.h"
+#include "libvorn/FieldText.h"
 #include "libvorn/Model.h"
 #include "libvorn/Residue.h"
 #include "libvorn/StructureFormat.h"
@@ -51,19 +52,6 @@ const ColumnPair ATOM_NAME = {AUTH_ATOM, LABEL_ATOM, "atom_id"};
 const ColumnPair RESIDUE_NAME = {AUTH_COMP, LABEL_COMP, "comp_id"};
 const ColumnPair CHAIN_NAME = {AUTH_ASYM, LABEL_ASYM, "asym_id"};
 const ColumnPair SEQUENCE_NUMBER = {AUTH_SEQ, LABEL_SEQ, "seq_id"};
-
-// As in the PDB reader: a magnitude that no coordinate field can hold marks
-// damage, not a real position.
-constexpr double COORDINATE_LIMIT = 1e8;
-
-// A number between optional blanks, the whole value; false otherwise.
-template <typename Number>
-bool readNumber(const std::string& text, Number (*convert)(const char*, char**), Number& value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  value = convert(text.c_str(), &end);
-  return end == text.c_str() + text.size();
-}
 
 // mmCIF writes a formal charge as a signed integer; the tree keeps it as the
 // PDB columns do ("2+"), and no charge at all for zero.
@@ -234,8 +222,7 @@ std::string MmcifParser::Reading::value(cif::Table::Row& row, const ColumnPair& 
 double MmcifParser::Reading::coordinate(cif::Table::Row& row, Column column,
                                         size_t index) const {
   double number = 0;
-  if (!readNumber(value(row, column), std::strtod, number) || !std::isfinite(number) ||
-      std::fabs(number) >= COORDINATE_LIMIT) {
+  if (!readCoordinate(value(row, column), number)) {
     throw ParserError("Invalid coordinate " + rowText(index), _name);
   }
   return number;

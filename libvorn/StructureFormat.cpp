@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "libvorn/FieldText.h"
 #include "libvorn/exceptions/ParserError.h"
 
 namespace vorn {
@@ -19,10 +20,6 @@ constexpr std::streamsize FIRST_LINE_LIMIT = 1 << 16;
 
 bool isGzipMagic(char first, char second) {
   return static_cast<unsigned char>(first) == 0x1f && static_cast<unsigned char>(second) == 0x8b;
-}
-
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 // The first line that is neither blank nor a comment, without its leading
