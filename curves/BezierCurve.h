@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "curves/Polynomial.h"
+#include "libvorn/Geometry.h"
 #include "libvorn/Plane.h"
 #include "libvorn/Point.h"
 #include "libvorn/Vector.h"
@@ -214,7 +215,7 @@ class BezierCurve {
                    const vorn::Vector<T>& v) const {
     if (v.size() != 3) {
       vorn::Plane<T> plane(Q, v, tangentVector(t));
-      return static_cast<int>(plane.orientation(P)) * distance(P, Q);
+      return static_cast<int>(plane.orientation(P)) * vorn::geometry::distance(P, Q);
     }
     vorn::Point<T> direction;
     if (!derivativeDirection(t, direction)) {
@@ -246,7 +247,7 @@ class BezierCurve {
     } else if (side < 0) {
       face = -1;
     }
-    return face * distance(P, Q);
+    return face * vorn::geometry::distance(P, Q);
   }
 
  private:
@@ -331,13 +332,6 @@ class BezierCurve {
     return p.z();
   }
 
-  static T distance(const vorn::Point<T>& a, const vorn::Point<T>& b) {
-    T dx = a.x() - b.x();
-    T dy = a.y() - b.y();
-    T dz = a.z() - b.z();
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-  }
-
   // The coefficients of (B(t) - P) . B'(t), whose roots are the parameters
   // of the curve points nearest to and farthest from P.
   // With A = P0 - 2 P1 + P2 and B = P1 - P0, C = P0 - P for a quadratic:
@@ -392,7 +386,7 @@ class BezierCurve {
     for (T t : candidates) {
       if (anyInRange && !(t >= 0 && t <= 1)) continue;
       vorn::Point<T> onCurve = getPoint(t);
-      T d = distance(reference, onCurve);
+      T d = vorn::geometry::distance(reference, onCurve);
       if (!found || d < bestDistance) {
         best = t;
         bestDistance = d;

@@ -41,21 +41,15 @@ class Polynomial {
   // Refuses an empty list and, from degree 1 up, a top coefficient within
   // 2^-52 of zero: such a list is a caller's fault and ends the program.
   // Root finding on computed coefficients goes through
-  // withoutNegligibleTop first, so it never lands here.
+  // dropNegligibleTop first, so it never lands here.
   explicit Polynomial(const std::vector<T>& c) : Polynomial(NumberList(c), Checked()) {}
 
   // The same from a list of the internal kind.
   static Polynomial fromList(const NumberList& c) { return Polynomial(c, Checked()); }
 
-  // The list without its trailing entries of magnitude at most 2^-52 (it may
+  // Drops the trailing entries of magnitude at most 2^-52 (the list may
   // become empty). A polynomial built from computed coefficients whose top
   // terms vanish up to rounding is of lower degree in truth.
-  static std::vector<T> withoutNegligibleTop(std::vector<T> c) {
-    while (!c.empty() && std::fabs(c.back()) <= ZERO_THRESHOLD) c.pop_back();
-    return c;
-  }
-
-  // withoutNegligibleTop in place.
   static void dropNegligibleTop(NumberList& c) {
     while (!c.empty() && std::fabs(c.back()) <= ZERO_THRESHOLD) c.pop_back();
   }
@@ -145,34 +139,18 @@ class Polynomial {
   // This polynomial, its derivative, then the negated remainders of
   // successive divisions until a constant or a vanishing remainder.
   std::vector<Polynomial> sturmSequence() const {
-    std::vector<Polynomial> sequence;
-    forEachSturmMember([&sequence](const Polynomial& member) { sequence.push_back(member); });
+    std::vector<Polynomial> sequence = {*this};
+    forEachSturmMember(originalCoefficients.data(), coefficients.data(), degree,
+                       [&sequence](int memberDegree, const T* member) {
+                         sequence.push_back(fromList(NumberList(member, member + memberDegree + 1)));
+                       });
     return sequence;
   }
 
   // Sturm's theorem on the whole real line: the sign changes of the
   // sequence at minus infinity less those at plus infinity.
   int countDistinctRealRoots() const {
-    if (degree >= 1 && degree < MAXIMUM_SHORT_DEGREE) {
-      return sturmCount(originalCoefficients.data(), coefficients.data(), degree);
-    }
-    int changesAtMinusInfinity = 0;
-    int changesAtPlusInfinity = 0;
-    bool first = true;
-    int previousAtPlus = 0;
-    int previousAtMinus = 0;
-    forEachSturmMember([&](const Polynomial& member) {
-      int atPlus = signAtPlusInfinity(member);
-      int atMinus = signAtMinusInfinity(member);
-      if (!first) {
-        if (previousAtPlus != atPlus) changesAtPlusInfinity++;
-        if (previousAtMinus != atMinus) changesAtMinusInfinity++;
-      }
-      first = false;
-      previousAtPlus = atPlus;
-      previousAtMinus = atMinus;
-    });
-    return changesAtMinusInfinity - changesAtPlusInfinity;
+    return sturmCount(originalCoefficients.data(), coefficients.data(), degree);
   }
 
   // One root by bisection on [-bound, bound], keeping the lower half on a
@@ -294,15 +272,10 @@ class Polynomial {
     T x = bisect<5>(c, 5);
     result.push_back(x);
     // The quotient of the division by (t - x), as divide(1, -x) gives it
-    // (its division of every entry by 1 changes nothing).
-    T quotient[5];
-    T carry = c[5];
-    quotient[4] = carry;
-    for (int i = 4; i >= 1; i--) {
-      carry = x * carry + c[i];
-      quotient[i - 1] = carry;
-    }
-    quarticRoots(quotient, result);
+    // (its division of every entry by 1 changes nothing), from entry 1 on.
+    T r[6];
+    syntheticDivision(c, 6, x, r);
+    quarticRoots(r + 1, result);
   }
 
   // Whether the Sturm count of the quintic is 1.
@@ -404,7 +377,7 @@ class Polynomial {
     if (std::fabs(valueOf<Degree>(c, degree, bound)) < ZERO_THRESHOLD) return bound;
     T hi = bound;
     T x = 0;
-    int signAtLo = signOf(valueAtLo);
+    int signAtLo = sign(valueAtLo);
     // Each round takes LOOKAHEAD steps. Every iterate is (lo + hi) / 2 of
     // the bracket at its step, so all the iterates that may follow x within
     // the round are known before any sign is: their values are computed
@@ -433,7 +406,7 @@ class Polynomial {
       for (int step = 1; step <= LOOKAHEAD; step++) {
         const T f = values[node];
         if (std::fabs(f) < ZERO_THRESHOLD) return x;
-        const bool rising = signAtLo == signOf(f);
+        const bool rising = signAtLo == sign(f);
         lo = choose(rising, x, lo);
         hi = choose(rising, hi, x);
         T next;
@@ -482,7 +455,7 @@ class Polynomial {
     T D = R * R - Q * Q * Q;
     if (!(D < 0)) {
       T S = std::sqrt(D);
-      T U = -signOf(R) * static_cast<T>(cubeRoot(static_cast<double>(S + std::fabs(R))));
+      T U = -sign(R) * static_cast<T>(cubeRoot(static_cast<double>(S + std::fabs(R))));
       T V = std::fabs(U) > ZERO_THRESHOLD ? Q / U : 0;
       roots.push_back((U + V) - A / 3);
       return;
@@ -586,8 +559,12 @@ class Polynomial {
   }
 
   static void divisionInto(const NumberList& c, T x, NumberList& r) {
-    const int n = static_cast<int>(c.size());
     r.resize(c.size());
+    syntheticDivision(c.data(), static_cast<int>(c.size()), x, r.data());
+  }
+
+  // division(c, x) of the n coefficients c into r.
+  static void syntheticDivision(const T* c, int n, T x, T* r) {
     r[n - 1] = c[n - 1];
     for (int i = n - 2; i >= 0; i--) r[i] = x * r[i + 1] + c[i];
   }
@@ -597,30 +574,18 @@ class Polynomial {
     for (T& entry : r) entry /= a;
   }
 
+  // Long division of the original coefficients by d's: the remainder in
+  // entries 0 to m - 1, the quotient from entry m on (m = d's degree).
   void divideInto(const Polynomial& d, NumberList& r) const {
-    const NumberList& a = originalCoefficients;
-    const NumberList& b = d.originalCoefficients;
-    const int n = degree;
-    const int m = d.degree;
-    NumberList q(n - m + 1, T(0));
-    q[n - m] = a[n] / b[m];
-    for (int k = n - m - 1; k >= 0; k--) {
-      T sum = 0;
-      for (int j = k + 1; j <= std::min(n - m, k + m); j++) sum += q[j] * b[m + k - j];
-      q[k] = (a[m + k] - sum) / b[m];
-    }
-    r.assign(n + 1, T(0));
-    for (int i = 0; i < m; i++) {
-      T sum = 0;
-      for (int k = 0; k <= std::min(i, n - m); k++) sum += q[k] * b[i - k];
-      r[i] = a[i] - sum;
-    }
-    for (int k = 0; k <= n - m; k++) r[m + k] = q[k];
+    r.assign(degree + 1, T(0));
+    longDivision(originalCoefficients.data(), degree, d.originalCoefficients.data(), d.degree,
+                 r.data() + d.degree, r.data());
   }
 
-  // The negated remainder of a (degree n) divided by b (degree m) into next,
-  // by the long division of divideInto; q receives the quotient.
-  static inline void negatedRemainder(const T* a, int n, const T* b, int m, T* q, T* next) {
+  // a (degree n) divided by b (degree m <= n): the quotient, constant term
+  // first, into q (n - m + 1 entries), the remainder into remainder (m
+  // entries).
+  static inline void longDivision(const T* a, int n, const T* b, int m, T* q, T* remainder) {
     q[n - m] = a[n] / b[m];
     for (int k = n - m - 1; k >= 0; k--) {
       T sum = 0;
@@ -630,72 +595,100 @@ class Polynomial {
     for (int i = 0; i < m; i++) {
       T sum = 0;
       for (int k = 0; k <= std::min(i, n - m); k++) sum += q[k] * b[i - k];
-      next[i] = -(a[i] - sum);
+      remainder[i] = a[i] - sum;
     }
   }
 
-  // negatedRemainder with the degrees of a quintic's sequence spelled out
+  // longDivision with the degrees of a quintic's Sturm sequence spelled out
   // (each member one degree below the last, as nearly always), so that the
   // compiler unrolls the division of each step; other degrees take the loops.
-  static void negatedRemainderOf(const T* a, int n, const T* b, int m, T* q, T* next) {
+  static void longDivisionOf(const T* a, int n, const T* b, int m, T* q, T* remainder) {
     if (n == m + 1) {
       switch (m) {
         case 4:
-          return negatedRemainder(a, 5, b, 4, q, next);
+          return longDivision(a, 5, b, 4, q, remainder);
         case 3:
-          return negatedRemainder(a, 4, b, 3, q, next);
+          return longDivision(a, 4, b, 3, q, remainder);
         case 2:
-          return negatedRemainder(a, 3, b, 2, q, next);
+          return longDivision(a, 3, b, 2, q, remainder);
         case 1:
-          return negatedRemainder(a, 2, b, 1, q, next);
+          return longDivision(a, 2, b, 1, q, remainder);
         default:
           break;
       }
     }
-    negatedRemainder(a, n, b, m, q, next);
+    longDivision(a, n, b, m, q, remainder);
   }
 
-  // Degrees below this have their Sturm count taken on plain arrays.
+  // Sturm sequences up to this degree are built in arrays on the stack.
   static constexpr int MAXIMUM_SHORT_DEGREE = 8;
 
-  // countDistinctRealRoots for degrees 1 to 7: the members of the sequence
-  // are built in two arrays by the very operations of forEachSturmMember
-  // (the derivative from the working coefficients, the long division of
-  // divideInto on the original ones) and only their signs at infinity are
-  // kept, so that no polynomial is built or copied.
+  // countDistinctRealRoots of the polynomial with these original and working
+  // coefficients: only the signs at infinity of the members are kept, so
+  // that no polynomial is built or copied. The polynomial's own sign is
+  // that of its top working coefficient.
   static int sturmCount(const T* originalCoefficients, const T* coefficients, int degree) {
+    int changesAtMinusInfinity = 0;
+    int changesAtPlusInfinity = 0;
+    int previousAtPlus = sign(coefficients[degree]);
+    int previousAtMinus = degree % 2 == 0 ? previousAtPlus : -previousAtPlus;
+    forEachSturmMember(originalCoefficients, coefficients, degree,
+                       [&](int memberDegree, const T* member) {
+                         int atPlus = sign(member[memberDegree]);
+                         int atMinus = memberDegree % 2 == 0 ? atPlus : -atPlus;
+                         if (previousAtPlus != atPlus) changesAtPlusInfinity++;
+                         if (previousAtMinus != atMinus) changesAtMinusInfinity++;
+                         previousAtPlus = atPlus;
+                         previousAtMinus = atMinus;
+                       });
+    return changesAtMinusInfinity - changesAtPlusInfinity;
+  }
+
+  // Calls visit(degree, coefficients) for each member of the Sturm sequence
+  // after the polynomial itself, in order: its derivative (from the working
+  // coefficients), then the negated remainders of successive long divisions
+  // (the first of the original coefficients) until a constant or a
+  // vanishing remainder. Trailing entries of magnitude up to 2^-52 are
+  // dropped from each remainder.
+  template <class Visit>
+  static void forEachSturmMember(const T* originalCoefficients, const T* coefficients, int degree,
+                                 Visit visit) {
+    if (degree < MAXIMUM_SHORT_DEGREE) {
+      T buffers[4][MAXIMUM_SHORT_DEGREE] = {};
+      sturmMembers(originalCoefficients, coefficients, degree, buffers, visit);
+    } else {
+      std::vector<T> storage(4 * static_cast<size_t>(degree + 1), T(0));
+      T* buffers[4] = {&storage[0], &storage[degree + 1], &storage[2 * (degree + 1)],
+                       &storage[3 * (degree + 1)]};
+      sturmMembers(originalCoefficients, coefficients, degree, buffers, visit);
+    }
+  }
+
+  // forEachSturmMember on four buffers of at least degree + 1 entries each.
+  template <class Buffers, class Visit>
+  static void sturmMembers(const T* originalCoefficients, const T* coefficients, int degree,
+                           Buffers& buffers, Visit visit) {
     // Three buffers take turns as the dividend, the divisor and the next
-    // member, so that no member is copied.
-    T buffers[3][MAXIMUM_SHORT_DEGREE] = {};
-    T q[MAXIMUM_SHORT_DEGREE] = {};
+    // member, so that no member is copied; the fourth takes the quotients.
     T* a = buffers[0];
     T* b = buffers[1];
     T* next = buffers[2];
+    T* q = buffers[3];
     int n = degree;
     for (int i = 0; i <= n; i++) a[i] = originalCoefficients[i];
-    int m = n - 1;
+    // The derivative of a constant is the constant 0.
+    int m = std::max(n - 1, 0);
+    b[0] = 0;
     for (int i = 1; i <= n; i++) b[i - 1] = static_cast<T>(i) * coefficients[i];
     // The derivative passes the same test as any new polynomial.
     if (m >= 1 && std::fabs(b[m]) <= ZERO_THRESHOLD) {
       fail("Error: coefficient of the highest order term is zero.\n");
     }
-
-    int changesAtMinusInfinity = 0;
-    int changesAtPlusInfinity = 0;
-    int previousAtPlus = signOf(coefficients[n]);
-    int previousAtMinus = n % 2 == 0 ? previousAtPlus : -previousAtPlus;
-    auto count = [&](int memberDegree, T top) {
-      int atPlus = signOf(top);
-      int atMinus = memberDegree % 2 == 0 ? atPlus : -atPlus;
-      if (previousAtPlus != atPlus) changesAtPlusInfinity++;
-      if (previousAtMinus != atMinus) changesAtMinusInfinity++;
-      previousAtPlus = atPlus;
-      previousAtMinus = atMinus;
-    };
-    count(m, b[m]);
+    visit(m, b);
 
     while (true) {
-      negatedRemainderOf(a, n, b, m, q, next);
+      longDivisionOf(a, n, b, m, q, next);
+      for (int i = 0; i < m; i++) next[i] = -next[i];
       int size = m;
       while (size > 0 && std::fabs(next[size - 1]) <= ZERO_THRESHOLD) size--;
       if (size == 0) break;
@@ -705,49 +698,9 @@ class Polynomial {
       b = next;
       next = spent;
       m = size - 1;
-      count(m, b[m]);
+      visit(m, b);
       if (size == 1) break;
     }
-    return changesAtMinusInfinity - changesAtPlusInfinity;
-  }
-
-  // Calls visit for each member of the Sturm sequence in order: this
-  // polynomial, its derivative, then the negated remainders of successive
-  // divisions until a constant or a vanishing remainder.
-  template <class Visit>
-  void forEachSturmMember(Visit visit) const {
-    Polynomial p(*this);
-    Polynomial d = derivative();
-    visit(p);
-    visit(d);
-    NumberList r;
-    NumberList next;
-    while (true) {
-      p.divideInto(d, r);
-      next.assign(d.degree, T(0));
-      for (int i = 0; i < d.degree; i++) next[i] = -r[i];
-      dropNegligibleTop(next);
-      if (next.empty()) break;
-      p = d;
-      d = fromList(next);
-      visit(d);
-      if (next.size() == 1) break;
-    }
-  }
-
-  // sign() of the numeric helpers, inline: the bisection asks for it at
-  // every step.
-  static int signOf(T x) {
-    double value = static_cast<double>(x);
-    if (std::fabs(value) <= ZERO_THRESHOLD) return 0;
-    return value > 0 ? 1 : -1;
-  }
-
-  static int signAtPlusInfinity(const Polynomial& p) { return signOf(p.coefficients[p.degree]); }
-
-  static int signAtMinusInfinity(const Polynomial& p) {
-    int s = signOf(p.coefficients[p.degree]);
-    return p.degree % 2 == 0 ? s : -s;
   }
 
   static bool isNegligible(const Complex<T>& z) {

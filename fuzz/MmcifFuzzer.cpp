@@ -1,6 +1,6 @@
 // Coverage-guided fuzzing of the PDBx/mmCIF reader and of the run road
-// behind it. Any byte string, read as mmCIF text (from memory) or, when it
-// starts like a gzip stream, as a compressed file, gives a structure or a
+// behind it. Any byte string, read from memory as mmCIF text, plain or
+// gzip-compressed, gives a structure or a
 // library error (vorn::Error); never another exception, a crash, a hang, a
 // leak or an undefined operation. A structure the driver would fit (a
 // default model of 2 to 80 C-alpha atoms) is then oriented, priced,
@@ -9,18 +9,16 @@
 // rebuilt structure must read back through the same reader with every
 // C-alpha atom of the trace.
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 
+#include "fuzz/FuzzInput.h"
 #include "fuzz/OutputText.h"
-#include "fuzz/ScratchFile.h"
 #include "libvorn/CASelector.h"
 #include "libvorn/DefaultSelector.h"
 #include "libvorn/MmcifParser.h"
@@ -50,19 +48,13 @@ const char* const SCRIPT = "output/input.pml";
   std::abort();
 }
 
-// The structure as the driver reads it (a compressed file through the
-// file road), or null for what the reader refuses.
-std::unique_ptr<vorn::ProteinStructure> read(const std::string& path, const uint8_t* data,
+// The structure as the driver reads it, or null for what the reader
+// refuses.
+std::unique_ptr<vorn::ProteinStructure> read(const std::string& name, const uint8_t* data,
                                              size_t size) {
-  vorn::MmcifParser parser;
+  std::istringstream input = fuzzing::inputStream(data, size);
   try {
-    if (fuzzing::looksCompressed(data, size)) {
-      return std::unique_ptr<vorn::ProteinStructure>(
-          parser.getStructure(path, vorn::DefaultSelector()));
-    }
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    return std::unique_ptr<vorn::ProteinStructure>(
-        parser.readText(text, path, vorn::DefaultSelector()));
+    return vorn::MmcifParser().getStructure(input, name, vorn::DefaultSelector());
   } catch (const vorn::Error&) {
     return nullptr;  // a refusal naming the file: the expected end of bad input
   }
@@ -93,9 +85,9 @@ std::unique_ptr<vorn::ProteinStructure> traceOf(vorn::ProteinStructure& parsed) 
   return fresh;
 }
 
-void fit(vorn::ProteinStructure& trace, const std::string& path) {
+void fit(vorn::ProteinStructure& trace, const std::string& name) {
   Parameters parameters;
-  parameters.pdbFile = path;
+  parameters.pdbFile = name;
   parameters.maxDegree = 3;
   parameters.controlPoints = {0, 1, 2};
   parameters.controlString = "012";
@@ -113,8 +105,9 @@ void checkRebuilt(size_t traceAtoms) {
   const std::string content = fuzzing::readFile(REBUILT);
   if (content.empty()) finding(std::string(REBUILT) + " not written");
   std::unique_ptr<vorn::ProteinStructure> back;
+  std::istringstream input(content);
   try {
-    back.reset(vorn::MmcifParser().readText(content, REBUILT, vorn::DefaultSelector()));
+    back = vorn::MmcifParser().getStructure(input, REBUILT, vorn::DefaultSelector());
   } catch (const vorn::Error& error) {
     finding(std::string(REBUILT) + " does not read back: " + error.what());
   }
@@ -147,20 +140,18 @@ void checkOutputs(size_t traceAtoms, bool inputNamesNonFinite) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const std::string run = fuzzing::scratchDirectory() + "/run";
-  if (mkdir(run.c_str(), 0700) != 0 || mkdir((run + "/output").c_str(), 0700) != 0) std::abort();
-  if (chdir(run.c_str()) != 0) std::abort();
+  fuzzing::enterRunDirectory();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = fuzzing::writeScratchFile("input", data, size, ".cif");
-  std::unique_ptr<vorn::ProteinStructure> parsed = read(path, data, size);
+  const std::string name = fuzzing::inputName(data, size, ".cif");
+  std::unique_ptr<vorn::ProteinStructure> parsed = read(name, data, size);
   if (!parsed) return 0;
   std::unique_ptr<vorn::ProteinStructure> trace = traceOf(*parsed);
   if (!trace) return 0;
   const size_t atoms = trace->getDefaultModel().getNumberOfAtoms();
-  fit(*trace, path);
+  fit(*trace, name);
   const std::string input = fuzzing::lowercase(data, size);
   checkOutputs(atoms, input.find("nan") != std::string::npos ||
                           input.find("inf") != std::string::npos);

@@ -1,14 +1,15 @@
-// Coverage-guided fuzzing of the structure reader: any byte string, read as a
-// plain or a gzip-compressed structure file, either gives a structure or a
+// Coverage-guided fuzzing of the structure reader: any byte string, read from
+// memory as a plain or a gzip-compressed structure file, either gives a structure or a
 // library error (vorn::Error); never another exception, a crash, a hang, a
 // leak or an undefined operation. The structure read is then walked as the
 // run's first step walks it: C-alpha selection, default model, atom lines.
 
 #include <cstdint>
 #include <memory>
+#include <sstream>
 #include <string>
 
-#include "fuzz/ScratchFile.h"
+#include "fuzz/FuzzInput.h"
 #include "libvorn/BrookhavenPDBParser.h"
 #include "libvorn/CASelector.h"
 #include "libvorn/DefaultSelector.h"
@@ -31,11 +32,11 @@ void walk(vorn::ProteinStructure& structure) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = fuzzing::writeScratchFile("input", data, size);
-  vorn::BrookhavenPDBParser parser;
+  std::istringstream input = fuzzing::inputStream(data, size);
   std::unique_ptr<vorn::ProteinStructure> structure;
   try {
-    structure.reset(parser.getStructure(path, vorn::DefaultSelector()));
+    structure = vorn::BrookhavenPDBParser().getStructure(
+        input, fuzzing::inputName(data, size, ".pdb"), vorn::DefaultSelector());
   } catch (const vorn::Error&) {
     return 0;  // a refusal naming the file: the expected end of bad input
   }

@@ -7,20 +7,16 @@
 // reach one of the tool's own fatal exits (libFuzzer reports an exit during
 // an input as a finding).
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <istream>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "fuzz/FuzzInput.h"
 #include "fuzz/OutputText.h"
-#include "fuzz/ScratchFile.h"
 #include "libvorn/BrookhavenPDBParser.h"
 #include "libvorn/CASelector.h"
 #include "libvorn/DefaultSelector.h"
@@ -66,11 +62,10 @@ std::string atomRecordNumbers(const std::string& content) {
 // C-alpha selection, in a fresh structure. Null for what the driver refuses
 // (a reader error, no model, fewer than two C-alpha atoms) and for traces
 // beyond the size cap.
-std::unique_ptr<vorn::ProteinStructure> readTrace(const std::string& path) {
-  vorn::BrookhavenPDBParser parser;
+std::unique_ptr<vorn::ProteinStructure> readTrace(std::istream& input, const std::string& name) {
   std::unique_ptr<vorn::ProteinStructure> parsed;
   try {
-    parsed.reset(parser.getStructure(path, vorn::DefaultSelector()));
+    parsed = vorn::BrookhavenPDBParser().getStructure(input, name, vorn::DefaultSelector());
   } catch (const vorn::Error&) {
     return nullptr;
   }
@@ -102,19 +97,18 @@ void checkOutputs(bool inputNamesNonFinite) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const std::string run = fuzzing::scratchDirectory() + "/run";
-  if (mkdir(run.c_str(), 0700) != 0 || mkdir((run + "/output").c_str(), 0700) != 0) std::abort();
-  if (chdir(run.c_str()) != 0) std::abort();
+  fuzzing::enterRunDirectory();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = fuzzing::writeScratchFile("input", data, size);
-  std::unique_ptr<vorn::ProteinStructure> structure = readTrace(path);
+  const std::string name = fuzzing::inputName(data, size, ".pdb");
+  std::istringstream input = fuzzing::inputStream(data, size);
+  std::unique_ptr<vorn::ProteinStructure> structure = readTrace(input, name);
   if (!structure) return 0;
 
   Parameters parameters;
-  parameters.pdbFile = path;
+  parameters.pdbFile = name;
   parameters.maxDegree = 3;
   parameters.controlPoints = {0, 1, 2};
   parameters.controlString = "012";

@@ -2,7 +2,6 @@
 
 #include <boost/filesystem.hpp>
 #include <boost/iostreams/filter/gzip.hpp>
-#include <boost/iostreams/filtering_stream.hpp>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -12,8 +11,11 @@
 #include "libvorn/Atom.h"
 #include "libvorn/Chain.h"
 #include "libvorn/DefaultSelector.h"
+#include "libvorn/FieldText.h"
 #include "libvorn/Model.h"
+#include "libvorn/Printable.h"
 #include "libvorn/Residue.h"
+#include "libvorn/StructureFormat.h"
 #include "libvorn/exceptions/ExistenceError.h"
 #include "libvorn/exceptions/ParserError.h"
 
@@ -52,45 +54,11 @@ constexpr size_t HETATM_MINIMUM_LENGTH = 17;  // up to where the residue name st
 constexpr size_t MODEL_MINIMUM_LENGTH = 10;   // MODEL and TITLE
 constexpr size_t HEADER_IDENTIFIER_START = 62;
 
-// A coordinate of this magnitude no longer fits the eight columns of its
-// field in fixed point: the line is damaged, not a real position.
-constexpr double COORDINATE_LIMIT = 1e8;
-
 // Characters first to last (1-based, inclusive) of the line, or as many of
 // them as the line holds.
 std::string columns(const std::string& line, size_t first, size_t last) {
   if (line.size() < first) return "";
   return line.substr(first - 1, last - first + 1);
-}
-
-// The blanks of the classic locale. Testing them directly spares a locale
-// lookup per field, which made up a tenth of the reading time.
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string trimmed(const std::string& text) {
-  size_t first = 0, end = text.size();
-  while (first < end && isBlank(text[first])) first++;
-  while (end > first && isBlank(text[end - 1])) end--;
-  return text.substr(first, end - first);
-}
-
-// The text of an unknown record name as it may appear in a message: a file
-// that is not a structure file at all (binary data, another format) brings
-// NUL bytes, control and escape characters, which would cut the message short
-// or act on the terminal. Bytes outside printable ASCII are written "\xHH".
-std::string printable(const std::string& text) {
-  static const char* const HEX = "0123456789abcdef";
-  std::string shown;
-  for (unsigned char c : text) {
-    if (c >= 0x20 && c < 0x7f) {
-      shown += static_cast<char>(c);
-    } else {
-      shown += std::string("\\x") + HEX[c >> 4] + HEX[c & 0xf];
-    }
-  }
-  return shown;
 }
 
 // Leading blanks are skipped and trailing characters ignored; no number at
@@ -122,10 +90,10 @@ class BrookhavenPDBParser::Reading {
       : _parser(parser),
         _path(path),
         _selector(selector),
-        _structure(new ProteinStructure(identifier)),
+        _structure(std::make_unique<ProteinStructure>(identifier)),
         _line_number(0) {}
 
-  ProteinStructure* readAll(std::istream& input);
+  std::unique_ptr<ProteinStructure> readAll(std::istream& input);
 
  private:
   void readLine(const std::string& line);
@@ -164,7 +132,7 @@ class BrookhavenPDBParser::Reading {
 // A damaged compressed stream or a failing disk must not pass for the end of
 // the file: a half-read structure would be fitted as if it were whole. So the
 // stream throws on a read failure, and the failure names the line reached.
-ProteinStructure* BrookhavenPDBParser::Reading::readAll(std::istream& input) {
+std::unique_ptr<ProteinStructure> BrookhavenPDBParser::Reading::readAll(std::istream& input) {
   try {
     input.exceptions(std::ios::badbit);
     std::string line;
@@ -182,7 +150,7 @@ ProteinStructure* BrookhavenPDBParser::Reading::readAll(std::istream& input) {
   } catch (const std::ios_base::failure&) {
     throw ParserError("Failed to read file", _path, _line_number);
   }
-  return _structure.release();
+  return std::move(_structure);
 }
 
 void BrookhavenPDBParser::Reading::readLine(const std::string& line) {
@@ -190,7 +158,9 @@ void BrookhavenPDBParser::Reading::readLine(const std::string& line) {
   if (record.empty()) return;
   switch (_parser.parseRecord(record)) {
     case -1:
-      throw ParserError("Invalid Record", printable(record), _line_number);
+      // A file that is not a structure file at all brings NUL bytes, control
+      // and escape characters where a record name should be.
+      throw ParserError("Invalid Record", printableAscii(record), _line_number);
     case HEADER_RECORD:
       readHeader(line);
       break;
@@ -398,28 +368,11 @@ std::string BrookhavenPDBParser::Reading::formalCharge(const std::string& text) 
   return "";
 }
 
-namespace {
-
-// The number a field holds between optional blanks, converted by strtod or
-// strtof; false when the field holds anything else: "12.3x5" is a damaged
-// field, not 12.3.
-template <typename Number>
-bool readNumber(const std::string& field, Number (*convert)(const char*, char**),
-                Number& value) {
-  const std::string text = trimmed(field);
-  if (text.empty()) return false;
-  char* end = nullptr;
-  value = convert(text.c_str(), &end);
-  return end == text.c_str() + text.size();
-}
-
-}  // namespace
-
-// A field that is not a number, not finite or too large for its columns
-// ("nan", "inf", "1e+308") would poison every later figure.
+// A number between optional blanks that fits the field, or the line is
+// damaged.
 double BrookhavenPDBParser::Reading::toCoordinate(const std::string& text) const {
   double value = 0;
-  if (!readNumber(text, std::strtod, value) || !std::isfinite(value) || std::fabs(value) >= COORDINATE_LIMIT) {
+  if (!readCoordinate(trimmed(text), value)) {
     throw ParserError("Invalid coordinate", _path, _line_number);
   }
   return value;
@@ -432,9 +385,12 @@ double BrookhavenPDBParser::Reading::toCoordinate(const std::string& text) const
 // leave both fields blank, so a blank or missing field reads as 0.
 float BrookhavenPDBParser::Reading::toAtomFactor(const std::string& text,
                                                  const std::string& field) const {
-  if (trimmed(text).empty()) return 0;
+  const std::string number = trimmed(text);
+  if (number.empty()) return 0;
   float value = 0;
-  if (!readNumber(text, std::strtof, value) || !std::isfinite(value)) throw ParserError("Invalid " + field, _path, _line_number);
+  if (!readNumber(number, std::strtof, value) || !std::isfinite(value)) {
+    throw ParserError("Invalid " + field, _path, _line_number);
+  }
   return value;
 }
 
@@ -465,7 +421,7 @@ BrookhavenPDBParser::BrookhavenPDBParser() {
   for (const char* name : RECORD_NAMES) _translate_records[name] = code++;
 }
 
-ProteinStructure* BrookhavenPDBParser::getStructure(std::string path) const {
+std::unique_ptr<ProteinStructure> BrookhavenPDBParser::getStructure(std::string path) const {
   return getStructure(path, DefaultSelector());
 }
 
@@ -481,26 +437,29 @@ void checkFile(const fs::path& file, const std::string& path) {
 
 }  // namespace
 
-// Compression is told by the name alone, case-sensitively: "x.pdb.gz" is
-// decompressed, "x.pdb.GZ" is read as text.
-ProteinStructure* BrookhavenPDBParser::getStructure(std::string path,
-                                                    const Selector& selector) const {
+std::unique_ptr<ProteinStructure> BrookhavenPDBParser::getStructure(
+    std::string path, const Selector& selector) const {
   const fs::path file = fs::absolute(path);
   checkFile(file, path);
-  const bool compressed = file.extension().string() == ".gz";
   std::ifstream stream(file.string(), std::ios::in | std::ios::binary);
   if (!stream) throw ParserError("Failed to open file", path, 0);
-
-  Reading reading(*this, path, selector, file.stem().string());
-  if (!compressed) return reading.readAll(stream);
-  boost::iostreams::filtering_istream decompressed;
-  decompressed.push(boost::iostreams::gzip_decompressor(15, 4096));
-  decompressed.push(stream);
-  return reading.readAll(decompressed);
+  return getStructure(stream, path, selector);
 }
 
-std::map<const char*, std::string>* BrookhavenPDBParser::getMeta(std::string path) const {
-  return new std::map<const char*, std::string>{{"FILENAME", path}};
+// Compression is told by the name alone, case-sensitively: "x.pdb.gz" is
+// decompressed, "x.pdb.GZ" is read as text.
+std::unique_ptr<ProteinStructure> BrookhavenPDBParser::getStructure(
+    std::istream& input, const std::string& name, const Selector& selector) const {
+  const fs::path file(name);
+  Reading reading(*this, name, selector, file.stem().string());
+  if (file.extension().string() != ".gz") return reading.readAll(input);
+  return reading.readAll(*decompressing(input));
+}
+
+std::unique_ptr<std::map<const char*, std::string>> BrookhavenPDBParser::getMeta(
+    std::string path) const {
+  return std::make_unique<std::map<const char*, std::string>>(
+      std::map<const char*, std::string>{{"FILENAME", path}});
 }
 
 int BrookhavenPDBParser::parseRecord(std::string record) const {

@@ -1,7 +1,9 @@
 #ifndef TRACEFIT_LIBVORN_BROOKHAVENPDBPARSER_H
 #define TRACEFIT_LIBVORN_BROOKHAVENPDBPARSER_H
 
+#include <istream>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "libvorn/ProteinStructure.h"
@@ -20,12 +22,18 @@ class BrookhavenPDBParser final : public StructureParser {
  public:
   BrookhavenPDBParser();
 
-  ProteinStructure* getStructure(std::string path) const override;
+  std::unique_ptr<ProteinStructure> getStructure(std::string path) const override;
   // The selector decides, while the file is read, what enters the tree;
   // the returned tree itself carries no selection.
-  ProteinStructure* getStructure(std::string path, const Selector& selector) const override;
+  std::unique_ptr<ProteinStructure> getStructure(std::string path,
+                                                 const Selector& selector) const override;
+  // The same for text held by a stream: a name ending in ".gz" marks it
+  // compressed, and the name without its extension is the identifier unless
+  // a HEADER gives one. Failures name the name.
+  std::unique_ptr<ProteinStructure> getStructure(std::istream& input, const std::string& name,
+                                                 const Selector& selector) const override;
   // A single entry "FILENAME" -> path; the reader does not use it.
-  std::map<const char*, std::string>* getMeta(std::string path) const override;
+  std::unique_ptr<std::map<const char*, std::string>> getMeta(std::string path) const override;
 
   // The code of a (trimmed) record name, or -1 for a name not in the table.
   int parseRecord(std::string record) const;

@@ -2,7 +2,7 @@
 #define TRACEFIT_LIBVORN_GEOMETRY_H
 
 // Free geometric functions on points, lines and planes: moving a point by a
-// matrix, rotations, angles, projection and signed distances.
+// matrix, rotations, angles, projection, distances and signed distances.
 
 #include <cmath>
 #include <stdexcept>
@@ -71,6 +71,16 @@ T offsetAlong(const Point<T>& p, const Point<T>& origin, const Vector<T>& n) {
   sum += e.y() * n[1];
   sum += e.z() * n[2];
   return sum;
+}
+
+// Euclidean distance between two points, worked out on plain numbers as
+// sqrt(dx^2 + dy^2 + dz^2): the fits ask for it at every point.
+template <typename T>
+T distance(const Point<T>& a, const Point<T>& b) {
+  const T dx = a.x() - b.x();
+  const T dy = a.y() - b.y();
+  const T dz = a.z() - b.z();
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
 // Orthogonal projection of p onto the plane. A plane without a normal

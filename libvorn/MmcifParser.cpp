@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <gemmi/cif.hpp>
 #include <memory>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 #include "libvorn/Atom.h"
 #include "libvorn/Chain.h"
 #include "libvorn/DefaultSelector.h"
+#include "libvorn/FieldText.h"
 #include "libvorn/Model.h"
 #include "libvorn/Residue.h"
 #include "libvorn/StructureFormat.h"
@@ -50,19 +52,6 @@ const ColumnPair ATOM_NAME = {AUTH_ATOM, LABEL_ATOM, "atom_id"};
 const ColumnPair RESIDUE_NAME = {AUTH_COMP, LABEL_COMP, "comp_id"};
 const ColumnPair CHAIN_NAME = {AUTH_ASYM, LABEL_ASYM, "asym_id"};
 const ColumnPair SEQUENCE_NUMBER = {AUTH_SEQ, LABEL_SEQ, "seq_id"};
-
-// As in the PDB reader: a magnitude that no coordinate field can hold marks
-// damage, not a real position.
-constexpr double COORDINATE_LIMIT = 1e8;
-
-// A number between optional blanks, the whole value; false otherwise.
-template <typename Number>
-bool readNumber(const std::string& text, Number (*convert)(const char*, char**), Number& value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  value = convert(text.c_str(), &end);
-  return end == text.c_str() + text.size();
-}
 
 // mmCIF writes a formal charge as a signed integer; the tree keeps it as the
 // PDB columns do ("2+"), and no charge at all for zero.
@@ -119,7 +108,7 @@ class MmcifParser::Reading {
   Reading(const MmcifParser& parser, const std::string& name, const Selector& selector)
       : _parser(parser), _name(name), _selector(selector) {}
 
-  ProteinStructure* read(cif::Block& block);
+  std::unique_ptr<ProteinStructure> read(cif::Block& block);
 
  private:
   // One model as it is being built: its chains in order of first sight,
@@ -145,7 +134,7 @@ class MmcifParser::Reading {
   void readSecondaryStructure(cif::Block& block, const std::string& category);
   Residue& residueFor(const std::string& model, const std::string& chain,
                       const std::string& residue, const std::string& residue_name);
-  ProteinStructure* assemble();
+  std::unique_ptr<ProteinStructure> assemble();
 
   const MmcifParser& _parser;
   const std::string& _name;
@@ -159,9 +148,9 @@ class MmcifParser::Reading {
   std::string _lastModel, _lastChain, _lastResidueKey;
 };
 
-ProteinStructure* MmcifParser::Reading::read(cif::Block& block) {
+std::unique_ptr<ProteinStructure> MmcifParser::Reading::read(cif::Block& block) {
   std::string identifier = cif::as_string(block.find_value("_entry.id"));
-  _structure.reset(new ProteinStructure(identifier.empty() ? block.name : identifier));
+  _structure = std::make_unique<ProteinStructure>(identifier.empty() ? block.name : identifier);
   _structure->appendDescription(cif::as_string(block.find_value("_struct.title")));
   readSecondaryStructure(block, "_struct_conf.");
   readSecondaryStructure(block, "_struct_sheet_range.");
@@ -233,8 +222,7 @@ std::string MmcifParser::Reading::value(cif::Table::Row& row, const ColumnPair& 
 double MmcifParser::Reading::coordinate(cif::Table::Row& row, Column column,
                                         size_t index) const {
   double number = 0;
-  if (!readNumber(value(row, column), std::strtod, number) || !std::isfinite(number) ||
-      std::fabs(number) >= COORDINATE_LIMIT) {
+  if (!readCoordinate(value(row, column), number)) {
     throw ParserError("Invalid coordinate " + rowText(index), _name);
   }
   return number;
@@ -335,7 +323,7 @@ void MmcifParser::Reading::readSecondaryStructure(cif::Block& block, const std::
 // The tree is put together once every row is read, asking the selector at
 // each level, so that a chain or residue met again further down the table
 // (after the ligands of another chain, say) is one object, not two.
-ProteinStructure* MmcifParser::Reading::assemble() {
+std::unique_ptr<ProteinStructure> MmcifParser::Reading::assemble() {
   for (ModelBuild& modelBuild : _models) {
     for (ChainBuild& chainBuild : modelBuild.chains) {
       for (auto& residue : chainBuild.residues) {
@@ -353,27 +341,32 @@ ProteinStructure* MmcifParser::Reading::assemble() {
       _structure->addModel(modelBuild.model);
     }
   }
-  return _structure.release();
+  return std::move(_structure);
 }
 
-ProteinStructure* MmcifParser::getStructure(std::string path) const {
+std::unique_ptr<ProteinStructure> MmcifParser::getStructure(std::string path) const {
   return getStructure(path, DefaultSelector());
 }
 
-ProteinStructure* MmcifParser::getStructure(std::string path, const Selector& selector) const {
+std::unique_ptr<ProteinStructure> MmcifParser::getStructure(std::string path,
+                                                            const Selector& selector) const {
   namespace fs = boost::filesystem;
   const fs::path file = fs::absolute(path);
   if (!fs::exists(file)) throw ParserError("File does not exist", path, 0);
   if (!fs::is_regular_file(file)) throw ParserError("File is not a regular file", path, 0);
   if (fs::file_size(file) == 0) throw ParserError("File is empty", path, 0);
-  return readText(readDecompressed(path), path, selector);
+  std::ifstream stream(path, std::ios::in | std::ios::binary);
+  if (!stream) throw ParserError("Failed to open file", path, 0);
+  return getStructure(stream, path, selector);
 }
 
 // The syntax errors of the CIF parser name the line (counted here from
 // zero, as the PDB reader counts); the errors found in the values name the
 // row of the table.
-ProteinStructure* MmcifParser::readText(const std::string& text, const std::string& name,
-                                        const Selector& selector) const {
+std::unique_ptr<ProteinStructure> MmcifParser::getStructure(std::istream& input,
+                                                            const std::string& name,
+                                                            const Selector& selector) const {
+  const std::string text = readDecompressed(input, name);
   cif::Document document;
   try {
     document = cif::read_memory(text.data(), text.size(), name.c_str());
@@ -393,8 +386,9 @@ ProteinStructure* MmcifParser::readText(const std::string& text, const std::stri
   }
 }
 
-std::map<const char*, std::string>* MmcifParser::getMeta(std::string path) const {
-  return new std::map<const char*, std::string>{{"FILENAME", path}};
+std::unique_ptr<std::map<const char*, std::string>> MmcifParser::getMeta(std::string path) const {
+  return std::make_unique<std::map<const char*, std::string>>(
+      std::map<const char*, std::string>{{"FILENAME", path}});
 }
 
 }  // namespace vorn

@@ -1,7 +1,9 @@
 #ifndef TRACEFIT_LIBVORN_MMCIFPARSER_H
 #define TRACEFIT_LIBVORN_MMCIFPARSER_H
 
+#include <istream>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "libvorn/ProteinStructure.h"
@@ -25,17 +27,17 @@ class MmcifParser final : public StructureParser {
  public:
   MmcifParser() = default;
 
-  ProteinStructure* getStructure(std::string path) const override;
+  std::unique_ptr<ProteinStructure> getStructure(std::string path) const override;
   // The selector decides what enters the tree; the returned tree itself
   // carries no selection.
-  ProteinStructure* getStructure(std::string path, const Selector& selector) const override;
+  std::unique_ptr<ProteinStructure> getStructure(std::string path,
+                                                 const Selector& selector) const override;
+  // The same for the text a stream holds, plain or gzip-compressed (told by
+  // its content); the name stands for the file in messages.
+  std::unique_ptr<ProteinStructure> getStructure(std::istream& input, const std::string& name,
+                                                 const Selector& selector) const override;
   // A single entry "FILENAME" -> path; the reader does not use it.
-  std::map<const char*, std::string>* getMeta(std::string path) const override;
-
-  // Reads mmCIF text held in memory; the name stands for the file in
-  // messages and gives the identifier when the text names none.
-  ProteinStructure* readText(const std::string& text, const std::string& name,
-                             const Selector& selector) const;
+  std::unique_ptr<std::map<const char*, std::string>> getMeta(std::string path) const override;
 
  private:
   // The state of one reading: the tree being built and the open chain and

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "libvorn/FieldText.h"
 #include "libvorn/exceptions/ParserError.h"
 
 namespace vorn {
@@ -17,8 +18,8 @@ namespace {
 // first line is longer is no mmCIF file anyway.
 constexpr std::streamsize FIRST_LINE_LIMIT = 1 << 16;
 
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+bool isGzipMagic(char first, char second) {
+  return static_cast<unsigned char>(first) == 0x1f && static_cast<unsigned char>(second) == 0x8b;
 }
 
 // The first line that is neither blank nor a comment, without its leading
@@ -40,10 +41,7 @@ std::string firstMeaningfulLine(std::istream& input) {
 std::string firstMeaningfulLineOf(std::ifstream& file) {
   try {
     if (!startsWithGzipMagic(file)) return firstMeaningfulLine(file);
-    boost::iostreams::filtering_istream decompressed;
-    decompressed.push(boost::iostreams::gzip_decompressor(15, 4096));
-    decompressed.push(file);
-    return firstMeaningfulLine(decompressed);
+    return firstMeaningfulLine(*decompressing(file));
   } catch (const std::exception&) {
     return "";
   }
@@ -55,8 +53,7 @@ bool startsWithGzipMagic(std::istream& stream) {
   const std::istream::pos_type start = stream.tellg();
   char magic[2] = {0, 0};
   stream.read(magic, 2);
-  const bool gzip = stream.gcount() == 2 && static_cast<unsigned char>(magic[0]) == 0x1f &&
-                    static_cast<unsigned char>(magic[1]) == 0x8b;
+  const bool gzip = stream.gcount() == 2 && isGzipMagic(magic[0], magic[1]);
   stream.clear();
   stream.seekg(start);
   return gzip;
@@ -73,28 +70,33 @@ StructureFormat detectStructureFormat(const std::string& path) {
   return line.compare(0, 5, "data_") == 0 ? StructureFormat::MMCIF : StructureFormat::PDB;
 }
 
-std::string readDecompressed(const std::string& path) {
-  std::ifstream file(path, std::ios::in | std::ios::binary);
-  if (!file) throw ParserError("Failed to open file", path, 0);
-  std::ostringstream content;
+// The bytes are read before they are looked at, so that the stream need not
+// be able to go back to its start.
+std::string readDecompressed(std::istream& input, const std::string& name) {
   try {
-    if (startsWithGzipMagic(file)) {
-      boost::iostreams::filtering_istream decompressed;
-      decompressed.push(boost::iostreams::gzip_decompressor(15, 4096));
-      decompressed.push(file);
-      boost::iostreams::copy(decompressed, content);
-    } else {
-      content << file.rdbuf();
-    }
+    std::ostringstream content;
+    content << input.rdbuf();
+    if (input.bad()) throw ParserError("Failed to read file", name);
+    std::string bytes = content.str();
+    if (bytes.size() < 2 || !isGzipMagic(bytes[0], bytes[1])) return bytes;
+    std::istringstream compressed(bytes);
+    std::ostringstream decompressed;
+    boost::iostreams::copy(*decompressing(compressed), decompressed);
+    return decompressed.str();
   } catch (const boost::iostreams::gzip_error&) {
-    throw ParserError("Damaged compressed file", path);
+    throw ParserError("Damaged compressed file", name);
   } catch (const boost::iostreams::zlib_error&) {
-    throw ParserError("Damaged compressed file", path);
+    throw ParserError("Damaged compressed file", name);
   } catch (const std::ios_base::failure&) {
-    throw ParserError("Failed to read file", path);
+    throw ParserError("Failed to read file", name);
   }
-  if (file.bad()) throw ParserError("Failed to read file", path);
-  return content.str();
+}
+
+std::unique_ptr<std::istream> decompressing(std::istream& input) {
+  auto stream = std::make_unique<boost::iostreams::filtering_istream>();
+  stream->push(boost::iostreams::gzip_decompressor(15, 4096));
+  stream->push(input);
+  return stream;
 }
 
 }  // namespace vorn

@@ -2,6 +2,7 @@
 #define TRACEFIT_LIBVORN_STRUCTUREFORMAT_H
 
 #include <istream>
+#include <memory>
 #include <string>
 
 namespace vorn {
@@ -15,10 +16,15 @@ enum class StructureFormat { PDB, MMCIF };
 // PDB, whose reader reports what is wrong with it.
 StructureFormat detectStructureFormat(const std::string& path);
 
-// The whole content of a file, decompressed when it starts with the gzip
+// The whole content of the stream, decompressed when it starts with the gzip
 // magic bytes. Throws ParserError "Damaged compressed file" or "Failed to
-// read file" naming the path.
-std::string readDecompressed(const std::string& path);
+// read file" naming the name.
+std::string readDecompressed(std::istream& input, const std::string& name);
+
+// The input read through the gzip decompressor that every compressed
+// structure file is read through (window bits 15, buffer 4096 bytes). A
+// damaged stream throws boost::iostreams::gzip_error or zlib_error.
+std::unique_ptr<std::istream> decompressing(std::istream& input);
 
 // True when the stream starts with the two magic bytes of gzip; the stream
 // is left where it was.

@@ -1,7 +1,9 @@
 #ifndef TRACEFIT_LIBVORN_STRUCTUREPARSER_H
 #define TRACEFIT_LIBVORN_STRUCTUREPARSER_H
 
+#include <istream>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "libvorn/ProteinStructure.h"
@@ -15,11 +17,17 @@ class StructureParser {
  public:
   StructureParser();
 
-  // A newly allocated structure, owned by the caller.
-  virtual ProteinStructure* getStructure(std::string path) const = 0;
-  virtual ProteinStructure* getStructure(std::string path, const Selector& selector) const = 0;
-  // A newly allocated map, owned by the caller.
-  virtual std::map<const char*, std::string>* getMeta(std::string path) const = 0;
+  // The structure of the file at the path.
+  virtual std::unique_ptr<ProteinStructure> getStructure(std::string path) const = 0;
+  virtual std::unique_ptr<ProteinStructure> getStructure(std::string path,
+                                                         const Selector& selector) const = 0;
+  virtual std::unique_ptr<std::map<const char*, std::string>> getMeta(std::string path) const = 0;
+  // The structure of the text the stream holds, read to its end; the name
+  // stands for the file in messages and wherever a reader takes anything from
+  // a file's name.
+  virtual std::unique_ptr<ProteinStructure> getStructure(std::istream& input,
+                                                         const std::string& name,
+                                                         const Selector& selector) const = 0;
 
  protected:
   // Readers are never destroyed through this base, so the destructor is not

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "main/Support.h"
+#include "libvorn/Printable.h"
 
 namespace po = boost::program_options;
 
@@ -108,7 +108,7 @@ void readExtendedOptions(const po::variables_map& values, Parameters& parameters
     parameters.outputs.clear();
     for (const std::string& name : commaList(values["outputs"].as<std::string>())) {
       if (!isOutputName(name)) {
-        std::cout << "Unknown output \"" << printable(name) << "\" in --outputs ...\n";
+        std::cout << "Unknown output \"" << vorn::printable(name) << "\" in --outputs ...\n";
         Usage(programName, options);
       }
       parameters.outputs.insert(name);

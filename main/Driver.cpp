@@ -10,6 +10,7 @@
 #include "libvorn/CASelector.h"
 #include "libvorn/DefaultSelector.h"
 #include "libvorn/MmcifParser.h"
+#include "libvorn/Printable.h"
 #include "libvorn/StructureFormat.h"
 #include "main/ExtendedRun.h"
 #include "main/Support.h"
@@ -59,7 +60,7 @@ void refuseShortTrace(const Parameters& parameters, size_t atoms) {
   const std::string where = parameters.model || !parameters.chains.empty()
                                 ? "the chosen model and chains"
                                 : "its default model";
-  fail("\nError: \"" + printable(parameters.pdbFile) + "\" has " + std::to_string(atoms) +
+  fail("\nError: \"" + vorn::printable(parameters.pdbFile) + "\" has " + std::to_string(atoms) +
        " C-alpha atoms of amino-acid residues in " + where + "; at least two are needed ...\n");
 }
 
@@ -88,8 +89,8 @@ void chooseModel(vorn::ProteinStructure& structure, const Parameters& parameters
     }
     serials.push_back(serialNumberOf(structure, model));
   }
-  fail("\nError: \"" + printable(parameters.pdbFile) + "\" has no model " +
-       std::to_string(*parameters.model) + "; its models are " + printable(listed(serials)) +
+  fail("\nError: \"" + vorn::printable(parameters.pdbFile) + "\" has no model " +
+       std::to_string(*parameters.model) + "; its models are " + vorn::printable(listed(serials)) +
        " ...\n");
 }
 
@@ -103,9 +104,9 @@ std::shared_ptr<vorn::Model> chooseChains(const vorn::ProteinStructure& structur
   std::vector<std::string> present = model->getChainIdentifiers();
   for (const std::string& chain : parameters.chains) {
     if (std::find(present.begin(), present.end(), chain) != present.end()) continue;
-    fail("\nError: \"" + printable(parameters.pdbFile) + "\" has no chain \"" + printable(chain) +
+    fail("\nError: \"" + vorn::printable(parameters.pdbFile) + "\" has no chain \"" + vorn::printable(chain) +
          "\" in model " + serialNumberOf(structure, model->getIdentifier()) +
-         "; its chains are " + printable(listed(present)) + " ...\n");
+         "; its chains are " + vorn::printable(listed(present)) + " ...\n");
   }
   auto chosen = std::make_shared<vorn::Model>(model->getIdentifier());
   for (const vorn::Chain& chain : *model) {
@@ -120,20 +121,16 @@ std::shared_ptr<vorn::Model> chooseChains(const vorn::ProteinStructure& structur
 std::unique_ptr<vorn::ProteinStructure> readStructureFile(const std::string& path,
                                                           vorn::StructureFormat format) {
   if (format == vorn::StructureFormat::MMCIF) {
-    vorn::MmcifParser parser;
-    return std::unique_ptr<vorn::ProteinStructure>(
-        parser.getStructure(path, vorn::DefaultSelector()));
+    return vorn::MmcifParser().getStructure(path, vorn::DefaultSelector());
   }
-  vorn::BrookhavenPDBParser parser;
-  return std::unique_ptr<vorn::ProteinStructure>(
-      parser.getStructure(path, vorn::DefaultSelector()));
+  return vorn::BrookhavenPDBParser().getStructure(path, vorn::DefaultSelector());
 }
 
 }  // namespace
 
 std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& parameters) {
   const std::string& path = parameters.pdbFile;
-  if (!checkFile(path)) fail("\nFile \"" + printable(path) + "\" does not exist ...\n");
+  if (!checkFile(path)) fail("\nFile \"" + vorn::printable(path) + "\" does not exist ...\n");
   const vorn::StructureFormat format = vorn::detectStructureFormat(path);
   const bool mmcif = format == vorn::StructureFormat::MMCIF;
   std::cout << (mmcif ? "Parsing mmCIF file ..." : "Parsing PDB file ...") << std::flush;
@@ -165,10 +162,10 @@ std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& paramete
   return fresh;
 }
 
-vorn::ProteinStructure* parsePDBFile(const std::string& path) {
+std::unique_ptr<vorn::ProteinStructure> parsePDBFile(const std::string& path) {
   Parameters parameters;
   parameters.pdbFile = path;
-  return readFittedStructure(parameters).release();
+  return readFittedStructure(parameters);
 }
 
 std::vector<vorn::Point<double>> getProteinCoordinates(Parameters& parameters) {

@@ -28,7 +28,7 @@ Segmentation proteinFit(Parameters& parameters);
 std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& parameters);
 
 // The same for the file alone, with its default model and every chain.
-vorn::ProteinStructure* parsePDBFile(const std::string& path);
+std::unique_ptr<vorn::ProteinStructure> parsePDBFile(const std::string& path);
 
 // The C-alpha trace of the file as read, without fitting.
 std::vector<vorn::Point<double>> getProteinCoordinates(Parameters& parameters);

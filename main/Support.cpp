@@ -11,19 +11,6 @@ void fail(const std::string& message) {
   std::exit(1);
 }
 
-std::string printable(const std::string& text) {
-  static const char* const HEX = "0123456789abcdef";
-  std::string shown;
-  for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7f) {
-      shown += std::string("\\x") + HEX[c >> 4] + HEX[c & 0xf];
-    } else {
-      shown += static_cast<char>(c);
-    }
-  }
-  return shown;
-}
-
 bool openOutputFile(std::ofstream& stream, const std::string& path,
                     std::ios::openmode mode) {
   // Pieces of a trace may be fitted on several threads at once.
@@ -79,11 +66,6 @@ double minimum(const std::vector<std::vector<double>>& values) {
     if (candidate < smallest) smallest = candidate;
   }
   return smallest;
-}
-
-int sign(double x) {
-  if (std::fabs(x) <= ZERO_THRESHOLD) return 0;
-  return x > 0 ? 1 : -1;
 }
 
 double cubeRoot(double x) {

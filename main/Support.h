@@ -14,11 +14,6 @@
 // the process with exit status 1: the one way the tool's own code refuses.
 [[noreturn]] void fail(const std::string& message);
 
-// The text with every control character (a newline, a carriage return, an
-// escape, ...) written as "\xHH", so that a message quoting a file name or
-// text from a file stays one line and does not act on the terminal.
-std::string printable(const std::string& text);
-
 // Opens an output file for writing. A file that cannot be opened is skipped,
 // but the first failure for each path says so once on standard output, so
 // that no result is lost without a word.
@@ -49,8 +44,12 @@ double standardDeviation(const std::vector<double>& values, double mean);
 double minimum(const std::vector<double>& values);
 double minimum(const std::vector<std::vector<double>>& values);
 
-// -1, 0 or 1, with a dead band of ZERO_THRESHOLD around zero.
-int sign(double x);
+// -1, 0 or 1, with a dead band of ZERO_THRESHOLD around zero (a NaN gives
+// -1). Inline: the bisection of the root finders asks for it at every step.
+inline int sign(double x) {
+  if (std::fabs(x) <= ZERO_THRESHOLD) return 0;
+  return x > 0 ? 1 : -1;
+}
 double cubeRoot(double x);
 
 // The Bernstein polynomial C(n, i) t^i (1 - t)^(n - i), by repeated
@@ -105,27 +104,27 @@ void quicksort(std::vector<T>& values, std::vector<int>& index, int lo, int hi) 
   }
 }
 
+// Sorts the values in place and returns where each came from: position k
+// holds the input position of the k-th smallest value.
 template <typename T>
-std::vector<int> identityIndex(const std::vector<T>& values) {
+std::vector<int> sortWithIndex(std::vector<T>& values) {
   std::vector<int> index(values.size());
   for (size_t k = 0; k < values.size(); k++) index[k] = static_cast<int>(k);
+  quicksort(values, index, 0, static_cast<int>(values.size()) - 1);
   return index;
 }
 
 template <typename T>
 std::vector<T> sort(const std::vector<T>& values) {
   std::vector<T> sorted = values;
-  std::vector<int> index = identityIndex(values);
-  quicksort(sorted, index, 0, static_cast<int>(values.size()) - 1);
+  sortWithIndex(sorted);
   return sorted;
 }
 
 template <typename T>
 std::vector<int> sortedListIndex(const std::vector<T>& values) {
   std::vector<T> sorted = values;
-  std::vector<int> index = identityIndex(values);
-  quicksort(sorted, index, 0, static_cast<int>(values.size()) - 1);
-  return index;
+  return sortWithIndex(sorted);
 }
 
 // One line "x y z " per triple; silently writes nothing when the file cannot

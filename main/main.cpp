@@ -1,17 +1,17 @@
 #include <exception>
 #include <iostream>
 
+#include "libvorn/Printable.h"
 #include "libvorn/exceptions/ParserError.h"
 #include "main/CommandLine.h"
 #include "main/Driver.h"
-#include "main/Support.h"
 
 namespace {
 
 // A failure can arrive while a progress line is still open, so the message
 // starts on a line of its own; it stays one line whatever the file name.
 int reportFailure(const std::string& text) {
-  std::cout << "\nError: " << printable(text) << std::endl;
+  std::cout << "\nError: " << vorn::printable(text) << std::endl;
   return 1;
 }
 

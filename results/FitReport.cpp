@@ -13,7 +13,7 @@ std::string FitReport::label(int index) const {
 }
 
 void FitReport::write(std::ostream& report) const {
-  writeHead(report);
+  writeRunHead(report, parameters, trace.size());
   if (parameters.split) writeTotals(report);
   int segments = 0;
   for (size_t k = 0; k < fits.size(); k++) {
@@ -22,17 +22,17 @@ void FitReport::write(std::ostream& report) const {
   }
 }
 
-void FitReport::writeHead(std::ostream& report) const {
+void FitReport::writeRunHead(std::ostream& report, const Parameters& parameters,
+                             size_t residues) {
   report << "Using structure file: " << parameters.pdbFile << "\n";
-  // As the classic report: only a run that chose them says which model and
-  // chains it fitted.
+  // Only a run that chose them says which model and chains it fitted.
   if (parameters.model || !parameters.chains.empty()) {
     report << "Model: " << parameters.fittedModel << "\n";
     report << "Chains:";
     for (const std::string& chain : parameters.fittedChains) report << " " << chain;
     report << "\n";
   }
-  report << "Number of residues: " << trace.size() << "\n";
+  report << "Number of residues: " << residues << "\n";
   if (parameters.controlPoints.size() >= 2)
     report << "Doing a BEZIER segmentation ...\n\n";
   else

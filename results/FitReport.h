@@ -1,6 +1,7 @@
 #ifndef TRACEFIT_RESULTS_FITREPORT_H
 #define TRACEFIT_RESULTS_FITREPORT_H
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,8 +21,12 @@ class FitReport {
 
   void write(std::ostream& report) const;
 
+  // The head every report starts with: the structure file, the model and
+  // chains when the run chose them, the number of residues and the kind of
+  // segmentation.
+  static void writeRunHead(std::ostream& report, const Parameters& parameters, size_t residues);
+
  private:
-  void writeHead(std::ostream& report) const;
   void writeTotals(std::ostream& report) const;
   void writePieceLine(std::ostream& report, int number, const PieceFit& fit) const;
   // The piece's figures and table; returns the number of its last segment.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "curves/BezierCurve.h"
+#include "libvorn/Geometry.h"
 #include "segmentation/FitTotals.h"
 
 #ifndef TRACEFIT_VERSION
@@ -21,14 +22,11 @@ ordered_json pointArray(const vorn::Point<double>& point) {
   return ordered_json::array({point.x(), point.y(), point.z()});
 }
 
-double distance(const vorn::Point<double>& a, const vorn::Point<double>& b) {
-  return (a - b).positionVector().l2Norm();
-}
-
 // The distance from the point to the nearest point of the curve between
 // its ends: the stationary points inside [0, 1] and both ends are the
 // candidates.
 double distanceToCurve(const BezierCurve<double>& curve, const vorn::Point<double>& point) {
+  using vorn::geometry::distance;
   double nearest = std::min(distance(curve.startPoint(), point), distance(curve.endPoint(), point));
   for (double t : curve.project(point)) {
     if (t > 0 && t < 1) nearest = std::min(nearest, distance(curve.getPoint(t), point));

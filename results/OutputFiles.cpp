@@ -5,12 +5,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "libvorn/Printable.h"
 #include "main/Support.h"
 
 namespace {
 
 [[noreturn]] void refuseFile(const std::string& path, const std::string& reason) {
-  fail("\nError: cannot write \"" + printable(path) + "\": " + reason + "\n");
+  fail("\nError: cannot write \"" + vorn::printable(path) + "\": " + reason + "\n");
 }
 
 }  // namespace
@@ -30,7 +31,7 @@ void OutputFiles::prepareFolder() const {
   if (!error && std::filesystem::is_directory(folder, error)) return;
   std::string reason = error ? error.message() : "a file of that name is in the way";
   fail("\nError: cannot create the output folder \"" +
-       printable(prefix.substr(0, prefix.size() - 1)) + "\": " + reason + "\n");
+       vorn::printable(prefix.substr(0, prefix.size() - 1)) + "\": " + reason + "\n");
 }
 
 bool OutputFiles::open(std::ofstream& stream, const std::string& path) const {

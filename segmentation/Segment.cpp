@@ -49,13 +49,6 @@ bool allFinite(const Coordinates& deviations) {
   return true;
 }
 
-double distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
-  double dx = b[0] - a[0];
-  double dy = b[1] - a[1];
-  double dz = b[2] - a[2];
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 // Towards zero, so that 1.27 and -1.27 become 1.2 and -1.2.
 double truncateToGrid(double value) {
   return std::trunc(value / CONTROL_POINT_GRID) * CONTROL_POINT_GRID;
@@ -70,7 +63,6 @@ Segment::Segment(Coordinates coordinates, const Parameters& parameters, double v
       numberOfPoints(static_cast<int>(coordinates.size())),
       coordinates(std::move(coordinates)),
       linearFit(0),
-      linearFitPriced(false),
       bezierCurveFit{0, 0, 0} {
   if (numberOfPoints > 0) {
     start = pointAt(0);
@@ -80,7 +72,9 @@ Segment::Segment(Coordinates coordinates, const Parameters& parameters, double v
 
 double Segment::length() const {
   double total = 0;
-  for (int m = 1; m < numberOfPoints; m++) total += distance(coordinates[m - 1], coordinates[m]);
+  for (int m = 1; m < numberOfPoints; m++) {
+    total += vorn::geometry::distance(pointAt(m - 1), pointAt(m));
+  }
   return total;
 }
 
@@ -94,7 +88,6 @@ double Segment::pointCost() const {
 bool Segment::fitLinear() {
   Coordinates deviations;
   linearFit = 0;
-  linearFitPriced = false;
   if (numberOfIntermediatePoints > 2) {
     Point second = pointAt(1);
     if (!definesLine(start, end) || !definesPlane(start, second, end)) return false;
@@ -110,7 +103,6 @@ bool Segment::fitLinear() {
   double bits = messageLength(deviations);
   if (!std::isfinite(bits)) return false;
   linearFit = bits;
-  linearFitPriced = true;
   return true;
 }
 
@@ -168,7 +160,7 @@ void Segment::estimateFreeParameters() {
   if (numberOfPoints < 2) return;
   double total = 0;
   for (int m = 1; m < numberOfPoints; m++) {
-    total += distance(coordinates[m - 1], coordinates[m]);
+    total += vorn::geometry::distance(pointAt(m - 1), pointAt(m));
     freeParameters[m] = total;
   }
   // Without a positive length (all points equal, or a non-finite coordinate)

@@ -45,7 +45,6 @@ class Segment {
   // point. Returns false, leaving the fit unpriced, when the line or the
   // reference plane through the first, second and last point is undefined.
   bool fitLinear();
-  bool isLinearFitPriced() const { return linearFitPriced; }
   // The linear message length in bits; 0 before `fitLinear` or when unpriced.
   double getLinearFit() const { return linearFit; }
   // (off the plane, off the line, along the line) for the points 2 .. n - 2.
@@ -115,7 +114,6 @@ class Segment {
   std::vector<double> freeParameters;
   bool freeParametersEstimated = false;
   double linearFit;
-  bool linearFitPriced;
   std::array<double, 3> bezierCurveFit;
   std::array<vorn::Point<double>, 3> intermediateControlPoints;
 };

@@ -13,6 +13,7 @@
 #include "libvorn/Geometry.h"
 #include "libvorn/Line.h"
 #include "libvorn/Plane.h"
+#include "results/FitReport.h"
 #include "results/OutputFiles.h"
 #include "results/ReportRows.h"
 #include "results/Structure.h"
@@ -59,19 +60,7 @@ void StandardForm::writeReportHeader() {
   if (reporting == Reporting::None) return;
   std::ofstream report;
   if (!openOutputFile(report, outputFile)) return;
-  report << "Using structure file: " << parameters.pdbFile << "\n";
-  // Only a run that chose them says which model and chains it fitted.
-  if (parameters.model || !parameters.chains.empty()) {
-    report << "Model: " << parameters.fittedModel << "\n";
-    report << "Chains:";
-    for (const std::string& chain : parameters.fittedChains) report << " " << chain;
-    report << "\n";
-  }
-  report << "Number of residues: " << numberOfResidues << "\n";
-  if (parameters.controlPoints.size() >= 2)
-    report << "Doing a BEZIER segmentation ...\n\n";
-  else
-    report << "Doing a LINEAR segmentation ...\n\n";
+  FitReport::writeRunHead(report, parameters, static_cast<size_t>(numberOfResidues));
 }
 
 void StandardForm::appendToReport(const std::string& text) {

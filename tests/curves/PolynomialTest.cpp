@@ -82,11 +82,15 @@ TEST(PolynomialTest, ConstructionAcceptsConstantsAndSmallTops) {
   expectList({3, 1}, polynomial({3, 1}).getCoefficients());
 }
 
-TEST(PolynomialTest, WithoutNegligibleTop) {
-  expectList({1, 2},
-             Polynomial<double>::withoutNegligibleTop({1, 2, 1e-17, -2.220446049250313e-16}));
-  expectList({1, 0, 3}, Polynomial<double>::withoutNegligibleTop({1, 0, 3}));
-  EXPECT_TRUE(Polynomial<double>::withoutNegligibleTop({0, 1e-20}).empty());
+TEST(PolynomialTest, DropNegligibleTop) {
+  auto dropped = [](std::vector<double> c) {
+    Polynomial<double>::NumberList list(c);
+    Polynomial<double>::dropNegligibleTop(list);
+    return list.toVector();
+  };
+  expectList({1, 2}, dropped({1, 2, 1e-17, -2.220446049250313e-16}));
+  expectList({1, 0, 3}, dropped({1, 0, 3}));
+  EXPECT_TRUE(dropped({0, 1e-20}).empty());
 }
 
 TEST(PolynomialTest, ValueAndDerivative) {
@@ -193,10 +197,18 @@ TEST(PolynomialTest, CountDistinctRealRoots) {
       {{5}, 0},
       {{0, 1, 0, 1}, 1},
       {expand(-2, {-1.5, 0.25, 2}, {{1, 0, 1}}), 3},
+      // Beyond the degrees whose sequences fit the stack buffers.
+      {expand(1, {-3, -2, -1, 0.5, 1, 2, 3, 4}, {}), 8},
+      {expand(-0.5, {-2, -1, 1, 2, 3, 4}, {{1, 0, 1}, {2, 1, 1}}), 6},
+      {expand(1, {-1, 2, 5}, {{1, 1, 1}, {4, 0, 1}, {1, 0, 2}}), 3},
+      {expand(3, {-0.5}, {{1, 1, 1}, {4, 0, 1}, {1, 0, 2}, {2, 0, 1}}), 1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.count, polynomial(c.coefficients).countDistinctRealRoots())
-        << ::testing::PrintToString(c.coefficients);
+    Polynomial<double> p = polynomial(c.coefficients);
+    EXPECT_EQ(c.count, p.countDistinctRealRoots()) << ::testing::PrintToString(c.coefficients);
+    // Scaling the working coefficients changes no sign of the sequence.
+    p.normalize();
+    EXPECT_EQ(c.count, p.countDistinctRealRoots()) << ::testing::PrintToString(c.coefficients);
   }
 }
 

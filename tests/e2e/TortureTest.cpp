@@ -10,8 +10,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <boost/iostreams/filter/gzip.hpp>
-#include <boost/iostreams/filtering_stream.hpp>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -20,15 +18,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "support/Gzipped.h"
 #include "support/OutputChecks.h"
 #include "support/RunTool.h"
 
 namespace fs = std::filesystem;
+using testing_support::gzipped;
 using testing_support::hasNonFiniteNumber;
 using testing_support::nonEmptyLines;
 using testing_support::readWholeFile;
@@ -161,16 +160,6 @@ std::string everyShortChainTaken() {
     lines.push_back("TER");
   }
   return joined(lines);
-}
-
-std::string gzipped(const std::string& text) {
-  std::ostringstream packed;
-  boost::iostreams::filtering_ostream compressor;
-  compressor.push(boost::iostreams::gzip_compressor());
-  compressor.push(packed);
-  compressor << text;
-  compressor.reset();
-  return packed.str();
 }
 
 // ---------------------------------------------------------------------------

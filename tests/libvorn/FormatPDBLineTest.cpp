@@ -2,10 +2,8 @@
 // lines written by formatPDBLine gives back the same atoms.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <boost/filesystem.hpp>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,6 +12,7 @@
 #include "libvorn/Atom.h"
 #include "libvorn/BrookhavenPDBParser.h"
 #include "libvorn/Chain.h"
+#include "libvorn/DefaultSelector.h"
 #include "libvorn/Model.h"
 #include "libvorn/ProteinStructure.h"
 #include "libvorn/Residue.h"
@@ -168,25 +167,17 @@ void expectSameModel(const Model& read, const Model& written) {
 
 class RoundTrip : public ::testing::Test {
  protected:
-  void SetUp() override {
-    path = (fs::path(::testing::TempDir()) /
-            ("tracefit-roundtrip-" + std::to_string(::getpid()) + ".pdb"))
-               .string();
-  }
-  void TearDown() override { fs::remove(path); }
-
   // Reads the file, writes its default model with formatPDBLine, reads that
   // back and compares.
   void check(const std::string& source) {
     BrookhavenPDBParser parser;
-    std::unique_ptr<ProteinStructure> original(parser.getStructure(source));
+    std::unique_ptr<ProteinStructure> original = parser.getStructure(source);
     Model written = original->getDefaultModel();
-    std::ofstream(path) << formatStructure(written);
-    std::unique_ptr<ProteinStructure> again(parser.getStructure(path));
+    std::istringstream text(formatStructure(written));
+    std::unique_ptr<ProteinStructure> again =
+        parser.getStructure(text, "written.pdb", DefaultSelector());
     expectSameModel(again->getDefaultModel(), written);
   }
-
-  std::string path;
 };
 
 }  // namespace
@@ -209,7 +200,7 @@ TEST_F(RoundTrip, RealFiles) {
   for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
     const std::string source = entry.path().string();
     try {
-      std::unique_ptr<ProteinStructure> structure(parser.getStructure(source));
+      std::unique_ptr<ProteinStructure> structure = parser.getStructure(source);
       if (structure->getNumberOfModels() == 0) continue;
     } catch (const ParserError&) {
       continue;  // files the reader refuses are the reader tests' business

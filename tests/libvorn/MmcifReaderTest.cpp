@@ -4,11 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/iostreams/filter/gzip.hpp>
-#include <boost/iostreams/filtering_stream.hpp>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "libvorn/Residue.h"
 #include "libvorn/StructureFormat.h"
 #include "libvorn/exceptions/ParserError.h"
+#include "support/Gzipped.h"
 #include "support/RunTool.h"
 
 using namespace vorn;
@@ -54,8 +54,8 @@ const std::string HEAD =
     "_atom_site.pdbx_PDB_model_num\n";
 
 std::unique_ptr<ProteinStructure> read(const std::string& text) {
-  return std::unique_ptr<ProteinStructure>(
-      MmcifParser().readText(text, "test.cif", DefaultSelector()));
+  std::istringstream input(text);
+  return MmcifParser().getStructure(input, "test.cif", DefaultSelector());
 }
 
 std::string failure(const std::string& text) {
@@ -177,15 +177,7 @@ TEST(MmcifReader, RefusesDamagedText) {
 }
 
 void writeFile(const fs::path& path, const std::string& content, bool gzip) {
-  std::ofstream file(path, std::ios::binary);
-  if (!gzip) {
-    file << content;
-    return;
-  }
-  boost::iostreams::filtering_ostream compressed;
-  compressed.push(boost::iostreams::gzip_compressor());
-  compressed.push(file);
-  compressed << content;
+  std::ofstream(path, std::ios::binary) << (gzip ? testing_support::gzipped(content) : content);
 }
 
 TEST(StructureFormat, IsToldByTheFirstMeaningfulLine) {
@@ -215,22 +207,28 @@ TEST(StructureFormat, IsToldByTheFirstMeaningfulLine) {
   fs::remove_all(scratch);
 }
 
-TEST(StructureFormat, ReadsCompressedFilesWholeOrRefusesThem) {
-  const fs::path scratch = testing_support::makeScratchDirectory("decompress");
+TEST(StructureFormat, ReadsCompressedStreamsWholeOrRefusesThem) {
   const std::string text = HEAD + "ATOM 1 C CA . ALA A 1 ? 1.0 2.0 3.0 1.00 5.00 ? 1 ALA A CA 1\n";
-  const fs::path whole = scratch / "whole.cif.gz";
-  writeFile(whole, text, true);
-  EXPECT_EQ(readDecompressed(whole.string()), text);
+  auto contentOf = [](const std::string& bytes) {
+    std::istringstream input(bytes);
+    return readDecompressed(input, "x.cif.gz");
+  };
+  std::string bytes = testing_support::gzipped(text);
+  EXPECT_EQ(contentOf(bytes), text);
+  EXPECT_EQ(contentOf(text), text);
+  EXPECT_EQ(contentOf(""), "");
 
-  std::string bytes = testing_support::readWholeFile(whole);
-  const fs::path cut = scratch / "cut.cif.gz";
-  writeFile(cut, bytes.substr(0, bytes.size() - 12), false);
-  EXPECT_THROW(readDecompressed(cut.string()), ParserError);
+  EXPECT_THROW(contentOf(bytes.substr(0, bytes.size() - 12)), ParserError);
   bytes[bytes.size() / 2] ^= 0x55;
-  const fs::path flipped = scratch / "flipped.cif.gz";
-  writeFile(flipped, bytes, false);
-  EXPECT_THROW(readDecompressed(flipped.string()), ParserError);
-  fs::remove_all(scratch);
+  EXPECT_THROW(contentOf(bytes), ParserError);
+  // The reader takes the same road.
+  std::istringstream damaged(bytes);
+  try {
+    MmcifParser().getStructure(damaged, "x.cif.gz", DefaultSelector());
+    FAIL() << "a damaged stream passed for a whole file";
+  } catch (const ParserError& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("Damaged compressed file: x.cif.gz", 0), 0u);
+  }
 }
 
 }  // namespace

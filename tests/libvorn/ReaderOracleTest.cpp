@@ -95,7 +95,7 @@ Verdict readerVerdict(const std::string& path) {
   Verdict verdict;
   std::unique_ptr<ProteinStructure> structure;
   try {
-    structure.reset(BrookhavenPDBParser().getStructure(path));
+    structure = BrookhavenPDBParser().getStructure(path);
   } catch (const ParserError& error) {
     verdict.kind = "ERROR";
     verdict.reason = error.what();

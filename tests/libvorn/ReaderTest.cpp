@@ -6,11 +6,9 @@
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
-#include <boost/iostreams/filter/gzip.hpp>
-#include <boost/iostreams/filtering_stream.hpp>
-#include <cstring>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +20,7 @@
 #include "libvorn/ProteinStructure.h"
 #include "libvorn/exceptions/ExistenceError.h"
 #include "libvorn/exceptions/ParserError.h"
+#include "support/Gzipped.h"
 
 using namespace vorn;
 namespace fs = boost::filesystem;
@@ -60,6 +59,8 @@ std::string joinLines(const std::vector<std::string>& lines) {
   return text;
 }
 
+// Files are written only for what concerns files as such (missing, empty,
+// unreadable); everything else is read from memory under a file's name.
 class ReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -76,25 +77,31 @@ class ReaderTest : public ::testing::Test {
     return path;
   }
 
-  std::string writeCompressed(const std::string& name, const std::string& content) {
-    const std::string path = (folder / name).string();
-    std::ofstream file(path, std::ios::binary);
-    boost::iostreams::filtering_ostream out;
-    out.push(boost::iostreams::gzip_compressor());
-    out.push(file);
-    out << content;
-    return path;
-  }
-
   std::unique_ptr<ProteinStructure> read(const std::string& path,
                                          const Selector& selector = DefaultSelector()) {
-    return std::unique_ptr<ProteinStructure>(parser.getStructure(path, selector));
+    return parser.getStructure(path, selector);
+  }
+
+  // The content read as the file of that name would be.
+  std::unique_ptr<ProteinStructure> readText(const std::string& name, const std::string& content,
+                                             const Selector& selector = DefaultSelector()) {
+    std::istringstream input(content);
+    return parser.getStructure(input, name, selector);
   }
 
   // The what() text of the ParserError that reading the file raises.
   std::string failure(const std::string& path) {
+    return failureOf([&] { read(path); });
+  }
+
+  std::string textFailure(const std::string& name, const std::string& content) {
+    return failureOf([&] { readText(name, content); });
+  }
+
+  template <class Read>
+  static std::string failureOf(Read read) {
     try {
-      read(path);
+      read();
     } catch (const ParserError& error) {
       return error.what();
     }
@@ -128,7 +135,7 @@ TEST_F(ReaderTest, RecordTableGivesCodesInTableOrder) {
 }
 
 TEST_F(ReaderTest, MetaHoldsOnlyTheFileName) {
-  std::unique_ptr<std::map<const char*, std::string>> meta(parser.getMeta("x.pdb"));
+  auto meta = parser.getMeta("x.pdb");
   ASSERT_EQ(meta->size(), 1u);
   EXPECT_STREQ(meta->begin()->first, "FILENAME");
   EXPECT_EQ(meta->begin()->second, "x.pdb");
@@ -231,10 +238,10 @@ TEST_F(ReaderTest, CarriageReturnsAndBlankLinesAreHarmless) {
 
 TEST_F(ReaderTest, CompressionIsToldByTheExactExtension) {
   const std::string plain = joinLines({ATOM_LINE});
-  auto structure = read(writeCompressed("1abc.pdb.gz", plain));
+  auto structure = readText("data/1abc.pdb.gz", testing_support::gzipped(plain));
   EXPECT_EQ(structure->getIdentifier(), "1abc.pdb");
   EXPECT_EQ(structure->getNumberOfAtoms(), 1u);
-  EXPECT_EQ(read(write("1abc.pdb", plain))->getIdentifier(), "1abc");
+  EXPECT_EQ(readText("data/1abc.pdb", plain)->getIdentifier(), "1abc");
   const std::string upper = FIXTURES + "two_models.pdb.GZ";
   try {
     read(upper);
@@ -256,8 +263,8 @@ TEST_F(ReaderTest, DamagedCompressedStreamIsAnError) {
     EXPECT_EQ(std::string(error.what()), "Damaged compressed file: " + path +
                                              " on line: " + std::to_string(error.getLineNumber()));
   }
-  const std::string garbage = write("garbage.pdb.gz", "this is not gzip data\n");
-  EXPECT_EQ(failure(garbage), "Damaged compressed file: " + garbage + " on line: 0");
+  EXPECT_EQ(textFailure("garbage.pdb.gz", "this is not gzip data\n"),
+            "Damaged compressed file: garbage.pdb.gz on line: 0");
 }
 
 TEST_F(ReaderTest, ErrorsNameTheLine) {
@@ -303,11 +310,11 @@ TEST_F(ReaderTest, ErrorsNameTheLine) {
       {"limit", withColumns(ATOM_LINE, 31, "    -1e8"), "Invalid coordinate", "", 0},
   };
   for (const Case& c : cases) {
-    const std::string path = write(c.name + ".pdb", c.content);
+    const std::string name = c.name + ".pdb";
     const std::string expected =
         c.reason.empty() ? "Invalid Record: " + c.offender + " on line: " + std::to_string(c.line)
-                         : c.reason + ": " + path + " on line: " + std::to_string(c.line);
-    EXPECT_EQ(failure(path), expected) << c.name;
+                         : c.reason + ": " + name + " on line: " + std::to_string(c.line);
+    EXPECT_EQ(textFailure(name, c.content), expected) << c.name;
   }
 }
 
@@ -320,7 +327,7 @@ TEST_F(ReaderTest, ShortOptionalColumnsAreNotErrors) {
   const std::vector<Case> cases = {{60, "", ""},  {66, "", ""},   {76, "", ""},   {77, "", ""},
                                    {78, "C", ""}, {79, "C", ""}, {80, "C", "1+"}};
   for (const Case& c : cases) {
-    auto structure = read(write("line.pdb", charged.substr(0, c.length) + "\n"));
+    auto structure = readText("line.pdb", charged.substr(0, c.length) + "\n");
     Atom atom = structure->getAtoms().at(0);
     EXPECT_EQ(atom.getChemicalElementSymbol(), c.element) << c.length;
     EXPECT_EQ(atom.getCharge(), c.charge) << c.length;
@@ -328,20 +335,20 @@ TEST_F(ReaderTest, ShortOptionalColumnsAreNotErrors) {
   }
   // Legacy files keep an identifier and a line number in columns 73-80:
   // neither an element symbol nor a charge.
-  auto legacy = read(write("legacy.pdb", ATOM_LINE.substr(0, 72) + "1GDR 109\n"));
+  auto legacy = readText("legacy.pdb", ATOM_LINE.substr(0, 72) + "1GDR 109\n");
   EXPECT_EQ(legacy->getAtoms().at(0).getChemicalElementSymbol(), "");
   EXPECT_EQ(legacy->getAtoms().at(0).getCharge(), "");
-  auto iron = read(write("iron.pdb", ATOM_LINE.substr(0, 76) + "FE2+\n"));
+  auto iron = readText("iron.pdb", ATOM_LINE.substr(0, 76) + "FE2+\n");
   EXPECT_EQ(iron->getAtoms().at(0).getChemicalElementSymbol(), "FE");
   EXPECT_EQ(iron->getAtoms().at(0).getCharge(), "2+");
   // A HEADER cut before the identifier columns leaves the file's name.
-  auto structure = read(write("4xyz.pdb", joinLines({"HEADER    PROTEIN", ATOM_LINE})));
+  auto structure = readText("4xyz.pdb", joinLines({"HEADER    PROTEIN", ATOM_LINE}));
   EXPECT_EQ(structure->getIdentifier(), "4xyz");
   // Non-MSE hetero records only need their residue name.
-  structure = read(write("het.pdb", joinLines({ATOM_LINE, "HETATM    2  O   HOH"})));
+  structure = readText("het.pdb", joinLines({ATOM_LINE, "HETATM    2  O   HOH"}));
   EXPECT_EQ(structure->getNumberOfAtoms(), 1u);
   // The largest values the coordinate columns can hold are kept.
-  structure = read(write("wide.pdb", withColumns(ATOM_LINE, 31, "99999999-9999999") + "\n"));
+  structure = readText("wide.pdb", withColumns(ATOM_LINE, 31, "99999999-9999999") + "\n");
   EXPECT_EQ(structure->getAtoms().at(0).getAtomicCoordinate<double>()[0], 99999999);
   EXPECT_EQ(structure->getAtoms().at(0).getAtomicCoordinate<double>()[1], -9999999);
 }
@@ -350,7 +357,7 @@ TEST_F(ReaderTest, SerialNumbersTakeTheLeadingNumber) {
   const std::string first = withColumns(ATOM_LINE, 7, "99999");
   const std::string second = atomLine("A0000", "CA", ' ', "GLY", "A", "   2 ");
   const std::string third = atomLine("-7", "CA", ' ', "SER", "A", "   3 ");
-  auto structure = read(write("fields.pdb", joinLines({first, second, third})));
+  auto structure = readText("fields.pdb", joinLines({first, second, third}));
   std::vector<Atom> atoms = structure->getAtoms();
   ASSERT_EQ(atoms.size(), 3u);
   EXPECT_EQ(atoms[0].getSerialNumber(), 99999u);
@@ -374,11 +381,12 @@ TEST_F(ReaderTest, NumericFieldsHoldANumberOrTheLineIsDamaged) {
       {61, "20.5.1", "Invalid temperature factor"},
   };
   for (const Case& c : damaged) {
-    const std::string path = write("damaged.pdb", withColumns(ATOM_LINE, c.column, c.field) + "\n");
-    EXPECT_EQ(failure(path), c.reason + ": " + path + " on line: 0") << c.field;
+    EXPECT_EQ(textFailure("damaged.pdb", withColumns(ATOM_LINE, c.column, c.field) + "\n"),
+              c.reason + ": damaged.pdb on line: 0")
+        << c.field;
   }
-  auto structure = read(write(
-      "blank.pdb", withColumns(withColumns(ATOM_LINE, 31, "   -1.5 "), 55, "            ") + "\n"));
+  auto structure = readText(
+      "blank.pdb", withColumns(withColumns(ATOM_LINE, 31, "   -1.5 "), 55, "            ") + "\n");
   Atom atom = structure->getAtoms().at(0);
   EXPECT_EQ(atom.getAtomicCoordinate<double>()[0], -1.5);
   EXPECT_EQ(atom.getOccupancy(), 0.0f);
@@ -410,20 +418,20 @@ TEST_F(ReaderTest, EndAndEndOfInputCloseWhatIsOpen) {
   // chain still open at the end of the input goes to the default model,
   // which does not exist yet: a model "0" is made for it before model 7,
   // kept because it has a chain, is added.
-  auto structure = read(write("end.pdb", joinLines({"MODEL        7", ATOM_LINE, "END", b1})));
+  auto structure = readText("end.pdb", joinLines({"MODEL        7", ATOM_LINE, "END", b1}));
   EXPECT_EQ(structure->getModelIdentifiers(), (std::vector<std::string>{"0", "7"}));
   EXPECT_EQ(structure->getChainIdentifiers(), (std::vector<std::string>{"B"}));
   EXPECT_EQ((*structure)["7"].getChainIdentifiers(), (std::vector<std::string>{"A"}));
   // A model never closed by ENDMDL: its last chain goes to the default
   // model, here a new model "0", and the model itself has no chain to keep.
   const std::string b2 = atomLine("2", "CA", ' ', "GLY", "B", "   2 ");
-  structure = read(write("open.pdb", joinLines({"MODEL        1", ATOM_LINE, b2})));
+  structure = readText("open.pdb", joinLines({"MODEL        1", ATOM_LINE, b2}));
   EXPECT_EQ(structure->getModelIdentifiers(), (std::vector<std::string>{"0"}));
   EXPECT_EQ(structure->getChainIdentifiers(), (std::vector<std::string>{"B"}));
   EXPECT_EQ(structure->getNumberOfResidues(), 2u);  // A 1 merged into B
   // Nothing kept: a structure without models.
-  structure = read(
-      write("dna.pdb", joinLines({atomLine("1", "P", ' ', " DA", "A", "   1 "), "TER", "END"})));
+  structure =
+      readText("dna.pdb", joinLines({atomLine("1", "P", ' ', " DA", "A", "   1 "), "TER", "END"}));
   EXPECT_EQ(structure->getNumberOfModels(), 0u);
   EXPECT_THROW(structure->getDefaultModel(), ExistenceError);
 }

@@ -4,11 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,14 +49,11 @@ TEST(SecondaryStructure, PdbHelixAndSheetRecords) {
       {"SHEET    1   A 2 LYS A        VAL A       0\n", {}},
   };
   for (const PdbCase& c : cases) {
-    std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                 ("tracefit-ss-" + std::to_string(::getpid()) + ".pdb");
-    std::ofstream(file) << c.records << ATOM << "END\n";
-    std::unique_ptr<vorn::ProteinStructure> structure(
-        vorn::BrookhavenPDBParser().getStructure(file.string(), vorn::DefaultSelector()));
+    std::istringstream input(c.records + ATOM + "END\n");
+    std::unique_ptr<vorn::ProteinStructure> structure =
+        vorn::BrookhavenPDBParser().getStructure(input, "x.pdb", vorn::DefaultSelector());
     EXPECT_EQ(described(*structure), c.expected) << c.records;
     EXPECT_EQ(structure->getNumberOfAtoms(), 1u) << c.records;
-    std::filesystem::remove(file);
   }
 }
 
@@ -115,8 +109,9 @@ _struct_sheet_range.end_auth_seq_id 7
       {"_struct_conf.id H1\n_struct_conf.conf_type_id HELX_P\n", {}},
   };
   for (const MmcifCase& c : cases) {
-    std::unique_ptr<vorn::ProteinStructure> structure(vorn::MmcifParser().readText(
-        "data_x\n" + c.tables + "#\n" + ATOM_SITE, "x.cif", vorn::DefaultSelector()));
+    std::istringstream input("data_x\n" + c.tables + "#\n" + ATOM_SITE);
+    std::unique_ptr<vorn::ProteinStructure> structure =
+        vorn::MmcifParser().getStructure(input, "x.cif", vorn::DefaultSelector());
     EXPECT_EQ(described(*structure), c.expected) << c.tables;
     EXPECT_EQ(structure->getNumberOfAtoms(), 1u) << c.tables;
   }

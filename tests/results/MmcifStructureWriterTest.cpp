@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,9 @@ class MmcifValue : public ::testing::TestWithParam<std::string> {};
 TEST_P(MmcifValue, ReadsBackAsWritten) {
   const std::string text = GetParam();
   const std::string cif = tableWithChain(MmcifStructureWriter::cifValue(text));
-  std::unique_ptr<vorn::ProteinStructure> structure(
-      vorn::MmcifParser().readText(cif, "test.cif", vorn::DefaultSelector()));
+  std::istringstream input(cif);
+  std::unique_ptr<vorn::ProteinStructure> structure =
+      vorn::MmcifParser().getStructure(input, "test.cif", vorn::DefaultSelector());
   const std::vector<std::string> chains = structure->getDefaultModel().getChainIdentifiers();
   ASSERT_EQ(chains.size(), 1u) << cif;
   EXPECT_EQ(chains[0], text) << cif;

@@ -327,7 +327,6 @@ TEST(DegenerateStretch, IsUnpricedOrFiniteNeverNaN) {
   for (const DegenerateCase& c : cases) {
     Segment segment = makeSegment(c.points);
     EXPECT_EQ(segment.fitLinear(), c.linearPriced) << c.name;
-    EXPECT_EQ(segment.isLinearFitPriced(), c.linearPriced) << c.name;
     EXPECT_TRUE(std::isfinite(segment.getLinearFit())) << c.name;
     EXPECT_EQ(segment.fitBezierCurve(0).isPriced(), c.straightPriced) << c.name;
     for (int count = 0; count <= 2; count++) {
