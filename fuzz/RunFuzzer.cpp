@@ -103,8 +103,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string name = fuzzing::inputName(data, size, ".pdb");
-  std::istringstream input = fuzzing::inputStream(data, size);
-  std::unique_ptr<vorn::ProteinStructure> structure = readTrace(input, name);
+  std::istringstream bytes = fuzzing::inputStream(data, size);
+  std::unique_ptr<vorn::ProteinStructure> structure = readTrace(bytes, name);
   if (!structure) return 0;
 
   Parameters parameters;
