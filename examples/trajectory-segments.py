@@ -58,7 +58,9 @@ def plot(results, max_degree, output, title):
                   linestyle=":", label="all")
     segments.set_ylabel("segments")
     segments.set_xlabel("frame")
-    segments.legend(loc="upper left", ncol=max_degree + 1)
+    # Room above the lines for the legend.
+    segments.set_ylim(0, 1.35 * max(result.segment_count for result in results) + 1)
+    segments.legend(loc="upper center", ncol=max_degree + 1)
     figure.tight_layout()
     figure.savefig(output, dpi=100)
 
