@@ -28,6 +28,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import warnings
 
 SKIPPED = 77
 PROJECT = pathlib.Path(__file__).resolve().parents[1]
@@ -43,10 +44,12 @@ def median_time(call, repeats):
 
 
 def read_frames(folder):
-    import MDAnalysis
-    universe = MDAnalysis.Universe(str(folder / "adk.psf"), str(folder / "adk_dims.dcd"))
-    atoms = universe.select_atoms("protein and name CA")
-    return [atoms.positions.astype(float) for _ in universe.trajectory], atoms
+    # MDAnalysis's announcements of its future versions are dropped.
+    with warnings.catch_warnings(record=True):
+        import MDAnalysis
+        universe = MDAnalysis.Universe(str(folder / "adk.psf"), str(folder / "adk_dims.dcd"))
+        atoms = universe.select_atoms("protein and name CA")
+        return [atoms.positions.astype(float) for _ in universe.trajectory], atoms
 
 
 def write_trace(path, coordinates, atoms):

@@ -19,24 +19,31 @@ MDAnalysis and matplotlib (Debian: python3-mdanalysis, python3-matplotlib).
 import argparse
 import collections
 import sys
+import warnings
 
 import matplotlib
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
-import MDAnalysis  # noqa: E402
+import matplotlib.ticker  # noqa: E402
+
+# MDAnalysis announces changes of its future versions, on import and while
+# reading, whatever the filters: its announcements are caught and dropped.
+with warnings.catch_warnings(record=True):
+    import MDAnalysis  # noqa: E402
 
 import tracefit  # noqa: E402
 
 
 def read_traces(topology, trajectory, frames):
     """The C-alpha positions of every frame, one (N, 3) array each."""
-    universe = MDAnalysis.Universe(topology, trajectory)
-    atoms = universe.select_atoms("protein and name CA")
-    if len(atoms) < 2:
-        sys.exit(f"{topology}: fewer than two C-alpha atoms of a protein")
-    # The positions array is reused from frame to frame: each is copied.
-    traces = [atoms.positions.astype(float) for _ in universe.trajectory[:frames]]
+    with warnings.catch_warnings(record=True):
+        universe = MDAnalysis.Universe(topology, trajectory)
+        atoms = universe.select_atoms("protein and name CA")
+        if len(atoms) < 2:
+            sys.exit(f"{topology}: fewer than two C-alpha atoms of a protein")
+        # The positions array is reused from frame to frame: each is copied.
+        traces = [atoms.positions.astype(float) for _ in universe.trajectory[:frames]]
     labels = {"chains": [atom.segid for atom in atoms],
               "residues": [str(atom.resid) for atom in atoms],
               "names": [atom.resname for atom in atoms]}
@@ -55,11 +62,12 @@ def plot(results, max_degree, output, title):
         segments.plot(frames, [count[degree] for count in counts], drawstyle="steps-mid",
                       label=f"degree {degree}")
     segments.plot(frames, [result.segment_count for result in results], color="black",
-                  linestyle=":", label="all")
+                  linestyle=":", drawstyle="steps-mid", label="all")
     segments.set_ylabel("segments")
     segments.set_xlabel("frame")
     # Room above the lines for the legend.
-    segments.set_ylim(0, 1.35 * max(result.segment_count for result in results) + 1)
+    segments.set_ylim(-0.5, 1.35 * max(result.segment_count for result in results) + 1)
+    segments.yaxis.set_major_locator(matplotlib.ticker.MaxNLocator(integer=True))
     segments.legend(loc="upper center", ncol=max_degree + 1)
     figure.tight_layout()
     figure.savefig(output, dpi=100)

@@ -18,7 +18,7 @@ def test_example_plots_the_frames_of_a_trajectory(tmp_path):
             pytest.skip(f"{module} is not installed")
     plot = tmp_path / "adk.png"
     run = subprocess.run(
-        [sys.executable, "-W", "ignore", str(PROJECT / "examples" / "trajectory-segments.py"),
+        [sys.executable, str(PROJECT / "examples" / "trajectory-segments.py"),
          str(md / "adk.psf"), str(md / "adk_dims.dcd"), "--frames", "3", "--output", str(plot)],
         capture_output=True, text=True, env=dict(os.environ), check=False)
     assert run.returncode == 0, run.stderr

@@ -207,3 +207,13 @@ def test_threads_give_the_results_of_one_thread(data):
         results = list(pool.map(tracefit.fit, frames))
     assert [without_times(result.to_dict()) for result in results] == one_by_one
     assert tracefit.fit_many([]) == []
+
+
+def test_results_follow_the_schema(data):
+    jsonschema = pytest.importorskip("jsonschema")
+    from conftest import PROJECT
+    with open(PROJECT / "docs" / "tracefit-result.schema.json", encoding="utf-8") as file:
+        schema = json.load(file)
+    from_file = tracefit.fit_file(str(data / "1iqj.pdb"), split=True)
+    for result in (from_file, tracefit.fit(from_file.coordinates, 2, chains="Q", names="ALA")):
+        jsonschema.validate(result.to_dict(), schema)
