@@ -10,9 +10,14 @@ FOLDER/adk_dims.dcd (../shared/md by default: adenylate kinase, 214 atoms,
   - the frames fitted one after another with tracefit.fit, and all at once
     with tracefit.fit_many(threads=2) and with two Python threads calling
     fit: wall times and the speed-up over one after another;
-  - one frame fitted with tracefit.fit against the command line's fit of the
-    same trace (written as a C-alpha PDB file; its fitting time is the
-    cpu_seconds of its JSON result, reading and start-up left out).
+  - one frame fitted with tracefit.fit (the CPU time of the calling thread,
+    which runs the fit, and the wall time, conversions and the JSON result
+    included) against the command line's fit of the same trace, written as a
+    C-alpha PDB file (its fitting time is the cpu_seconds of its JSON
+    result, reading and start-up left out).
+
+Each repeat takes the variants in turn, so that a change of the machine's
+load falls on all of them alike.
 
 Run with PYTHONPATH=build/python. Exits 77 when the folder, MDAnalysis or the
 module is missing.
@@ -34,13 +39,23 @@ SKIPPED = 77
 PROJECT = pathlib.Path(__file__).resolve().parents[1]
 
 
-def median_time(call, repeats):
-    times = []
+def timed(call):
+    """Wall and CPU time of this thread for the call."""
+    wall, cpu = time.perf_counter(), time.thread_time()
+    call()
+    return time.perf_counter() - wall, time.thread_time() - cpu
+
+
+def medians_in_turn(calls, repeats):
+    """The median wall and thread CPU times of each call, the calls taken in
+    turn in every repeat, so that a change of the machine's load falls on
+    all of them alike."""
+    times = {name: [] for name in calls}
     for _ in range(repeats):
-        started = time.perf_counter()
-        call()
-        times.append(time.perf_counter() - started)
-    return statistics.median(times)
+        for name, call in calls.items():
+            times[name].append(call())
+    return {name: tuple(statistics.median(column) for column in zip(*values))
+            for name, values in times.items()}
 
 
 def read_frames(folder):
@@ -83,10 +98,13 @@ def main():
 
     repeats = arguments.repeats
     print(f"{len(frames)} frames of {len(frames[0])} C-alpha atoms, medians of {repeats} runs")
-    serial = median_time(lambda: [tracefit.fit(frame) for frame in frames], repeats)
-    many = median_time(lambda: tracefit.fit_many(frames, threads=2), repeats)
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
-        threaded = median_time(lambda: list(pool.map(tracefit.fit, frames)), repeats)
+        walls = medians_in_turn({
+            "serial": lambda: timed(lambda: [tracefit.fit(frame) for frame in frames]),
+            "many": lambda: timed(lambda: tracefit.fit_many(frames, threads=2)),
+            "threads": lambda: timed(lambda: list(pool.map(tracefit.fit, frames))),
+        }, repeats)
+    serial, many, threaded = (walls[name][0] for name in ("serial", "many", "threads"))
     print(f"one after another:      {serial:.3f} s")
     print(f"fit_many(threads=2):    {many:.3f} s  speed-up {serial / many:.2f}")
     print(f"two Python threads:     {threaded:.3f} s  speed-up {serial / threaded:.2f}")
@@ -95,13 +113,16 @@ def main():
         path = os.path.join(scratch, "frame.pdb")
         write_trace(path, frames[0], atoms)
         trace = tracefit.fit_file(path).coordinates
-        single = 20 * repeats
-        module = median_time(lambda: tracefit.fit(trace), single)
-        program = statistics.median(
-            command_line_fit_seconds(arguments.tracefit, path, scratch) for _ in range(single))
-    print(f"one frame, tracefit.fit (wall):          {module * 1000:.2f} ms")
-    print(f"one frame, command line fit (cpu_seconds): {program * 1000:.2f} ms"
-          f"  module / command line {module / program:.3f}")
+        single = medians_in_turn({
+            "module": lambda: timed(lambda: tracefit.fit(trace)),
+            "program": lambda: (command_line_fit_seconds(arguments.tracefit, path, scratch),),
+        }, 20 * repeats)
+    (module_wall, module_cpu), (program,) = single["module"], single["program"]
+    print(f"one frame, command line fit (its cpu_seconds): {program * 1000:.2f} ms")
+    print(f"one frame, tracefit.fit, CPU of its thread:    {module_cpu * 1000:.2f} ms"
+          f"  ratio {module_cpu / program:.3f}")
+    print(f"one frame, tracefit.fit, wall:                 {module_wall * 1000:.2f} ms"
+          f"  ratio {module_wall / program:.3f}")
     return 0
 
 
