@@ -128,16 +128,17 @@ FitResult fitFile(const py::object& path, int maxDegree, std::optional<long> mod
 // The frames fitted on the threads, each thread taking the next frame left;
 // the results in the order of the frames. The first frame refused (in frame
 // order) refuses the whole call, naming the frame.
-std::vector<FitResult> fitMany(const py::sequence& frames, int threads, int maxDegree,
+std::vector<FitResult> fitMany(const py::iterable& frames, int threads, int maxDegree,
                                const AtomLabels& labels, bool split) {
   if (threads < 1) refuse("threads is " + std::to_string(threads) + "; at least 1 is needed ...");
   Parameters parameters = parametersFor(maxDegree, split);
   std::vector<std::vector<TraceResidue>> traces;
-  for (size_t k = 0; k < frames.size(); k++) {
+  for (py::handle frame : frames) {
     try {
-      traces.push_back(traceOf(frames[k], labels));
+      traces.push_back(traceOf(frame, labels));
     } catch (const Refusal& refusal) {
-      throw Refusal("frame " + std::to_string(k) + ": " + withoutLineBreaks(refusal.text()));
+      throw Refusal("frame " + std::to_string(traces.size()) + ": " +
+                    withoutLineBreaks(refusal.text()));
     }
   }
   std::vector<std::optional<FitResult>> results(traces.size());
@@ -240,13 +241,13 @@ PYBIND11_MODULE(tracefit, module) {
              "trace of its default model, or of the model and chains named.");
   module.def(
       "fit_many",
-      [](const py::sequence& frames, int threads, int maxDegree, const py::object& chains,
+      [](const py::iterable& frames, int threads, int maxDegree, const py::object& chains,
          const py::object& residues, const py::object& names, bool split) {
         return fitMany(frames, threads, maxDegree, {chains, residues, names}, split);
       },
       py::arg("frames"), py::arg("threads") = 1, py::arg("max_degree") = 3, py::kw_only(),
       py::arg("chains") = py::none(), py::arg("residues") = py::none(),
       py::arg("names") = py::none(), py::arg("split") = false,
-      "Fits every (N, 3) array of the list as fit() does, on the given number of threads;\n"
-      "the results in the order of the frames.");
+      "Fits every (N, 3) array of the list (or any iterable) as fit() does, on the given\n"
+      "number of threads; the results in the order of the frames.");
 }

@@ -134,6 +134,11 @@ def test_a_fit_prints_nothing(data, capfd):
     result = tracefit.fit_file(str(data / "1crn.pdb"), split=True)
     tracefit.fit(result.coordinates)
     tracefit.fit_many([result.coordinates] * 2, threads=2)
+    for refused in (lambda: tracefit.fit_file(str(data / "HEM.pdb")),
+                    lambda: tracefit.fit_file(str(data / "5eep_truncated_derived.pdb.gz")),
+                    lambda: tracefit.fit([[0.0, 0.0, 0.0]])):
+        with pytest.raises(tracefit.Error):
+            refused()
     assert capfd.readouterr() == ("", "")
 
 
@@ -206,7 +211,20 @@ def test_threads_give_the_results_of_one_thread(data):
     with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
         results = list(pool.map(tracefit.fit, frames))
     assert [without_times(result.to_dict()) for result in results] == one_by_one
+    stacked = tracefit.fit_many(numpy.stack(frames), threads=2)
+    generated = tracefit.fit_many((frame for frame in frames), threads=2)
+    for results in (stacked, generated):
+        assert [without_times(result.to_dict()) for result in results] == one_by_one
     assert tracefit.fit_many([]) == []
+
+
+def test_files_read_on_threads_give_the_results_of_one_thread(data):
+    paths = [str(data / name) for name in ("1crn.pdb", "1A8O.pdb.gz", "1orc.pdb", "3al1.pdb",
+                                           "pdb1gdr.ent", "1hel.pdb")]
+    one_by_one = [without_times(tracefit.fit_file(path).to_dict()) for path in paths]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
+        results = list(pool.map(tracefit.fit_file, paths))
+    assert [without_times(result.to_dict()) for result in results] == one_by_one
 
 
 def test_results_follow_the_schema(data):
