@@ -129,11 +129,16 @@ std::unique_ptr<vorn::ProteinStructure> readStructureFile(const std::string& pat
 }  // namespace
 
 std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& parameters) {
+  return readFittedStructure(parameters, std::cout);
+}
+
+std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& parameters,
+                                                            std::ostream& progress) {
   const std::string& path = parameters.pdbFile;
   if (!checkFile(path)) fail("\nFile \"" + vorn::printable(path) + "\" does not exist ...\n");
   const vorn::StructureFormat format = vorn::detectStructureFormat(path);
   const bool mmcif = format == vorn::StructureFormat::MMCIF;
-  std::cout << (mmcif ? "Parsing mmCIF file ..." : "Parsing PDB file ...") << std::flush;
+  progress << (mmcif ? "Parsing mmCIF file ..." : "Parsing PDB file ...") << std::flush;
 
   std::unique_ptr<vorn::ProteinStructure> parsed = readStructureFile(path, format);
   parsed->select(vorn::CASelector());
@@ -158,7 +163,7 @@ std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& paramete
   for (const auto& range : parsed->getSecondaryStructure()) fresh->addSecondaryStructure(range);
   parsed.reset();
 
-  std::cout << " done" << std::endl;
+  progress << " done" << std::endl;
   return fresh;
 }
 

@@ -2,6 +2,7 @@
 #define TRACEFIT_MAIN_DRIVER_H
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ Segmentation proteinFit(Parameters& parameters);
 // parameters. Refuses (status 1) a missing file, a model or chain the file
 // does not hold, and a trace of fewer than two C-alpha atoms.
 std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& parameters);
+// The same, with its progress line on the given stream instead of standard
+// output (a stream without a buffer keeps the reading silent).
+std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& parameters,
+                                                            std::ostream& progress);
 
 // The same for the file alone, with its default model and every chain.
 std::unique_ptr<vorn::ProteinStructure> parsePDBFile(const std::string& path);

@@ -5,12 +5,11 @@
 
 #include "main/Driver.h"
 #include "main/Support.h"
+#include "main/TraceFit.h"
 #include "results/FitReport.h"
 #include "results/HtmlReport.h"
 #include "results/Protein.h"
 #include "segmentation/FitTotals.h"
-#include "segmentation/PieceFitter.h"
-#include "segmentation/TracePiece.h"
 
 ExtendedRun::ExtendedRun(const Parameters& parameters)
     : parameters(parameters), files(parameters), name(extractName(parameters.pdbFile)) {}
@@ -36,21 +35,8 @@ void ExtendedRun::readStructure() {
 }
 
 void ExtendedRun::fit() {
-  std::vector<vorn::Point<double>> positions;
-  std::vector<std::string> chains;
-  for (const TraceResidue& residue : trace) {
-    positions.push_back(residue.getPosition());
-    chains.push_back(residue.getChain());
-  }
-  std::vector<TracePiece> pieces =
-      parameters.split ? TracePiece::splitAtGaps(positions, chains)
-                       : TracePiece::whole(static_cast<int>(positions.size()));
-  Parameters fitting = parameters;
-  // The detail lines and diagnostic files of --verbose follow one fit; the
-  // pieces of a split run would mix theirs.
-  if (parameters.split) fitting.verbose = 0;
   std::cout << "Computing code length matrix ..." << std::flush;
-  fits = PieceFitter(fitting, positions).fitAll(pieces, parameters.threads);
+  fits = TraceFit::fitPieces(parameters, trace);
   std::cout << " done\n";
   std::cout << "Computing the optimal segmentation ... done\n";
 }

@@ -1,15 +1,13 @@
 #include "main/Support.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <iostream>
 #include <mutex>
 #include <set>
 
-void fail(const std::string& message) {
-  std::cout << message << std::flush;
-  std::exit(1);
-}
+#include "main/Refusal.h"
+
+void fail(const std::string& message) { throw Refusal(message); }
 
 bool openOutputFile(std::ofstream& stream, const std::string& path,
                     std::ios::openmode mode) {

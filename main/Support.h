@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
-// Prints the message on standard output exactly as given, flushes and ends
-// the process with exit status 1: the one way the tool's own code refuses.
+// Refuses the run with the message, to be printed exactly as given: throws
+// a Refusal, which the program prints before it exits with status 1 and a
+// program using the library receives. The one way the tool's own code
+// refuses.
 [[noreturn]] void fail(const std::string& message);
 
 // Opens an output file for writing. A file that cannot be opened is skipped,

@@ -1,36 +1,26 @@
 #ifndef TRACEFIT_TESTS_SUPPORT_EXPECTREFUSAL_H
 #define TRACEFIT_TESTS_SUPPORT_EXPECTREFUSAL_H
 
-// Checks that a call ends the process with status 1 after printing exactly
-// the given message on standard output (the tool's way of refusing).
+// Checks that a call refuses with exactly the given message (the text the
+// program prints before it exits with status 1), and that it refuses by
+// throwing rather than by ending the process.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
+#include "main/Refusal.h"
+
 namespace testing_support {
 
-// A regular expression matching the text and nothing else.
-inline std::string exactly(const std::string& text) {
-  std::string pattern = "^";
-  for (char c : text) {
-    if (std::string(".[]{}()\\*+?^$|").find(c) != std::string::npos) pattern += '\\';
-    pattern += c;
-  }
-  return pattern + "$";
-}
-
-// Death tests read standard error, so the child sends its standard output
-// there before the call.
 template <typename Call>
 void expectRefusal(Call call, const std::string& message) {
-  EXPECT_EXIT(
-      {
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        call();
-      },
-      ::testing::ExitedWithCode(1), exactly(message));
+  try {
+    call();
+    ADD_FAILURE() << "no refusal; expected " << ::testing::PrintToString(message);
+  } catch (const Refusal& refusal) {
+    EXPECT_EQ(refusal.text(), message);
+  }
 }
 
 }  // namespace testing_support

@@ -1,0 +1,27 @@
+#include "main/FailureMessage.h"
+
+#include <exception>
+
+#include "libvorn/exceptions/ParserError.h"
+#include "main/Refusal.h"
+#include "libvorn/Printable.h"
+
+namespace {
+
+std::string errorLine(const std::string& text) { return "\nError: " + vorn::printable(text) + "\n"; }
+
+}  // namespace
+
+std::string failureMessage(const std::string& path) {
+  try {
+    throw;
+  } catch (const Refusal& refusal) {
+    return refusal.text();
+  } catch (const vorn::ParserError& error) {
+    return errorLine("cannot read \"" + path + "\": " + error.what());
+  } catch (const std::exception& error) {
+    return errorLine("\"" + path + "\": " + error.what());
+  } catch (...) {
+    return errorLine("\"" + path + "\": unexpected failure");
+  }
+}

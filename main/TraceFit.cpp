@@ -1,0 +1,100 @@
+#include "main/TraceFit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <utility>
+
+#include "main/Driver.h"
+#include "main/Support.h"
+#include "results/JsonResult.h"
+#include "segmentation/PieceFitter.h"
+#include "segmentation/TracePiece.h"
+
+namespace {
+
+void refuseGivenTrace(const std::vector<TraceResidue>& trace) {
+  if (trace.size() < 2) {
+    fail("\nError: the trace given has " + std::to_string(trace.size()) +
+         " C-alpha atoms; at least two are needed ...\n");
+  }
+  for (size_t k = 0; k < trace.size(); k++) {
+    const vorn::Point<double>& point = trace[k].getPosition();
+    if (!std::isfinite(point.x()) || !std::isfinite(point.y()) || !std::isfinite(point.z())) {
+      fail("\nError: the trace given has a coordinate that is not a finite number at atom " +
+           std::to_string(k) + " ...\n");
+    }
+  }
+}
+
+std::vector<std::string> chainsInOrder(const std::vector<TraceResidue>& trace) {
+  std::vector<std::string> chains;
+  for (const TraceResidue& residue : trace) {
+    if (std::find(chains.begin(), chains.end(), residue.getChain()) == chains.end()) {
+      chains.push_back(residue.getChain());
+    }
+  }
+  return chains;
+}
+
+}  // namespace
+
+Parameters TraceFit::parametersFor(int maxDegree) {
+  if (maxDegree < 1 || maxDegree > 3) {
+    fail("\nError: unsupported maximum degree " + std::to_string(maxDegree) +
+         "; it is 1, 2 or 3 ...\n");
+  }
+  Parameters parameters;
+  parameters.maxDegree = maxDegree;
+  for (int count = 0; count < maxDegree; count++) {
+    parameters.controlPoints.push_back(count);
+    parameters.controlString += std::to_string(count);
+  }
+  return parameters;
+}
+
+TraceFit TraceFit::ofFile(Parameters parameters) {
+  // A stream without a buffer drops the progress line.
+  std::ostream silent(nullptr);
+  std::vector<TraceResidue> trace = TraceResidue::listOf(*readFittedStructure(parameters, silent));
+  return TraceFit(std::move(parameters), std::move(trace));
+}
+
+TraceFit TraceFit::ofTrace(Parameters parameters, std::vector<TraceResidue> trace) {
+  refuseGivenTrace(trace);
+  parameters.pdbFile.clear();
+  parameters.inputFormat = "array";
+  parameters.fittedModel = "1";
+  parameters.fittedChains = chainsInOrder(trace);
+  return TraceFit(std::move(parameters), std::move(trace));
+}
+
+TraceFit::TraceFit(Parameters parameters, std::vector<TraceResidue> trace)
+    : parameters(std::move(parameters)), trace(std::move(trace)) {
+  fits = fitPieces(this->parameters, this->trace);
+}
+
+std::vector<PieceFit> TraceFit::fitPieces(const Parameters& parameters,
+                                          const std::vector<TraceResidue>& trace) {
+  std::vector<vorn::Point<double>> positions;
+  std::vector<std::string> chains;
+  positions.reserve(trace.size());
+  chains.reserve(trace.size());
+  for (const TraceResidue& residue : trace) {
+    positions.push_back(residue.getPosition());
+    chains.push_back(residue.getChain());
+  }
+  std::vector<TracePiece> pieces =
+      parameters.split ? TracePiece::splitAtGaps(positions, chains)
+                       : TracePiece::whole(static_cast<int>(positions.size()));
+  Parameters fitting = parameters;
+  // The detail lines and diagnostic files of --verbose follow one fit; the
+  // pieces of a split run would mix theirs.
+  if (parameters.split) fitting.verbose = 0;
+  return PieceFitter(fitting, positions).fitAll(pieces, parameters.threads);
+}
+
+nlohmann::ordered_json TraceFit::document() const {
+  return JsonResult(parameters, trace, fits).document();
+}

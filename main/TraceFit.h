@@ -1,0 +1,53 @@
+#ifndef TRACEFIT_MAIN_TRACEFIT_H
+#define TRACEFIT_MAIN_TRACEFIT_H
+
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "main/Parameters.h"
+#include "results/TraceResidue.h"
+#include "segmentation/PieceFit.h"
+
+// One fit for a program that uses tracefit as a library: the C-alpha trace
+// of a structure file, read as the command line reads it, or a trace given
+// atom by atom, fitted as the command line fits it (whole, or piece by piece
+// with split), without a word on standard output. Its result is the
+// document that the command line writes as NAME.json.
+//
+// Refuses (throws Refusal) with the command line's message; a trace given
+// atom by atom is refused when it has fewer than two atoms or a coordinate
+// that is not a finite number.
+class TraceFit {
+ public:
+  // The parameters of a run with the maximum degree (1, 2 or 3), as the
+  // command line sets them; refuses any other degree.
+  static Parameters parametersFor(int maxDegree);
+
+  // Reads parameters.pdbFile (its model and chains as the parameters ask)
+  // and fits its trace.
+  static TraceFit ofFile(Parameters parameters);
+
+  // Fits the trace given. The document states the input as the format
+  // "array" with an empty path, model 1 and the chains of the trace in the
+  // order they first appear.
+  static TraceFit ofTrace(Parameters parameters, std::vector<TraceResidue> trace);
+
+  // The pieces of the trace (one, or the gap-free pieces with
+  // parameters.split) fitted on parameters.threads threads, in trace order.
+  static std::vector<PieceFit> fitPieces(const Parameters& parameters,
+                                         const std::vector<TraceResidue>& trace);
+
+  const Parameters& getParameters() const { return parameters; }
+  const std::vector<TraceResidue>& getTrace() const { return trace; }
+  const std::vector<PieceFit>& getFits() const { return fits; }
+  nlohmann::ordered_json document() const;
+
+ private:
+  TraceFit(Parameters parameters, std::vector<TraceResidue> trace);
+
+  Parameters parameters;
+  std::vector<TraceResidue> trace;
+  std::vector<PieceFit> fits;
+};
+
+#endif

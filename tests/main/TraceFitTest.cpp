@@ -1,0 +1,122 @@
+#include "main/TraceFit.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <stdexcept>
+
+#include "libvorn/exceptions/ParserError.h"
+#include "main/FailureMessage.h"
+#include "main/Refusal.h"
+#include "libvorn/Printable.h"
+#include "main/Support.h"
+#include "support/ExpectRefusal.h"
+#include "support/RunTool.h"
+
+namespace {
+
+using nlohmann::ordered_json;
+using testing_support::expectRefusal;
+using testing_support::sourcePath;
+
+// The document with every CPU time, which changes from run to run, set to 0.
+ordered_json withoutTimes(ordered_json document) {
+  if (document.is_object()) {
+    for (auto& [key, value] : document.items()) {
+      value = key == "cpu_seconds" ? ordered_json(0) : withoutTimes(value);
+    }
+  } else if (document.is_array()) {
+    for (auto& value : document) value = withoutTimes(value);
+  }
+  return document;
+}
+
+Parameters fileParameters(const std::string& fixture, bool split) {
+  Parameters parameters = TraceFit::parametersFor(3);
+  parameters.pdbFile = sourcePath("tests/fixtures/" + fixture).string();
+  parameters.split = split;
+  return parameters;
+}
+
+std::vector<TraceResidue> line(std::vector<double> xs) {
+  std::vector<TraceResidue> trace;
+  for (double x : xs) trace.emplace_back("A", "1", "GLY", vorn::Point<double>(x, 0, 0));
+  return trace;
+}
+
+// The split fixture has a gap, a lone residue and two chains: the given
+// trace goes through the same pieces as the file's.
+TEST(TraceFit, GivenTraceGivesTheFilesResult) {
+  for (bool split : {false, true}) {
+    TraceFit fromFile = TraceFit::ofFile(fileParameters("split/missing-loop.pdb", split));
+    TraceFit given = TraceFit::ofTrace(fileParameters("split/missing-loop.pdb", split),
+                                       fromFile.getTrace());
+    ordered_json expected = withoutTimes(fromFile.document());
+    ordered_json document = withoutTimes(given.document());
+    EXPECT_EQ(document["input"], ordered_json::parse(
+                                     R"({"path": "", "format": "array", "model": 1,
+                                         "chains": ["A", "B"]})"));
+    EXPECT_EQ(expected["input"]["format"], "pdb");
+    document.erase("input");
+    expected.erase("input");
+    EXPECT_EQ(document, expected) << "split " << split;
+    EXPECT_EQ(fromFile.getFits().size(), split ? 5u : 1u);
+  }
+}
+
+TEST(TraceFit, PrintsNothing) {
+  testing::internal::CaptureStdout();
+  TraceFit fit = TraceFit::ofFile(fileParameters("split/missing-loop.pdb", true));
+  TraceFit::ofTrace(fit.getParameters(), fit.getTrace());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(TraceFit, RefusesWithThePrintedMessage) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double infinity = std::numeric_limits<double>::infinity();
+  Parameters parameters = TraceFit::parametersFor(2);
+  struct Case {
+    std::vector<TraceResidue> trace;
+    std::string message;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{}, "\nError: the trace given has 0 C-alpha atoms; at least two are needed ...\n"},
+           {line({0}), "\nError: the trace given has 1 C-alpha atoms; at least two are needed ...\n"},
+           {line({0, 3.8, nan}),
+            "\nError: the trace given has a coordinate that is not a finite number at atom 2 "
+            "...\n"},
+           {line({-infinity, 3.8}),
+            "\nError: the trace given has a coordinate that is not a finite number at atom 0 "
+            "...\n"}}) {
+    expectRefusal([&] { TraceFit::ofTrace(parameters, c.trace); }, c.message);
+  }
+  for (int degree : {0, 4, -1}) {
+    expectRefusal([&] { TraceFit::parametersFor(degree); },
+                  "\nError: unsupported maximum degree " + std::to_string(degree) +
+                      "; it is 1, 2 or 3 ...\n");
+  }
+  Parameters noModel = fileParameters("reader/two_models.pdb", false);
+  noModel.model = 9;
+  expectRefusal([&] { TraceFit::ofFile(noModel); },
+                "\nError: \"" + noModel.pdbFile + "\" has no model 9; its models are 1, 2 ...\n");
+}
+
+// The text of every kind of failure, as the program prints it.
+TEST(FailureMessage, NamesTheFileAndTheReason) {
+  auto messageOf = [](auto failure) {
+    try {
+      throw failure;
+    } catch (...) {
+      return failureMessage("in\nput.pdb");
+    }
+  };
+  EXPECT_EQ(messageOf(Refusal("\nFile \"x\" does not exist ...\n")),
+            "\nFile \"x\" does not exist ...\n");
+  EXPECT_EQ(messageOf(vorn::ParserError("damaged stream", "in\nput.pdb")),
+            "\nError: cannot read \"in\\x0aput.pdb\": " +
+                vorn::printable(vorn::ParserError("damaged stream", "in\nput.pdb").what()) + "\n");
+  EXPECT_EQ(messageOf(std::length_error("too long")), "\nError: \"in\\x0aput.pdb\": too long\n");
+  EXPECT_EQ(messageOf(42), "\nError: \"in\\x0aput.pdb\": unexpected failure\n");
+}
+
+}  // namespace

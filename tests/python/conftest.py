@@ -1,0 +1,54 @@
+"""Where the tests find the command line and the shared structure files.
+
+The CTest registration sets TRACEFIT_BINARY (the program built beside the
+module) and PYTHONPATH (the folder of the module); the data folders are
+../shared next to the project and tests that read them skip without them.
+"""
+
+import json
+import os
+import pathlib
+import subprocess
+
+import pytest
+
+PROJECT = pathlib.Path(__file__).resolve().parents[2]
+SHARED = PROJECT.parent / "shared"
+
+
+def shared_folder(name):
+    folder = SHARED / name
+    if not folder.is_dir():
+        pytest.skip(f"{folder} is absent")
+    return folder
+
+
+@pytest.fixture
+def data():
+    return shared_folder("data")
+
+
+@pytest.fixture
+def mmcif():
+    return shared_folder("mmcif")
+
+
+def binary():
+    path = os.environ.get("TRACEFIT_BINARY")
+    if not path:
+        pytest.skip("TRACEFIT_BINARY names no program")
+    return path
+
+
+def run_tool(path, folder, *options):
+    """The command line's run on the file: (exit status, console text, the
+    parsed NAME.json or None)."""
+    run = subprocess.run(
+        [binary(), "--pdbfile", str(path), *options, "--outputs", "json", "--outdir", str(folder)],
+        capture_output=True, text=True, cwd=folder, check=False)
+    written = [name for name in os.listdir(folder) if name.endswith(".json")]
+    result = None
+    if written:
+        with open(os.path.join(folder, written[0]), encoding="utf-8") as file:
+            result = json.load(file)
+    return run.returncode, run.stdout, result

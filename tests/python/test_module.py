@@ -1,0 +1,237 @@
+"""The Python module against the command line, on real structure files and
+on arrays: the same results, the same refusals, the same results on threads."""
+
+import concurrent.futures
+import json
+import math
+import re
+
+import numpy
+import pytest
+
+import tracefit
+from conftest import run_tool
+
+# Every fittable file of ../shared/data (gzip, NMR models, insertion codes,
+# negative numbers, blank and lower-case chains, alternate locations, CRLF
+# line ends, a legacy .ent file, 2,868 atoms in six chains), each with its
+# default options and some with a model, chains, a degree or the split.
+FITTABLE = ["1A8O.pdb.gz", "1LCD.pdb.gz", "1crn.pdb", "1hel.pdb", "1hel_crlf_derived.pdb",
+            "1igy.pdb", "1iqj.pdb", "1l2y.pdb", "1o1z.pdb", "1orc.pdb", "2cas.pdb.gz",
+            "2j4z_xy_lowercase_derived.pdb", "3J6R.pdb", "3al1.pdb", "pdb1gdr.ent"]
+FILES = [(name, {}) for name in FITTABLE] + [
+    ("1LCD.pdb.gz", {"model": 2}),
+    ("1l2y.pdb", {"model": 38, "max_degree": 1}),
+    ("1o1z.pdb", {"max_degree": 2}),
+    ("3al1.pdb", {"split": True}),
+    ("1igy.pdb", {"chains": ["D", "B"], "split": True}),
+    ("3J6R.pdb", {"split": True}),
+]
+MMCIF_FILES = [("1CRN.cif.gz", {}), ("1o1z.cif", {}), ("res_ids.cif", {"split": True}),
+               ("1v5a-3models.cif", {"model": 3, "max_degree": 2})]
+
+
+def options_of(arguments):
+    """The command line's options for fit_file's keyword arguments."""
+    options = ["--maxdegree", str(arguments.get("max_degree", 3))]
+    if "model" in arguments:
+        options += ["--model", str(arguments["model"])]
+    if "chains" in arguments:
+        options += ["--chain", ",".join(arguments["chains"])]
+    if arguments.get("split"):
+        options.append("--split")
+    return options
+
+
+def without_times(document):
+    """The document with every cpu_seconds (which changes from run to run)
+    set to 0."""
+    if isinstance(document, dict):
+        return {key: 0 if key == "cpu_seconds" else without_times(value)
+                for key, value in document.items()}
+    if isinstance(document, list):
+        return [without_times(value) for value in document]
+    return document
+
+
+def expect_same_as_tool(path, arguments, tmp_path):
+    status, console, expected = run_tool(path, tmp_path, *options_of(arguments))
+    assert status == 0, console
+    result = tracefit.fit_file(str(path), **arguments)
+    assert without_times(result.to_dict()) == without_times(expected)
+    # The text too, as the command line writes it.
+    with open(next(tmp_path.glob("*.json")), encoding="utf-8") as file:
+        written = file.read()
+    times = re.compile(r'"cpu_seconds": [0-9.e+-]+')
+    assert times.sub("", result.to_json()) == times.sub("", written)
+    return result
+
+
+@pytest.mark.parametrize("name,arguments", FILES, ids=[f"{name}{arguments}" for name, arguments in FILES])
+def test_file_fit_equals_the_json_output(data, tmp_path, name, arguments):
+    expect_same_as_tool(data / name, arguments, tmp_path)
+
+
+@pytest.mark.parametrize("name,arguments", MMCIF_FILES, ids=[f"{name}{arguments}" for name, arguments in MMCIF_FILES])
+def test_mmcif_file_fit_equals_the_json_output(mmcif, tmp_path, name, arguments):
+    expect_same_as_tool(mmcif / name, arguments, tmp_path)
+
+
+def labels_of(document):
+    trace = document["trace"]
+    return {"chains": [atom["chain"] for atom in trace],
+            "residues": [atom["number"] + atom["icode"] for atom in trace],
+            "names": [atom["name"] for atom in trace]}
+
+
+@pytest.mark.parametrize("name,split", [("1orc.pdb", False), ("3al1.pdb", True),
+                                        ("1iqj.pdb", True)])
+def test_array_of_a_files_trace_gives_the_files_result(data, name, split):
+    from_file = tracefit.fit_file(str(data / name), split=split)
+    document = from_file.to_dict()
+    from_array = tracefit.fit(from_file.coordinates, split=split, **labels_of(document))
+    given = from_array.to_dict()
+    assert given["input"] == {"path": "", "format": "array", "model": 1,
+                              "chains": document["input"]["chains"]}
+    del given["input"], document["input"]
+    assert without_times(given) == without_times(document)
+
+
+def test_arrays_of_any_numeric_kind_and_default_labels(data):
+    coordinates = tracefit.fit_file(str(data / "1crn.pdb")).coordinates
+    expected = without_times(tracefit.fit(coordinates).to_dict())
+    every_other = numpy.repeat(coordinates, 2, axis=0)[::2]
+    for given in (coordinates.tolist(), tuple(map(tuple, coordinates)),
+                  numpy.asfortranarray(coordinates), every_other):
+        assert without_times(tracefit.fit(given).to_dict()) == expected
+    first = expected["trace"][0]
+    assert (first["chain"], first["number"], first["icode"], first["name"]) == ("", "1", "", "UNK")
+    assert expected["trace"][-1]["number"] == str(len(coordinates))
+
+
+def test_segments_and_deviations_are_those_of_the_document(data):
+    result = tracefit.fit_file(str(data / "3al1.pdb"), split=True)
+    document = result.to_dict()
+    listed = [(piece["number"], segment) for piece in document["pieces"]
+              for segment in piece["segments"]]
+    assert len(result.segments) == len(listed) == result.segment_count == document["segments"]
+    for segment, (piece, expected) in zip(result.segments, listed):
+        assert segment["piece"] == piece
+        assert segment["control_points"].shape == (expected["degree"] + 1, 3)
+        assert segment["control_points"].tolist() == expected["control_points"]
+        for key in ("number", "start", "end", "residues", "degree", "bits"):
+            assert segment[key] == expected[key]
+    deviations = [math.nan if atom["deviation"] is None else atom["deviation"]
+                  for atom in document["trace"]]
+    numpy.testing.assert_array_equal(result.deviations, deviations)
+    assert result.segment_numbers.tolist() == [atom["segment"] or 0 for atom in document["trace"]]
+    for key in ("max_degree", "split", "residues", "null_bits", "total_bits", "bits_per_residue"):
+        assert getattr(result, key) == document[key]
+    assert json.loads(result.to_json()) == document
+
+
+def test_a_fit_prints_nothing(data, capfd):
+    result = tracefit.fit_file(str(data / "1crn.pdb"), split=True)
+    tracefit.fit(result.coordinates)
+    tracefit.fit_many([result.coordinates] * 2, threads=2)
+    for refused in (lambda: tracefit.fit_file(str(data / "HEM.pdb")),
+                    lambda: tracefit.fit_file(str(data / "5eep_truncated_derived.pdb.gz")),
+                    lambda: tracefit.fit([[0.0, 0.0, 0.0]])):
+        with pytest.raises(tracefit.Error):
+            refused()
+    assert capfd.readouterr() == ("", "")
+
+
+REFUSED_FILES = [("HEM.pdb", {}), ("1bna.pdb", {}), ("1ubi_badcoord_derived.pdb", {}),
+                 ("5eep_truncated_derived.pdb.gz", {}), ("1crn.pdb", {"model": 2}),
+                 ("1crn.pdb", {"chains": ["B"]}), ("no such file.pdb", {})]
+
+
+@pytest.mark.parametrize("name,arguments", REFUSED_FILES,
+                         ids=[f"{name}{arguments}" for name, arguments in REFUSED_FILES])
+def test_refused_files_raise_the_command_lines_message(data, tmp_path, name, arguments):
+    status, console, _ = run_tool(data / name, tmp_path, *options_of(arguments))
+    assert status == 1
+    with pytest.raises(tracefit.Error) as refused:
+        tracefit.fit_file(data / name, **arguments)
+    message = str(refused.value)
+    assert message and "\n" not in message
+    assert console.endswith("\n" + message + "\n")
+
+
+BAD_ARRAYS = [
+    ([[0.0, 0.0, 0.0]], "the trace given has 1 C-alpha atoms; at least two are needed"),
+    (numpy.zeros((0, 3)), "the trace given has 0 C-alpha atoms"),
+    (numpy.zeros((5, 2)), "the coordinates have shape (5, 2); an (N, 3) array is needed"),
+    (numpy.zeros((2, 5, 3)), "the coordinates have shape (2, 5, 3)"),
+    (numpy.zeros(6), "the coordinates have shape (6)"),
+    ([[0, 0, 0], [1, math.nan, 0], [2, 0, 0]], "not a finite number at atom 1"),
+    ([[0, 0, 0], [3.8, 0, 0], [math.inf, 0, 0]], "not a finite number at atom 2"),
+    ([["a", "b", "c"], ["d", "e", "f"]], "the coordinates are not an array of numbers"),
+]
+
+
+@pytest.mark.parametrize("coordinates,message", BAD_ARRAYS)
+def test_bad_arrays_raise(coordinates, message):
+    with pytest.raises(tracefit.Error, match=re.escape(message)):
+        tracefit.fit(coordinates)
+
+
+def test_bad_arguments_raise():
+    line = [[3.8 * k, 0.0, 0.0] for k in range(4)]
+    for degree in (0, 4):
+        with pytest.raises(tracefit.Error, match=f"unsupported maximum degree {degree}"):
+            tracefit.fit(line, degree)
+    with pytest.raises(tracefit.Error, match="chains give one value per atom: 4 are needed"):
+        tracefit.fit(line, chains=["A", "B"])
+    with pytest.raises(tracefit.Error, match="threads is 0"):
+        tracefit.fit_many([line], threads=0)
+    # A refused frame names itself, whichever thread met it.
+    frames = [line, line, [[0.0, 0.0, 0.0]], line]
+    with pytest.raises(tracefit.Error, match=r"^frame 2: Error: the trace given has 1 C-alpha"):
+        tracefit.fit_many(frames, threads=2)
+    assert isinstance(tracefit.Error("x"), ValueError)
+
+
+def frames_of(coordinates, count):
+    """Frames of a small trajectory: the trace shaken a little, differently
+    each frame."""
+    generator = numpy.random.default_rng(7)
+    return [coordinates + generator.normal(scale=0.4, size=coordinates.shape)
+            for _ in range(count)]
+
+
+def test_threads_give_the_results_of_one_thread(data):
+    frames = frames_of(tracefit.fit_file(str(data / "1crn.pdb")).coordinates, 6)
+    one_by_one = [without_times(tracefit.fit(frame).to_dict()) for frame in frames]
+    assert len({json.dumps(document) for document in one_by_one}) == len(frames)
+    for threads in (1, 2, 4, 10):
+        results = tracefit.fit_many(frames, threads=threads)
+        assert [without_times(result.to_dict()) for result in results] == one_by_one
+    with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
+        results = list(pool.map(tracefit.fit, frames))
+    assert [without_times(result.to_dict()) for result in results] == one_by_one
+    stacked = tracefit.fit_many(numpy.stack(frames), threads=2)
+    generated = tracefit.fit_many((frame for frame in frames), threads=2)
+    for results in (stacked, generated):
+        assert [without_times(result.to_dict()) for result in results] == one_by_one
+    assert tracefit.fit_many([]) == []
+
+
+def test_files_read_on_threads_give_the_results_of_one_thread(data):
+    paths = [str(data / name) for name in ("1crn.pdb", "1A8O.pdb.gz", "1orc.pdb", "3al1.pdb",
+                                           "pdb1gdr.ent", "1hel.pdb")]
+    one_by_one = [without_times(tracefit.fit_file(path).to_dict()) for path in paths]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
+        results = list(pool.map(tracefit.fit_file, paths))
+    assert [without_times(result.to_dict()) for result in results] == one_by_one
+
+
+def test_results_follow_the_schema(data):
+    jsonschema = pytest.importorskip("jsonschema")
+    from conftest import PROJECT
+    with open(PROJECT / "docs" / "tracefit-result.schema.json", encoding="utf-8") as file:
+        schema = json.load(file)
+    from_file = tracefit.fit_file(str(data / "1iqj.pdb"), split=True)
+    for result in (from_file, tracefit.fit(from_file.coordinates, 2, chains="Q", names="ALA")):
+        jsonschema.validate(result.to_dict(), schema)
