@@ -14,7 +14,8 @@ FOLDER/adk_dims.dcd (../shared/md by default: adenylate kinase, 214 atoms,
     which runs the fit, and the wall time, conversions and the JSON result
     included) against the command line's fit of the same trace, written as a
     C-alpha PDB file (its fitting time is the cpu_seconds of its JSON
-    result, reading and start-up left out).
+    result, reading and start-up left out), and the cpu_seconds of the
+    module's result, which counts the same part of the work.
 
 Each repeat takes the variants in turn, so that a change of the machine's
 load falls on all of them alike.
@@ -115,10 +116,14 @@ def main():
         trace = tracefit.fit_file(path).coordinates
         single = medians_in_turn({
             "module": lambda: timed(lambda: tracefit.fit(trace)),
+            "module fit": lambda: (tracefit.fit(trace).cpu_seconds,),
             "program": lambda: (command_line_fit_seconds(arguments.tracefit, path, scratch),),
         }, 20 * repeats)
     (module_wall, module_cpu), (program,) = single["module"], single["program"]
+    (module_fit,) = single["module fit"]
     print(f"one frame, command line fit (its cpu_seconds): {program * 1000:.2f} ms")
+    print(f"one frame, tracefit.fit, its cpu_seconds:      {module_fit * 1000:.2f} ms"
+          f"  ratio {module_fit / program:.3f}")
     print(f"one frame, tracefit.fit, CPU of its thread:    {module_cpu * 1000:.2f} ms"
           f"  ratio {module_cpu / program:.3f}")
     print(f"one frame, tracefit.fit, wall:                 {module_wall * 1000:.2f} ms"
