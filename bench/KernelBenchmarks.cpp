@@ -35,8 +35,8 @@ std::vector<Point> syntheticTrace(int n) {
     } else if (element == 1) {
       points.push_back(Point(x + 3.3 * i, y + (i % 2 ? 0.9 : -0.9), z + 1.5 * i));
     } else {
-      points.push_back(Point(x + 3.3 * i + 2.0 * std::sin(0.7 * i),
-                             y + 2.5 * std::cos(0.9 * i), z + 1.5 * i + std::sin(1.3 * i)));
+      points.push_back(Point(x + 3.3 * i + 2.0 * std::sin(0.7 * i), y + 2.5 * std::cos(0.9 * i),
+                             z + 1.5 * i + std::sin(1.3 * i)));
     }
   }
   return points;

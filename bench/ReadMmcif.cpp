@@ -7,12 +7,11 @@
 // Usage: tracefit_read_mmcif FILE [REPEATS]  (default 7)
 
 #define GEMMI_READ_CIF_IMPLEMENTATION
-#include <gemmi/mmcif.hpp>
-#include <gemmi/read_cif.hpp>
-
 #include <algorithm>
 #include <ctime>
 #include <functional>
+#include <gemmi/mmcif.hpp>
+#include <gemmi/read_cif.hpp>
 #include <iostream>
 #include <memory>
 #include <string>

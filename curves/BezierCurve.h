@@ -251,8 +251,8 @@ class BezierCurve {
   }
 
  private:
-  typedef typename std::conditional<std::is_same<T, long double>::value, long double,
-                                    double>::type Accumulator;
+  typedef typename std::conditional<std::is_same<T, long double>::value, long double, double>::type
+      Accumulator;
 
   // C(n, i) for i = 0 .. n, by the running product of getPoint's weights.
   void computeBinomials() {

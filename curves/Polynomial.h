@@ -61,8 +61,6 @@ class Polynomial {
   // Accumulated powers, not Horner's scheme.
   T value(T x) const { return valueOf<0>(coefficients.data(), degree, x); }
 
-
-
   // Scales the working coefficients by their largest magnitude.
   void normalize() {
     if (coefficients.empty()) return;
@@ -140,10 +138,11 @@ class Polynomial {
   // successive divisions until a constant or a vanishing remainder.
   std::vector<Polynomial> sturmSequence() const {
     std::vector<Polynomial> sequence = {*this};
-    forEachSturmMember(originalCoefficients.data(), coefficients.data(), degree,
-                       [&sequence](int memberDegree, const T* member) {
-                         sequence.push_back(fromList(NumberList(member, member + memberDegree + 1)));
-                       });
+    forEachSturmMember(
+        originalCoefficients.data(), coefficients.data(), degree,
+        [&sequence](int memberDegree, const T* member) {
+          sequence.push_back(fromList(NumberList(member, member + memberDegree + 1)));
+        });
     return sequence;
   }
 
@@ -290,20 +289,11 @@ class Polynomial {
   // solveLowerOrder without a copy of the roots.
   const NumberList& solveLowerOrderInPlace() {
     switch (degree) {
-      case 1:
-        solveLinear();
-        break;
-      case 2:
-        solveQuadratic();
-        break;
-      case 3:
-        solveCubic();
-        break;
-      case 4:
-        solveQuartic();
-        break;
-      default:
-        break;
+      case 1: solveLinear(); break;
+      case 2: solveQuadratic(); break;
+      case 3: solveCubic(); break;
+      case 4: solveQuartic(); break;
+      default: break;
     }
     return roots;
   }
@@ -605,16 +595,11 @@ class Polynomial {
   static void longDivisionOf(const T* a, int n, const T* b, int m, T* q, T* remainder) {
     if (n == m + 1) {
       switch (m) {
-        case 4:
-          return longDivision(a, 5, b, 4, q, remainder);
-        case 3:
-          return longDivision(a, 4, b, 3, q, remainder);
-        case 2:
-          return longDivision(a, 3, b, 2, q, remainder);
-        case 1:
-          return longDivision(a, 2, b, 1, q, remainder);
-        default:
-          break;
+        case 4: return longDivision(a, 5, b, 4, q, remainder);
+        case 3: return longDivision(a, 4, b, 3, q, remainder);
+        case 2: return longDivision(a, 3, b, 2, q, remainder);
+        case 1: return longDivision(a, 2, b, 1, q, remainder);
+        default: break;
       }
     }
     longDivision(a, n, b, m, q, remainder);

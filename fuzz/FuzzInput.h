@@ -17,7 +17,9 @@ namespace fuzzing {
 // Input that starts like a gzip stream (its first magic byte) is read as
 // compressed, everything else as plain text; so damaged and truncated
 // compressed streams are tried as well as text.
-inline bool looksCompressed(const uint8_t* data, size_t size) { return size > 0 && data[0] == 0x1f; }
+inline bool looksCompressed(const uint8_t* data, size_t size) {
+  return size > 0 && data[0] == 0x1f;
+}
 
 // The file name the input stands for: "input" and the extension, with ".gz"
 // added for compressed-looking input. The PDB reader tells compression by it.

@@ -112,7 +112,8 @@ void checkRebuilt(size_t traceAtoms) {
     finding(std::string(REBUILT) + " does not read back: " + error.what());
   }
   back->select(vorn::CASelector());
-  const size_t atoms = back->getNumberOfModels() == 0 ? 0 : back->getDefaultModel().getNumberOfAtoms();
+  const size_t atoms =
+      back->getNumberOfModels() == 0 ? 0 : back->getDefaultModel().getNumberOfAtoms();
   if (atoms != traceAtoms) {
     finding(std::string(REBUILT) + " reads back with " + std::to_string(atoms) + " of " +
             std::to_string(traceAtoms) + " C-alpha atoms");
@@ -153,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t atoms = trace->getDefaultModel().getNumberOfAtoms();
   fit(*trace, name);
   const std::string input = fuzzing::lowercase(data, size);
-  checkOutputs(atoms, input.find("nan") != std::string::npos ||
-                          input.find("inf") != std::string::npos);
+  checkOutputs(atoms,
+               input.find("nan") != std::string::npos || input.find("inf") != std::string::npos);
   return 0;
 }

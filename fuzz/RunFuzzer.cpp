@@ -86,9 +86,8 @@ void checkOutputs(bool inputNamesNonFinite) {
     // The viewer script is left out on purpose when an identifier of the
     // input is one PyMOL would misread; the other two are always written.
     if (content.empty() && path != OUTPUTS[2]) finding(std::string(path) + " not written");
-    bool nonFinite = path == OUTPUTS[1]
-                         ? holdsNonFiniteWord(atomRecordNumbers(content))
-                         : !inputNamesNonFinite && holdsNonFiniteWord(content);
+    bool nonFinite = path == OUTPUTS[1] ? holdsNonFiniteWord(atomRecordNumbers(content))
+                                        : !inputNamesNonFinite && holdsNonFiniteWord(content);
     if (nonFinite) finding(std::string(path) + " holds a NaN or an infinity");
     std::remove(path);
   }

@@ -161,30 +161,14 @@ void BrookhavenPDBParser::Reading::readLine(const std::string& line) {
       // A file that is not a structure file at all brings NUL bytes, control
       // and escape characters where a record name should be.
       throw ParserError("Invalid Record", printableAscii(record), _line_number);
-    case HEADER_RECORD:
-      readHeader(line);
-      break;
-    case TITLE_RECORD:
-      readTitle(line);
-      break;
-    case HELIX_RECORD:
-      readSecondaryStructure(line, true);
-      break;
-    case SHEET_RECORD:
-      readSecondaryStructure(line, false);
-      break;
-    case MODEL_RECORD:
-      openModel(line);
-      break;
-    case ENDMDL_RECORD:
-      closeModel();
-      break;
-    case TER_RECORD:
-      terminateChain();
-      break;
-    case END_RECORD:
-      endStructure();
-      break;
+    case HEADER_RECORD: readHeader(line); break;
+    case TITLE_RECORD: readTitle(line); break;
+    case HELIX_RECORD: readSecondaryStructure(line, true); break;
+    case SHEET_RECORD: readSecondaryStructure(line, false); break;
+    case MODEL_RECORD: openModel(line); break;
+    case ENDMDL_RECORD: closeModel(); break;
+    case TER_RECORD: terminateChain(); break;
+    case END_RECORD: endStructure(); break;
     case ATOM_RECORD:
       requireLength(line, ATOM_MINIMUM_LENGTH);
       readAtom(line);
@@ -197,8 +181,7 @@ void BrookhavenPDBParser::Reading::readLine(const std::string& line) {
       requireLength(line, ATOM_MINIMUM_LENGTH);
       readAtom(line);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -225,7 +208,8 @@ void BrookhavenPDBParser::Reading::readTitle(const std::string& line) {
 void BrookhavenPDBParser::Reading::readSecondaryStructure(const std::string& line, bool helix) {
   if (line.size() < 37) return;
   auto residue = [&line](size_t number) {
-    return trimmed(trimmed(columns(line, number, number + 3)) + columns(line, number + 4, number + 4));
+    return trimmed(trimmed(columns(line, number, number + 3)) +
+                   columns(line, number + 4, number + 4));
   };
   SecondaryStructureRange range;
   range.kind = helix ? SecondaryStructureRange::Kind::HELIX : SecondaryStructureRange::Kind::STRAND;
@@ -362,8 +346,8 @@ std::string BrookhavenPDBParser::Reading::elementSymbol(const std::string& text)
 // these columns is legacy text and reads as no charge.
 std::string BrookhavenPDBParser::Reading::formalCharge(const std::string& text) {
   if (text.size() == 1 && isSign(text[0])) return text;
-  if (text.size() == 2 && ((isDigit(text[0]) && isSign(text[1])) ||
-                           (isSign(text[0]) && isDigit(text[1]))))
+  if (text.size() == 2 &&
+      ((isDigit(text[0]) && isSign(text[1])) || (isSign(text[0]) && isDigit(text[1]))))
     return text;
   return "";
 }

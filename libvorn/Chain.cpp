@@ -4,8 +4,7 @@ namespace vorn {
 
 Chain::Chain() : Chain("void") {}
 
-Chain::Chain(const std::string& identifier)
-    : ContainerLevel(ChainType, identifier) {}
+Chain::Chain(const std::string& identifier) : ContainerLevel(ChainType, identifier) {}
 
 // The hetero-atom entries are shared with the source, not copied.
 Chain::Chain(const Chain& other)

@@ -10,8 +10,9 @@ namespace vorn {
 
 // Forward iterator over the children of one container level (held through
 // shared pointers) that shows only the children the level's selection
-// accepts. It reads the level's selection as it stands at each step. Element is the child type, const-qualified for read-only
-// iteration; Position is the iterator type of the container's child list.
+// accepts. It reads the level's selection as it stands at each step. Element is the child type,
+// const-qualified for read-only iteration; Position is the iterator type of the container's child
+// list.
 template <class Element, class Position>
 class FilteredIterator {
  public:

@@ -30,6 +30,7 @@ namespace {
 
 // The _atom_site columns read, in the order of the Column enumeration. The
 // first is required by the table lookup; the others may be missing.
+// clang-format off
 const std::vector<std::string> ATOM_SITE_TAGS = {
     "Cartn_x",           "Cartn_y",           "Cartn_z",          "?group_PDB",
     "?id",               "?type_symbol",      "?auth_atom_id",    "?label_atom_id",
@@ -42,6 +43,7 @@ enum Column {
   X, Y, Z, GROUP, SERIAL, ELEMENT, AUTH_ATOM, LABEL_ATOM, ALTERNATE, AUTH_COMP, LABEL_COMP,
   AUTH_ASYM, LABEL_ASYM, AUTH_SEQ, LABEL_SEQ, INSERTION, OCCUPANCY, B_FACTOR, CHARGE, MODEL,
 };
+// clang-format on
 
 // Columns of which a row needs one, the author's where both are present.
 struct ColumnPair {
@@ -68,6 +70,7 @@ std::string pdbCharge(const std::string& value) {
 // ends, the author's names first; the RangeColumn enumeration follows this
 // order. The table lookup needs a first column that every row has: the
 // range's own id. The kind column exists only in _struct_conf.
+// clang-format off
 const std::vector<std::string> RANGE_TAGS = {
     "id",                    "?conf_type_id",          "?beg_auth_asym_id",
     "?beg_label_asym_id",    "?beg_auth_seq_id",       "?beg_label_seq_id",
@@ -79,6 +82,7 @@ enum RangeColumn {
   RANGE_ID, KIND, BEGIN_AUTH_ASYM, BEGIN_LABEL_ASYM, BEGIN_AUTH_SEQ, BEGIN_LABEL_SEQ, BEGIN_INSERTION,
   END_AUTH_ASYM, END_LABEL_ASYM, END_AUTH_SEQ, END_LABEL_SEQ, END_INSERTION,
 };
+// clang-format on
 
 // Where a value was found, for messages: rows are counted from 1.
 std::string rowText(size_t index) { return "(_atom_site row " + std::to_string(index + 1) + ")"; }
@@ -219,8 +223,7 @@ std::string MmcifParser::Reading::value(cif::Table::Row& row, const ColumnPair& 
 
 // A coordinate that is missing, not a number, not finite or beyond what
 // any coordinate field holds would poison every later figure.
-double MmcifParser::Reading::coordinate(cif::Table::Row& row, Column column,
-                                        size_t index) const {
+double MmcifParser::Reading::coordinate(cif::Table::Row& row, Column column, size_t index) const {
   double number = 0;
   if (!readCoordinate(value(row, column), number)) {
     throw ParserError("Invalid coordinate " + rowText(index), _name);
@@ -236,10 +239,10 @@ float MmcifParser::Reading::factor(cif::Table::Row& row, Column column, float ab
   if (text.empty()) return absent;
   float number = 0;
   if (!readNumber(text, std::strtof, number) || !std::isfinite(number)) {
-    throw ParserError(std::string(column == OCCUPANCY ? "Invalid occupancy "
-                                                      : "Invalid temperature factor ") +
-                          rowText(index),
-                      _name);
+    throw ParserError(
+        std::string(column == OCCUPANCY ? "Invalid occupancy " : "Invalid temperature factor ") +
+            rowText(index),
+        _name);
   }
   return number;
 }
@@ -308,8 +311,11 @@ void MmcifParser::Reading::readSecondaryStructure(cif::Block& block, const std::
     SecondaryStructureRange range{SecondaryStructureRange::Kind::STRAND, "", "", "", ""};
     if (row.has(KIND)) {
       const std::string kind = cif::as_string(row[KIND]);
-      if (kind.rfind("HELX", 0) == 0) range.kind = SecondaryStructureRange::Kind::HELIX;
-      else if (kind.rfind("STRN", 0) != 0) continue;
+      if (kind.rfind("HELX", 0) == 0) {
+        range.kind = SecondaryStructureRange::Kind::HELIX;
+      } else if (kind.rfind("STRN", 0) != 0) {
+        continue;
+      }
     }
     range.firstChain = text(BEGIN_AUTH_ASYM, BEGIN_LABEL_ASYM);
     range.firstResidue = text(BEGIN_AUTH_SEQ, BEGIN_LABEL_SEQ) + one(BEGIN_INSERTION);

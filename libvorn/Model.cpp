@@ -4,8 +4,7 @@ namespace vorn {
 
 Model::Model() : Model("void") {}
 
-Model::Model(const std::string& identifier)
-    : ContainerLevel(ModelType, identifier) {}
+Model::Model(const std::string& identifier) : ContainerLevel(ModelType, identifier) {}
 
 Model::Model(const Model& other) : ContainerLevel(other), ChildOf(other) {
   copyChildrenFrom(other);

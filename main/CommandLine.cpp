@@ -12,19 +12,17 @@ namespace {
 
 po::options_description optionTable() {
   po::options_description options("Allowed options", 80);
-  options.add_options()
-      ("help", "produce help message")
-      ("pdbfile", po::value<std::string>(), "path to pdb file")
-      ("maxdegree", po::value<int>(), "maximum degree of the Bezier curve [1, 2 or 3]")
-      ("verbose", "detailed output")
-      ("model", po::value<long>(), "serial number of the model to fit [the first]")
-      ("chain", po::value<std::string>(), "chains to fit, comma-separated [all]")
-      ("outdir", po::value<std::string>(), "folder for the output files [output]")
-      ("outputs", po::value<std::string>(),
-       "output files, comma-separated from report, structure, pymol, json, "
-       "html [report,structure,pymol]")
-      ("split", "fit each gap-free piece of each chain on its own")
-      ("threads", po::value<int>(), "pieces fitted in parallel [1]");
+  options.add_options()("help", "produce help message")("pdbfile", po::value<std::string>(),
+                                                        "path to pdb file")(
+      "maxdegree", po::value<int>(), "maximum degree of the Bezier curve [1, 2 or 3]")(
+      "verbose", "detailed output")("model", po::value<long>(),
+                                    "serial number of the model to fit [the first]")(
+      "chain", po::value<std::string>(), "chains to fit, comma-separated [all]")(
+      "outdir", po::value<std::string>(), "folder for the output files [output]")(
+      "outputs", po::value<std::string>(),
+      "output files, comma-separated from report, structure, pymol, json, "
+      "html [report,structure,pymol]")("split", "fit each gap-free piece of each chain on its own")(
+      "threads", po::value<int>(), "pieces fitted in parallel [1]");
   return options;
 }
 

@@ -104,9 +104,10 @@ std::shared_ptr<vorn::Model> chooseChains(const vorn::ProteinStructure& structur
   std::vector<std::string> present = model->getChainIdentifiers();
   for (const std::string& chain : parameters.chains) {
     if (std::find(present.begin(), present.end(), chain) != present.end()) continue;
-    fail("\nError: \"" + vorn::printable(parameters.pdbFile) + "\" has no chain \"" + vorn::printable(chain) +
-         "\" in model " + serialNumberOf(structure, model->getIdentifier()) +
-         "; its chains are " + vorn::printable(listed(present)) + " ...\n");
+    fail("\nError: \"" + vorn::printable(parameters.pdbFile) + "\" has no chain \"" +
+         vorn::printable(chain) + "\" in model " +
+         serialNumberOf(structure, model->getIdentifier()) + "; its chains are " +
+         vorn::printable(listed(present)) + " ...\n");
   }
   auto chosen = std::make_shared<vorn::Model>(model->getIdentifier());
   for (const vorn::Chain& chain : *model) {

@@ -88,7 +88,8 @@ void ExtendedRun::writeRebuiltStructure() {
   protein.rebuild(name, polygons, stretches, true, parameters.wants("pymol"));
   for (const std::string& path : paths) {
     std::error_code error;
-    bool holdsText = std::filesystem::exists(path, error) && std::filesystem::file_size(path, error) > 0;
+    bool holdsText =
+        std::filesystem::exists(path, error) && std::filesystem::file_size(path, error) > 0;
     // A script refused for its identifiers leaves only the empty probe.
     if (!holdsText) std::filesystem::remove(path, error);
     if (holdsText) written.push_back(path);

@@ -2,13 +2,15 @@
 
 #include <exception>
 
+#include "libvorn/Printable.h"
 #include "libvorn/exceptions/ParserError.h"
 #include "main/Refusal.h"
-#include "libvorn/Printable.h"
 
 namespace {
 
-std::string errorLine(const std::string& text) { return "\nError: " + vorn::printable(text) + "\n"; }
+std::string errorLine(const std::string& text) {
+  return "\nError: " + vorn::printable(text) + "\n";
+}
 
 }  // namespace
 

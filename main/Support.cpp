@@ -9,8 +9,7 @@
 
 void fail(const std::string& message) { throw Refusal(message); }
 
-bool openOutputFile(std::ofstream& stream, const std::string& path,
-                    std::ios::openmode mode) {
+bool openOutputFile(std::ofstream& stream, const std::string& path, std::ios::openmode mode) {
   // Pieces of a trace may be fitted on several threads at once.
   static std::mutex guard;
   static std::set<std::string> reported;
@@ -69,12 +68,9 @@ double minimum(const std::vector<std::vector<double>>& values) {
 double cubeRoot(double x) {
   double root = std::pow(std::fabs(x), 0.3333333333333333);
   switch (sign(x)) {
-    case 0:
-      return 0.0;
-    case 1:
-      return root;
-    default:
-      return -root;
+    case 0: return 0.0;
+    case 1: return root;
+    default: return -root;
   }
 }
 

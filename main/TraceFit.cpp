@@ -85,9 +85,9 @@ std::vector<PieceFit> TraceFit::fitPieces(const Parameters& parameters,
     positions.push_back(residue.getPosition());
     chains.push_back(residue.getChain());
   }
-  std::vector<TracePiece> pieces =
-      parameters.split ? TracePiece::splitAtGaps(positions, chains)
-                       : TracePiece::whole(static_cast<int>(positions.size()));
+  std::vector<TracePiece> pieces = parameters.split
+                                       ? TracePiece::splitAtGaps(positions, chains)
+                                       : TracePiece::whole(static_cast<int>(positions.size()));
   Parameters fitting = parameters;
   // The detail lines and diagnostic files of --verbose follow one fit; the
   // pieces of a split run would mix theirs.

@@ -9,18 +9,12 @@ using nlohmann::ordered_json;
 
 py::object toPython(const ordered_json& value) {
   switch (value.type()) {
-    case ordered_json::value_t::null:
-      return py::none();
-    case ordered_json::value_t::boolean:
-      return py::bool_(value.get<bool>());
-    case ordered_json::value_t::number_integer:
-      return py::int_(value.get<long long>());
-    case ordered_json::value_t::number_unsigned:
-      return py::int_(value.get<unsigned long long>());
-    case ordered_json::value_t::number_float:
-      return py::float_(value.get<double>());
-    case ordered_json::value_t::string:
-      return py::str(value.get_ref<const std::string&>());
+    case ordered_json::value_t::null: return py::none();
+    case ordered_json::value_t::boolean: return py::bool_(value.get<bool>());
+    case ordered_json::value_t::number_integer: return py::int_(value.get<long long>());
+    case ordered_json::value_t::number_unsigned: return py::int_(value.get<unsigned long long>());
+    case ordered_json::value_t::number_float: return py::float_(value.get<double>());
+    case ordered_json::value_t::string: return py::str(value.get_ref<const std::string&>());
     case ordered_json::value_t::array: {
       py::list list;
       for (const ordered_json& item : value) list.append(toPython(item));
@@ -77,8 +71,8 @@ py::array_t<double> FitResult::deviations() const {
   auto view = values.mutable_unchecked<1>();
   for (size_t k = 0; k < trace.size(); k++) {
     const ordered_json& deviation = trace[k].at("deviation");
-    view(k) = deviation.is_null() ? std::numeric_limits<double>::quiet_NaN()
-                                  : deviation.get<double>();
+    view(k) =
+        deviation.is_null() ? std::numeric_limits<double>::quiet_NaN() : deviation.get<double>();
   }
   return values;
 }

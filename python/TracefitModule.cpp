@@ -74,15 +74,12 @@ std::vector<TraceResidue> traceOf(const py::handle& coordinates, const AtomLabel
     refuse("the coordinates have shape (" + shape + "); an (N, 3) array is needed ...");
   }
   const size_t atoms = static_cast<size_t>(array.shape(0));
-  std::vector<std::string> chains = labelsFor(labels.chains, atoms, "chains", [](size_t) {
-    return std::string();
-  });
-  std::vector<std::string> residues = labelsFor(labels.residues, atoms, "residues", [](size_t k) {
-    return std::to_string(k + 1);
-  });
-  std::vector<std::string> names = labelsFor(labels.names, atoms, "names", [](size_t) {
-    return std::string("UNK");
-  });
+  std::vector<std::string> chains =
+      labelsFor(labels.chains, atoms, "chains", [](size_t) { return std::string(); });
+  std::vector<std::string> residues =
+      labelsFor(labels.residues, atoms, "residues", [](size_t k) { return std::to_string(k + 1); });
+  std::vector<std::string> names =
+      labelsFor(labels.names, atoms, "names", [](size_t) { return std::string("UNK"); });
   auto view = array.unchecked<2>();
   std::vector<TraceResidue> trace;
   trace.reserve(atoms);
@@ -175,10 +172,12 @@ std::vector<FitResult> fitMany(const py::iterable& frames, int threads, int maxD
   return fitted;
 }
 
+// clang-format off
 const char* const FIGURES[] = {"max_degree",  "split",      "residues",
                                "null_bits",   "null_bits_per_residue",
                                "total_bits",  "bits_per_residue",
                                "cpu_seconds"};
+// clang-format on
 
 }  // namespace
 
@@ -201,8 +200,9 @@ PYBIND11_MODULE(tracefit, module) {
   });
 
   py::class_<FitResult> result(module, "Result", "The result of one fit.");
-  result.def("to_dict", &FitResult::toDict,
-             "The JSON output of the same run, parsed: equal to json.load of NAME.json.")
+  result
+      .def("to_dict", &FitResult::toDict,
+           "The JSON output of the same run, parsed: equal to json.load of NAME.json.")
       .def("to_json", &FitResult::toJson, py::arg("indent") = 1,
            "The text of the JSON output (indent 1 is the command line's).")
       .def_property_readonly("segments", &FitResult::segments,
@@ -216,11 +216,11 @@ PYBIND11_MODULE(tracefit, module) {
                              "The C-alpha positions fitted, an (N, 3) array.")
       .def("__repr__", &FitResult::summary);
   for (const char* key : FIGURES) {
-    result.def_property_readonly(
-        key, [key](const FitResult& fitted) { return fitted.figure(key); });
+    result.def_property_readonly(key,
+                                 [key](const FitResult& fitted) { return fitted.figure(key); });
   }
-  result.def_property_readonly(
-      "segment_count", [](const FitResult& fitted) { return fitted.figure("segments"); });
+  result.def_property_readonly("segment_count",
+                               [](const FitResult& fitted) { return fitted.figure("segments"); });
 
   module.def(
       "fit",

@@ -140,7 +140,8 @@ std::string CurveSampleWriter::generalLine(int sample, const vorn::Point<double>
   return atom->formatPDBLine();
 }
 
-bool CurveSampleWriter::fastLine(std::string& out, int sample, const vorn::Point<double>& at) const {
+bool CurveSampleWriter::fastLine(std::string& out, int sample,
+                                 const vorn::Point<double>& at) const {
   out += head;
   out += static_cast<char>('0' + sample / 100);
   out += static_cast<char>('0' + sample / 10 % 10);

@@ -22,8 +22,7 @@ void FitReport::write(std::ostream& report) const {
   }
 }
 
-void FitReport::writeRunHead(std::ostream& report, const Parameters& parameters,
-                             size_t residues) {
+void FitReport::writeRunHead(std::ostream& report, const Parameters& parameters, size_t residues) {
   report << "Using structure file: " << parameters.pdbFile << "\n";
   // Only a run that chose them says which model and chains it fitted.
   if (parameters.model || !parameters.chains.empty()) {

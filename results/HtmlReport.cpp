@@ -97,14 +97,17 @@ ordered_json HtmlReport::pageData() const {
 void HtmlReport::write(std::ostream& out) const {
   const std::string library = ReportAssets::viewerLibrary();
   out << PAGE_HEAD << "<title>tracefit: " << escapedText(name) << "</title>\n<style>\n"
-      << ReportAssets::reportStyle() << "</style>\n</head>\n" << PAGE_BODY;
+      << ReportAssets::reportStyle() << "</style>\n</head>\n"
+      << PAGE_BODY;
   out << "<script type=\"application/json\" id=\"tracefit-data\">" << scriptSafeJson(pageData())
       << "</script>\n";
   if (!library.empty()) {
-    out << "<script>\n" << inertScript(ReportAssets::viewerLicence()) << "\n"
+    out << "<script>\n"
+        << inertScript(ReportAssets::viewerLicence()) << "\n"
         << inertScript(library) << "\n</script>\n";
   }
-  out << "<script>\n" << inertScript(ReportAssets::reportScript()) << "</script>\n</body>\n</html>\n";
+  out << "<script>\n"
+      << inertScript(ReportAssets::reportScript()) << "</script>\n</body>\n</html>\n";
 }
 
 std::string HtmlReport::scriptSafeJson(const ordered_json& value) {
@@ -168,8 +171,8 @@ ordered_json HtmlReport::breaks() const {
   for (const TracePiece& piece : TracePiece::splitAtGaps(positions, chains)) {
     const int first = piece.getFirst();
     if (first == 0) continue;
-    found.push_back({{"index", first},
-                     {"kind", chains[first] == chains[first - 1] ? "gap" : "chain"}});
+    found.push_back(
+        {{"index", first}, {"kind", chains[first] == chains[first - 1] ? "gap" : "chain"}});
   }
   return found;
 }

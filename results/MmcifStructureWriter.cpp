@@ -10,6 +10,7 @@
 
 namespace {
 
+// clang-format off
 const char* const COLUMNS[] = {
     "group_PDB",     "id",          "type_symbol",        "label_atom_id",
     "label_alt_id",  "label_comp_id", "label_asym_id",    "label_entity_id",
@@ -18,6 +19,7 @@ const char* const COLUMNS[] = {
     "auth_seq_id",   "auth_comp_id", "auth_asym_id",      "auth_atom_id",
     "pdbx_PDB_model_num",
 };
+// clang-format on
 
 bool startsWithWord(const std::string& text, const char* word) {
   size_t n = std::char_traits<char>::length(word);

@@ -17,8 +17,7 @@ namespace {
 }  // namespace
 
 OutputFiles::OutputFiles(const Parameters& parameters)
-    : prefix(parameters.outputDirectory.empty() ? "./output/"
-                                                : parameters.outputDirectory + "/"),
+    : prefix(parameters.outputDirectory.empty() ? "./output/" : parameters.outputDirectory + "/"),
       named(!parameters.outputDirectory.empty()) {}
 
 void OutputFiles::prepareFolder() const {

@@ -1,7 +1,5 @@
 #include "results/Protein.h"
 
-#include "results/MmcifStructureWriter.h"
-
 #include <boost/lexical_cast.hpp>
 #include <fstream>
 #include <iomanip>
@@ -13,6 +11,7 @@
 #include "libvorn/Model.h"
 #include "libvorn/exceptions/ExistenceError.h"
 #include "results/CurveSampleWriter.h"
+#include "results/MmcifStructureWriter.h"
 #include "results/ReportRows.h"
 
 namespace {
@@ -382,8 +381,7 @@ std::string Protein::unsafeScriptText(const std::string& name,
 }
 
 static void writeScriptHead(std::ofstream& script, const std::string& name, bool mmcif) {
-  script << "load " << name << (mmcif ? ".modified.cif\n" : ".modified.pdb\n")
-         << "bg_color white\n"
+  script << "load " << name << (mmcif ? ".modified.cif\n" : ".modified.pdb\n") << "bg_color white\n"
          << "hide\n"
          << "show cartoon\n"
          << "set label_font_id, 10\n"

@@ -99,14 +99,12 @@ class Protein : public Structure {
                            const std::shared_ptr<vorn::Chain>& curveChain);
   void writeModifiedStructure(const std::string& name,
                               const std::shared_ptr<vorn::Chain>& controlPointChain,
-                              const std::shared_ptr<vorn::Chain>& curveChain,
-                              size_t firstCurve);
+                              const std::shared_ptr<vorn::Chain>& curveChain, size_t firstCurve);
   void writeModifiedPdb(std::ostream& file, const std::shared_ptr<vorn::Chain>& controlPointChain,
                         const std::shared_ptr<vorn::Chain>& curveChain, size_t firstCurve) const;
   void writeModifiedMmcif(std::ostream& file, const std::string& name,
                           const std::shared_ptr<vorn::Chain>& controlPointChain,
-                          const std::shared_ptr<vorn::Chain>& curveChain,
-                          size_t firstCurve) const;
+                          const std::shared_ptr<vorn::Chain>& curveChain, size_t firstCurve) const;
 
   void writeViewerScript(const std::string& name,
                          const std::vector<std::pair<int, int>>& stretches);

@@ -5,7 +5,8 @@
 void ReportRows::writeHead(std::ostream& report) {
   report << std::setw(15) << "SEGMENT" << std::setw(15) << "START" << std::setw(15) << "END"
          << std::setw(15) << "NUM_RESIDUES" << std::setw(15) << "MESSAGE_LENGTH" << std::setw(30)
-         << "END_POINTS" << std::setw(35) << "INTERMEDIATE_CONTROL_POINTS" << "\n";
+         << "END_POINTS" << std::setw(35) << "INTERMEDIATE_CONTROL_POINTS"
+         << "\n";
 }
 
 void ReportRows::writeRow(std::ostream& report, int segment, const std::string& from,

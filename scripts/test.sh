@@ -4,6 +4,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
+# Every C++ source laid out as .clang-format says, before anything is built.
+scripts/check-format.sh
 jobs=2
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTRACEFIT_TESTS=ON

@@ -8,9 +8,7 @@ CodeLengthMatrix::CodeLengthMatrix(int numberOfResidues, int span)
       span(std::max(2, span)),
       band(static_cast<size_t>(std::max(0, numberOfResidues)) * (this->span - 1), 0.0) {}
 
-int CodeLengthMatrix::lastEnd(int i) const {
-  return std::min(numberOfResidues - 1, i + span - 1);
-}
+int CodeLengthMatrix::lastEnd(int i) const { return std::min(numberOfResidues - 1, i + span - 1); }
 
 void CodeLengthMatrix::set(int i, int j, double length) { entry(i, j) = length; }
 

@@ -17,14 +17,12 @@ Message::Message(const Coordinates& coordinates) {
   }
 }
 
-const std::vector<double>& Message::getComponent(int index) const {
-  return components[index];
-}
+const std::vector<double>& Message::getComponent(int index) const { return components[index]; }
 
 double Message::msglenNormal(double x, double mean, double variance) {
   double offset = x - mean;
-  double probability = ACCURACY * std::exp(-(offset * offset) / (2 * variance)) /
-                       std::sqrt(TWO_PI * variance);
+  double probability =
+      ACCURACY * std::exp(-(offset * offset) / (2 * variance)) / std::sqrt(TWO_PI * variance);
   return -std::log2(probability);
 }
 
@@ -39,28 +37,23 @@ double Message::encodeUsingSphereModel(double radius) {
 
 // The halves below are real divisions: an odd count must not lose its half
 // bit.
-double Message::encodeWallaceFreeman(int count, double variance,
-                                     double prior) {
+double Message::encodeWallaceFreeman(int count, double variance, double prior) {
   double n = count;
-  double nats = (n + 1) / 2 + 0.5 * std::log(LATTICE_CONSTANT_1D) +
-                0.5 * std::log(2 * n) + std::log(prior) +
-                (n / 2) * std::log(TWO_PI) - n * std::log(ACCURACY) +
+  double nats = (n + 1) / 2 + 0.5 * std::log(LATTICE_CONSTANT_1D) + 0.5 * std::log(2 * n) +
+                std::log(prior) + (n / 2) * std::log(TWO_PI) - n * std::log(ACCURACY) +
                 (n / 2) * std::log(variance);
   return nats / std::log(2);
 }
 
-double Message::encodeWallaceFreeman(int count, double variance,
-                                     double meanRange, double prior) {
+double Message::encodeWallaceFreeman(int count, double variance, double meanRange, double prior) {
   double n = count;
-  double nats = (n + 1) / 2 + std::log(LATTICE_CONSTANT_2D) +
-                std::log(meanRange * prior) + 0.5 * std::log(2 * n * n) +
-                (n / 2) * std::log(TWO_PI) - n * std::log(ACCURACY) +
+  double nats = (n + 1) / 2 + std::log(LATTICE_CONSTANT_2D) + std::log(meanRange * prior) +
+                0.5 * std::log(2 * n * n) + (n / 2) * std::log(TWO_PI) - n * std::log(ACCURACY) +
                 ((n - 1) / 2) * std::log(variance);
   return nats / std::log(2);
 }
 
-double Message::encodeZeroMeanComponent(const std::vector<double>& component,
-                                        double prior) {
+double Message::encodeZeroMeanComponent(const std::vector<double>& component, double prior) {
   double variance = estimateVariance(component, 0.0);
   if (variance > LARGEST_VARIANCE) return WIDE_COMPONENT_PENALTY;
   return encodeWallaceFreeman(static_cast<int>(component.size()), variance, prior);
@@ -71,12 +64,12 @@ double Message::encodeZeroMeanComponent(const std::vector<double>& component,
 // alone is measured about its sample mean.
 double Message::encodeUsingNormalModel() const {
   double prior = std::log(STANDARD_DEVIATION_RANGE);
-  double bits = encodeZeroMeanComponent(components[0], prior) +
-                encodeZeroMeanComponent(components[1], prior);
+  double bits =
+      encodeZeroMeanComponent(components[0], prior) + encodeZeroMeanComponent(components[1], prior);
   double variance = estimateVariance(components[2]);
   if (variance > LARGEST_VARIANCE) return bits + WIDE_COMPONENT_PENALTY;
-  return bits + encodeWallaceFreeman(static_cast<int>(components[2].size()),
-                                     variance, MEAN_RANGE, prior);
+  return bits +
+         encodeWallaceFreeman(static_cast<int>(components[2].size()), variance, MEAN_RANGE, prior);
 }
 
 double Message::encodeUsingLogStarModel(double x) {

@@ -57,8 +57,7 @@ class Message {
   // variance is estimated; `prior` is the range term of the variance's prior.
   static double encodeWallaceFreeman(int count, double variance, double prior);
   // The same with the mean estimated too, stated within `meanRange`.
-  static double encodeWallaceFreeman(int count, double variance, double meanRange,
-                                     double prior);
+  static double encodeWallaceFreeman(int count, double variance, double meanRange, double prior);
   // Prices the held deviations: x and y about zero, z about its own mean.
   double encodeUsingNormalModel() const;
   // Universal log-star code of a positive integer; throws std::range_error
@@ -66,8 +65,7 @@ class Message {
   static double encodeUsingLogStarModel(double x);
 
  private:
-  static double encodeZeroMeanComponent(const std::vector<double>& component,
-                                        double prior);
+  static double encodeZeroMeanComponent(const std::vector<double>& component, double prior);
 
   Parameters parameters;
   std::array<std::vector<double>, 3> components;

@@ -52,11 +52,11 @@ void MessageBound::add(double offCurve, double along) {
 
 bool MessageBound::reached() const {
   if (!active) return false;
-  double bits = fixedBits + offPlaneBits +
-                componentBits(flooredVariance(offCurveSquares / count), zeroMeanAtUnitVariance,
-                              count / 2.0) +
-                componentBits(flooredVariance(alongSquares / (count - 1.0)), ownMeanAtUnitVariance,
-                              (count - 1) / 2.0);
+  double bits =
+      fixedBits + offPlaneBits +
+      componentBits(flooredVariance(offCurveSquares / count), zeroMeanAtUnitVariance, count / 2.0) +
+      componentBits(flooredVariance(alongSquares / (count - 1.0)), ownMeanAtUnitVariance,
+                    (count - 1) / 2.0);
   double margin = ABSOLUTE_MARGIN + RELATIVE_MARGIN * std::fabs(bits);
   return bits - margin >= abandonAt;
 }

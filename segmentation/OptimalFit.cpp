@@ -3,11 +3,9 @@
 #include <iostream>
 #include <utility>
 
-OptimalFit::OptimalFit()
-    : numberOfControlPoints(0), messageLength(0), segmentLength(0) {}
+OptimalFit::OptimalFit() : numberOfControlPoints(0), messageLength(0), segmentLength(0) {}
 
-OptimalFit::OptimalFit(std::vector<vorn::Point<double>> controlPoints,
-                       double messageLength)
+OptimalFit::OptimalFit(std::vector<vorn::Point<double>> controlPoints, double messageLength)
     : numberOfControlPoints(static_cast<int>(controlPoints.size())),
       controlPoints(std::move(controlPoints)),
       messageLength(messageLength),

@@ -29,9 +29,8 @@ namespace {
 std::vector<size_t> largestFirst(const std::vector<TracePiece>& pieces) {
   std::vector<size_t> order(pieces.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&pieces](size_t a, size_t b) {
-    return pieces[a].size() > pieces[b].size();
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&pieces](size_t a, size_t b) { return pieces[a].size() > pieces[b].size(); });
   return order;
 }
 

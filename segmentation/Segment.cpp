@@ -29,8 +29,7 @@ bool definesLine(const Point& a, const Point& b) {
 }
 
 bool definesPlane(const Point& a, const Point& b, const Point& c) {
-  return hasUsableLength(
-      Vector::crossProduct((b - a).positionVector(), (c - a).positionVector()));
+  return hasUsableLength(Vector::crossProduct((b - a).positionVector(), (c - a).positionVector()));
 }
 
 bool allFinite(const std::vector<Point>& points) {
@@ -201,8 +200,7 @@ OptimalFit Segment::fitBezierCurve(int intermediateControlPoints, double abandon
 // Least squares over the intermediate points with the curve parameters
 // fixed: solves A X = R for the `count` inner control points and appends
 // them, truncated to the grid. Returns false when A is (nearly) singular.
-bool Segment::placeIntermediateControlPoints(int count,
-                                             std::vector<Point>& controlPoints) const {
+bool Segment::placeIntermediateControlPoints(int count, std::vector<Point>& controlPoints) const {
   int degree = count + 1;
   // Bernstein values of every intermediate point, computed once.
   std::vector<std::array<double, 4>> basis(numberOfPoints);
@@ -291,8 +289,7 @@ vorn::Plane<double> Segment::constructPlane(const BezierCurve<double>& curve) co
   int degree = curve.getDegree();
   if (degree == 1) {
     if (numberOfIntermediatePoints < 1) return vorn::Plane<double>();
-    return vorn::Plane<double>(curve.getControlPoint(0), pointAt(1),
-                               curve.getControlPoint(degree));
+    return vorn::Plane<double>(curve.getControlPoint(0), pointAt(1), curve.getControlPoint(degree));
   }
   return vorn::Plane<double>(curve.getControlPoint(0), curve.getControlPoint(1),
                              curve.getControlPoint(degree));
@@ -418,8 +415,8 @@ void Segment::printInfo() const {
   std::cout << "# of intermediate points: " << numberOfIntermediatePoints << std::endl;
   std::cout << "# of points: " << numberOfPoints << std::endl;
   for (int i = 0; i < numberOfPoints; i++) {
-    std::cout << "coordinate[" << i << "]: " << coordinates[i][0] << " " << coordinates[i][1]
-              << " " << coordinates[i][2] << std::endl;
+    std::cout << "coordinate[" << i << "]: " << coordinates[i][0] << " " << coordinates[i][1] << " "
+              << coordinates[i][2] << std::endl;
   }
   std::cout << "Linear fit: " << linearFit << std::endl;
   std::cout << "Bezier curve fit:- " << std::endl;

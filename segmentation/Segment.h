@@ -81,8 +81,7 @@ class Segment {
   // an empty list.
   Coordinates computeDeviations(const BezierCurve<double>& curve) const;
   // Bits of the stretch under the curve with these deviations.
-  double messageLength(const BezierCurve<double>& curve,
-                       const Coordinates& deviations) const;
+  double messageLength(const BezierCurve<double>& curve, const Coordinates& deviations) const;
 
   // Slots kept for the summary only; nothing fills them in a run.
   double getBezierCurveFit(int slot) const { return bezierCurveFit[slot]; }

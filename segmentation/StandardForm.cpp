@@ -1,9 +1,10 @@
 #include "segmentation/StandardForm.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <time.h>
 #include <iomanip>
 #include <iostream>
 #include <limits>
@@ -71,8 +72,9 @@ void StandardForm::appendToReport(const std::string& text) {
 }
 
 std::string StandardForm::createOutputFile(bool nonlinear) {
-  return OutputFiles(parameters).path(extractName(parameters.pdbFile) +
-                                      (nonlinear ? "-nonlinear-fit" : "-linear-fit") + ".log");
+  return OutputFiles(parameters)
+      .path(extractName(parameters.pdbFile) + (nonlinear ? "-nonlinear-fit" : "-linear-fit") +
+            ".log");
 }
 
 Segmentation StandardForm::fitModels() {
@@ -261,8 +263,8 @@ void StandardForm::fitNullModel() {
   }
   nullBits = length;
   nullBitsPerResidue = perResidue;
-  appendToReport("Null Model Fit: " + formatted(length) + " bits.\nBits per residue: " +
-                 formatted(perResidue) + "\n\n");
+  appendToReport("Null Model Fit: " + formatted(length) +
+                 " bits.\nBits per residue: " + formatted(perResidue) + "\n\n");
 }
 
 void StandardForm::fitSphereModel() {
@@ -279,14 +281,15 @@ void StandardForm::fitSphereModel() {
     std::cout << "Sphere Model Fit: " << length << " bits.\n";
     std::cout << "Bits per residue: " << perResidue << "\n\n";
   }
-  appendToReport("Sphere Model Fit: " + formatted(length) + " bits.\nBits per residue: " +
-                 formatted(perResidue) + "\n\n");
+  appendToReport("Sphere Model Fit: " + formatted(length) +
+                 " bits.\nBits per residue: " + formatted(perResidue) + "\n\n");
 }
 
 Segment StandardForm::getSegment(unsigned start, unsigned end) {
   if (end < start) {
-    fail("Index of segment's end point is less than the index "
-         " of the segment's start point...\n");
+    fail(
+        "Index of segment's end point is less than the index "
+        " of the segment's start point...\n");
   }
   Coordinates stretch(coordinates.begin() + start, coordinates.begin() + end + 1);
   return Segment(std::move(stretch), parameters, volume);
@@ -450,9 +453,9 @@ Segmentation StandardForm::fitBezierCurveModel() {
   std::cout << " done\n";
 
   std::vector<OptimalFit> chosenFits = refitChosenStretches(result.second);
-  segmentation = structure->reconstruct(parameters.pdbFile, outputFile, codeLengthMatrix,
-                                        chosenFits, result.second, parameters.controlString,
-                                        transformation);
+  segmentation =
+      structure->reconstruct(parameters.pdbFile, outputFile, codeLengthMatrix, chosenFits,
+                             result.second, parameters.controlString, transformation);
   segmentation.setBitsPerResidue(nullBitsPerResidue, optimalBitsPerResidue);
   segmentation.setCoordinates(structure->getCoordinatesPoints());
   segmentation.setTime(seconds, 0);

@@ -12,8 +12,7 @@ namespace vorn {
 class ParserError : public Error {
  public:
   ParserError();
-  ParserError(const std::string& reason, const std::string& offender,
-              unsigned long line_number);
+  ParserError(const std::string& reason, const std::string& offender, unsigned long line_number);
   // An error that no line can be named for (a damaged compressed stream, a
   // value of a table): the message says no line.
   ParserError(const std::string& reason, const std::string& offender);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "support/ExpectRefusal.h"
 #include "curves/Complex.h"
+#include "support/ExpectRefusal.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "support/ExpectRefusal.h"
 #include "curves/BezierCurve.h"
+#include "support/ExpectRefusal.h"
 
 using vorn::Point;
 using vorn::Vector;

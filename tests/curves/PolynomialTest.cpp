@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "support/ExpectRefusal.h"
 #include "curves/Polynomial.h"
+#include "support/ExpectRefusal.h"
 
 namespace {
 

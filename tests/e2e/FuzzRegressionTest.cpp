@@ -41,8 +41,8 @@ std::vector<fs::path> corpusFiles() {
 void expectRebuiltReadsBack(const fs::path& scratch) {
   fs::rename(scratch / "output/input.modified.cif", scratch / "rebuilt.cif");
   for (const auto& entry : fs::directory_iterator(scratch / "output")) fs::remove(entry.path());
-  auto result = testing_support::runTool({"--pdbfile", "rebuilt.cif", "--maxdegree", "3"}, scratch,
-                                         300);
+  auto result =
+      testing_support::runTool({"--pdbfile", "rebuilt.cif", "--maxdegree", "3"}, scratch, 300);
   EXPECT_EQ(result.exitStatus, 0) << result.out;
   EXPECT_EQ(result.err, "");
 }
@@ -62,10 +62,10 @@ TEST_P(FuzzRegression, EndsWithOutputsOrOneRefusalLine) {
 
   auto result = testing_support::runTool({"--pdbfile", fileName, "--maxdegree", "3"}, scratch, 300);
   EXPECT_EQ(result.err, "");
-  const std::vector<fs::path> outputs = {scratch / "output/input-nonlinear-fit.log",
-                                         scratch / (mmcif ? "output/input.modified.cif"
-                                                          : "output/input.modified.pdb"),
-                                         scratch / "output/input.pml"};
+  const std::vector<fs::path> outputs = {
+      scratch / "output/input-nonlinear-fit.log",
+      scratch / (mmcif ? "output/input.modified.cif" : "output/input.modified.pdb"),
+      scratch / "output/input.pml"};
   if (result.exitStatus == 1) {
     const std::vector<std::string> lines = testing_support::nonEmptyLines(result.out);
     const std::string last = lines.empty() ? "" : lines.back();

@@ -128,24 +128,57 @@ fs::path dataFile(const std::string& file) {
 }
 
 const std::vector<ChoiceCase> CHOICES = {
-    {"NmrModelPdb", "1l2y.pdb", {"--model", "5"}, 0, "Model: 5\nChains: A\nNumber of residues: 20\n"},
-    {"NmrModelMmcif", "1l2y.cif", {"--model", "5"}, 0, "Model: 5\nChains: A\nNumber of residues: 20\n"},
-    {"ChainsInFileOrderPdb", "1igy.pdb", {"--chain", "B,A"}, 0,
+    {"NmrModelPdb",
+     "1l2y.pdb",
+     {"--model", "5"},
+     0,
+     "Model: 5\nChains: A\nNumber of residues: 20\n"},
+    {"NmrModelMmcif",
+     "1l2y.cif",
+     {"--model", "5"},
+     0,
+     "Model: 5\nChains: A\nNumber of residues: 20\n"},
+    {"ChainsInFileOrderPdb",
+     "1igy.pdb",
+     {"--chain", "B,A"},
+     0,
      "Model: 1\nChains: A B\nNumber of residues: 647\n"},
-    {"ChainsInFileOrderMmcif", "1igy.cif.gz", {"--chain", "B,A"}, 0,
+    {"ChainsInFileOrderMmcif",
+     "1igy.cif.gz",
+     {"--chain", "B,A"},
+     0,
      "Model: 1\nChains: A B\nNumber of residues: 647\n"},
-    {"ModelAndChainMmcif", "3SN6.cif.gz", {"--model", "1", "--chain", "R"}, 0,
+    {"ModelAndChainMmcif",
+     "3SN6.cif.gz",
+     {"--model", "1", "--chain", "R"},
+     0,
      "Model: 1\nChains: R\n"},
-    {"MissingModelPdb", "1l2y.pdb", {"--model", "39"}, 1,
+    {"MissingModelPdb",
+     "1l2y.pdb",
+     {"--model", "39"},
+     1,
      "has no model 39; its models are 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, "
-     "17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38 ...\n"},
-    {"MissingModelMmcif", "1v5a-3models.cif", {"--model", "0"}, 1,
+     "17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38 "
+     "...\n"},
+    {"MissingModelMmcif",
+     "1v5a-3models.cif",
+     {"--model", "0"},
+     1,
      "has no model 0; its models are 1, 2, 3 ...\n"},
-    {"SingleModelPdbIsModelOne", "1crn.pdb", {"--model", "2"}, 1,
+    {"SingleModelPdbIsModelOne",
+     "1crn.pdb",
+     {"--model", "2"},
+     1,
      "has no model 2; its models are 1 ...\n"},
-    {"MissingChainPdb", "1igy.pdb", {"--chain", "A,Q"}, 1,
+    {"MissingChainPdb",
+     "1igy.pdb",
+     {"--chain", "A,Q"},
+     1,
      "has no chain \"Q\" in model 1; its chains are A, B, C, D ...\n"},
-    {"MissingChainMmcif", "3SN6.cif.gz", {"--chain", "a"}, 1,
+    {"MissingChainMmcif",
+     "3SN6.cif.gz",
+     {"--chain", "a"},
+     1,
      "has no chain \"a\" in model 1; its chains are A, B, G, R, N ...\n"},
 };
 
@@ -166,8 +199,7 @@ TEST_P(ModelAndChainChoice, FitsWhatIsChosenOrRefusesWithWhatThereIs) {
     const std::string head = "Using structure file: " + input.filename().string() + "\n";
     EXPECT_EQ(report.substr(0, head.size() + c.expected.size()), head + c.expected);
   } else {
-    const std::string line =
-        "\nError: \"" + input.filename().string() + "\" " + c.expected;
+    const std::string line = "\nError: \"" + input.filename().string() + "\" " + c.expected;
     ASSERT_GE(result.out.size(), line.size());
     EXPECT_EQ(result.out.substr(result.out.size() - line.size()), line);
   }
@@ -187,9 +219,11 @@ TEST(ModelChoice, FitsTheChosenModelsCoordinates) {
   const fs::path report = scratch / "output" / reportName("1l2y", "1");
   ASSERT_EQ(testing_support::runTool({"--pdbfile", "1l2y.cif"}, scratch).exitStatus, 0);
   const std::string first = readWholeFile(report);
-  ASSERT_EQ(testing_support::runTool({"--pdbfile", "1l2y.cif", "--model", "1"}, scratch).exitStatus, 0);
+  ASSERT_EQ(testing_support::runTool({"--pdbfile", "1l2y.cif", "--model", "1"}, scratch).exitStatus,
+            0);
   const std::string chosenFirst = readWholeFile(report);
-  ASSERT_EQ(testing_support::runTool({"--pdbfile", "1l2y.cif", "--model", "2"}, scratch).exitStatus, 0);
+  ASSERT_EQ(testing_support::runTool({"--pdbfile", "1l2y.cif", "--model", "2"}, scratch).exitStatus,
+            0);
   const std::string second = readWholeFile(report);
   auto box = [](const std::string& text) { return text.substr(text.find("Bounding box volume")); };
   EXPECT_EQ(box(first).substr(0, 40), box(chosenFirst).substr(0, 40));
@@ -201,8 +235,9 @@ using testing_support::Command;
 using testing_support::run;
 
 [[maybe_unused]] bool pymolAvailable() {
-  return std::system("PATH=/usr/bin:$PATH /usr/bin/python3 -c 'import pymol, gemmi' >/dev/null 2>&1 "
-                     "&& test -x /usr/bin/pymol") == 0;
+  return std::system(
+             "PATH=/usr/bin:$PATH /usr/bin/python3 -c 'import pymol, gemmi' >/dev/null 2>&1 "
+             "&& test -x /usr/bin/pymol") == 0;
 }
 
 // More than 99,999 atoms, chains "AB", "XYZ" and "Q7", and a chain of more
@@ -236,11 +271,12 @@ TEST(PastThePdbLimits, RunsEndToEndAndOpensInTheViewerAndReaders) {
   const std::regex segmentSelection("select seg[0-9]+,");
   const auto segments = std::distance(
       std::sregex_iterator(script.begin(), script.end(), segmentSelection), std::sregex_iterator());
-  Command viewer = run("cd " + shellQuote(output.string()) +
-                       " && PATH=/usr/bin:$PATH timeout 1200 pymol -cq large.pml " +
-                       shellQuote(SUPPORT + "check_pymol_script.py") +
-                       " -- large.pml large-nonlinear-fit.log");
-  EXPECT_EQ(viewer.status, 0) << viewer.output.substr(viewer.output.size() > 4000 ? viewer.output.size() - 4000 : 0);
+  Command viewer =
+      run("cd " + shellQuote(output.string()) +
+          " && PATH=/usr/bin:$PATH timeout 1200 pymol -cq large.pml " +
+          shellQuote(SUPPORT + "check_pymol_script.py") + " -- large.pml large-nonlinear-fit.log");
+  EXPECT_EQ(viewer.status, 0) << viewer.output.substr(
+      viewer.output.size() > 4000 ? viewer.output.size() - 4000 : 0);
   EXPECT_NE(viewer.output.find("PyMOL check passed"), std::string::npos);
   Command readers = run("/usr/bin/python3 " + shellQuote(SUPPORT + "check_structure_readers.py") +
                         " " + shellQuote((output / "large.modified.cif").string()) + " " +

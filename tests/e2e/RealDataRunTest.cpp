@@ -44,7 +44,6 @@ std::vector<RunCase> realDataCases() {
 const std::set<std::string> UNFITTABLE = {"1bna.pdb", "HEM.pdb", "5eep_truncated_derived.pdb.gz",
                                           "1ubi_badcoord_derived.pdb"};
 
-
 class RealDataRun : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(RealDataRun, EndsWithAllOutputsOrOneMessage) {

@@ -94,18 +94,20 @@ TEST_P(JsonResultRun, PassesTheSchemaAndAgreesWithTheReport) {
   const JsonCase& c = GetParam();
   fs::path scratch = testing_support::makeScratchDirectory("json");
   std::string input = stageInput(c.file, scratch);
-  std::vector<std::string> arguments = {"--pdbfile", input, "--maxdegree", c.degree,
-                                        "--outputs", "report,json", "--outdir", "out"};
+  std::vector<std::string> arguments = {"--pdbfile", input,         "--maxdegree", c.degree,
+                                        "--outputs", "report,json", "--outdir",    "out"};
   if (c.split) arguments.push_back("--split");
   auto result = runTool(arguments, scratch);
   ASSERT_EQ(result.exitStatus, 0) << result.out;
   EXPECT_EQ(result.err, "");
 
   std::string name = testing_support::structureName(input);
-  fs::path report = scratch / "out" / (name + (c.degree == "1" ? "-linear-fit.log" : "-nonlinear-fit.log"));
+  fs::path report =
+      scratch / "out" / (name + (c.degree == "1" ? "-linear-fit.log" : "-nonlinear-fit.log"));
   Command check = checkJson(scratch / "out" / (name + ".json"), report);
   EXPECT_EQ(check.status, 0) << check.output;
-  EXPECT_FALSE(testing_support::hasNonFiniteNumber(readWholeFile(scratch / "out" / (name + ".json"))));
+  EXPECT_FALSE(
+      testing_support::hasNonFiniteNumber(readWholeFile(scratch / "out" / (name + ".json"))));
   fs::remove_all(scratch);
 }
 
@@ -132,10 +134,9 @@ TEST(ExtendedReport, EqualsTheClassicReport) {
     std::string report = testing_support::structureName(input) + "-nonlinear-fit.log";
     auto withoutTime = [](const fs::path& path) {
       std::vector<std::string> lines = nonEmptyLines(readWholeFile(path));
-      lines.erase(std::remove_if(lines.begin(), lines.end(),
-                                 [](const std::string& line) {
-                                   return line.rfind("CPU time used:", 0) == 0;
-                                 }),
+      lines.erase(std::remove_if(
+                      lines.begin(), lines.end(),
+                      [](const std::string& line) { return line.rfind("CPU time used:", 0) == 0; }),
                   lines.end());
       return lines;
     };
@@ -167,7 +168,8 @@ TEST(OutputsOption, WritesExactlyTheFilesNamed) {
   for (const OutputsCase& c : OUTPUTS_CASES) {
     fs::path scratch = testing_support::makeScratchDirectory("outputs");
     std::string input = stageInput(testing_support::sourcePath("examples/5eep.pdb.gz"), scratch);
-    std::vector<std::string> arguments = {"--pdbfile", input, "--maxdegree", "3", "--outdir", "out"};
+    std::vector<std::string> arguments = {"--pdbfile", input,      "--maxdegree",
+                                          "3",         "--outdir", "out"};
     if (!c.outputs.empty()) arguments.insert(arguments.end(), {"--outputs", c.outputs});
     auto result = runTool(arguments, scratch);
     ASSERT_EQ(result.exitStatus, 0) << c.outputs << "\n" << result.out;
@@ -187,7 +189,8 @@ TEST(OutputsOption, WritesExactlyTheFilesNamed) {
 // JSON file any reader takes, with the replacement character in its place.
 TEST(JsonResult, IdentifierThatIsNoUtf8IsReplaced) {
   fs::path scratch = testing_support::makeScratchDirectory("latin1");
-  std::string text = readWholeFile(testing_support::sourcePath("tests/golden/chain-break/input/cb.pdb"));
+  std::string text =
+      readWholeFile(testing_support::sourcePath("tests/golden/chain-break/input/cb.pdb"));
   std::string latin1;
   for (const std::string& line : nonEmptyLines(text)) {
     bool chainA = line.rfind("ATOM", 0) == 0 && line[21] == 'A';
@@ -195,13 +198,14 @@ TEST(JsonResult, IdentifierThatIsNoUtf8IsReplaced) {
     latin1 += "\n";
   }
   std::ofstream(scratch / "latin1.pdb") << latin1;
-  auto result = runTool({"--pdbfile", "latin1.pdb", "--maxdegree", "2", "--outputs", "json",
-                         "--outdir", "out"},
-                        scratch);
+  auto result = runTool(
+      {"--pdbfile", "latin1.pdb", "--maxdegree", "2", "--outputs", "json", "--outdir", "out"},
+      scratch);
   ASSERT_EQ(result.exitStatus, 0) << result.out;
-  Command parse = run("/usr/bin/python3 -c \"import json, sys; "
-                      "print(json.load(open(sys.argv[1], encoding='utf-8'))['trace'][0]['chain'])\" " +
-                      shellQuote((scratch / "out" / "latin1.json").string()));
+  Command parse =
+      run("/usr/bin/python3 -c \"import json, sys; "
+          "print(json.load(open(sys.argv[1], encoding='utf-8'))['trace'][0]['chain'])\" " +
+          shellQuote((scratch / "out" / "latin1.json").string()));
   EXPECT_EQ(parse.status, 0) << parse.output;
   EXPECT_EQ(parse.output, "\xef\xbf\xbd\n");
   fs::remove_all(scratch);
@@ -242,8 +246,8 @@ TEST(OutdirOption, RefusesWhatCannotBeWrittenInOneLine) {
     std::ofstream(scratch / "plain") << "a file, not a folder\n";
     fs::create_directories(scratch / "blocked" / "5eep.json");
     std::string input = stageInput(testing_support::sourcePath("examples/5eep.pdb.gz"), scratch);
-    auto result = runTool({"--pdbfile", input, "--outdir", refusal.outdir, "--outputs", "json"},
-                          scratch);
+    auto result =
+        runTool({"--pdbfile", input, "--outdir", refusal.outdir, "--outputs", "json"}, scratch);
     EXPECT_EQ(result.exitStatus, 1) << result.out;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(lastLine(result.out).rfind(refusal.expectedStart, 0), 0u) << result.out;

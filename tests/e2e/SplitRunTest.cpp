@@ -32,8 +32,9 @@ using testing_support::Command;
 using testing_support::run;
 
 bool pymolAvailable() {
-  return std::system("PATH=/usr/bin:$PATH /usr/bin/python3 -c 'import pymol' >/dev/null 2>&1 && "
-                     "test -x /usr/bin/pymol") == 0;
+  return std::system(
+             "PATH=/usr/bin:$PATH /usr/bin/python3 -c 'import pymol' >/dev/null 2>&1 && "
+             "test -x /usr/bin/pymol") == 0;
 }
 
 // The real structures skip when ../shared/data is absent; the fixture is
@@ -86,8 +87,8 @@ TEST_P(SplitRun, PiecesStopAtGapsAndFitAsAlone) {
   auto result = splitRun("out", "2");
   ASSERT_EQ(result.exitStatus, 0) << result.out;
   Command check = run("/usr/bin/python3 " + shellQuote(SUPPORT + "check_split_pieces.py") + " " +
-                      shellQuote(TRACEFIT_BINARY) + " " + shellQuote((scratch / input).string()) + " " +
-                      shellQuote((scratch / "out" / (name + ".json")).string()) + " " +
+                      shellQuote(TRACEFIT_BINARY) + " " + shellQuote((scratch / input).string()) +
+                      " " + shellQuote((scratch / "out" / (name + ".json")).string()) + " " +
                       shellQuote(scratch.string()));
   EXPECT_EQ(check.status, 0) << check.output;
 }
@@ -95,8 +96,8 @@ TEST_P(SplitRun, PiecesStopAtGapsAndFitAsAlone) {
 TEST_P(SplitRun, ThreadsChangeNothingButTheTime) {
   ASSERT_EQ(splitRun("one", "1").exitStatus, 0);
   ASSERT_EQ(splitRun("three", "3").exitStatus, 0);
-  for (std::string file : {name + "-nonlinear-fit.log", name + ".json", name + ".modified.pdb",
-                           name + ".pml"}) {
+  for (std::string file :
+       {name + "-nonlinear-fit.log", name + ".json", name + ".modified.pdb", name + ".pml"}) {
     std::vector<std::string> one = steadyLines(scratch / "one" / file);
     EXPECT_FALSE(one.empty()) << file;
     EXPECT_TRUE(one == steadyLines(scratch / "three" / file)) << file;
@@ -108,10 +109,10 @@ TEST_P(SplitRun, ViewerScriptHoldsInPymol) {
   auto result = splitRun("out", "2");
   ASSERT_EQ(result.exitStatus, 0) << result.out;
   fs::path output = scratch / "out";
-  Command viewer = run("cd " + shellQuote(output.string()) +
-                       " && PATH=/usr/bin:$PATH timeout 600 pymol -cq " + shellQuote(name + ".pml") +
-                       " " + shellQuote(SUPPORT + "check_pymol_script.py") + " -- " +
-                       shellQuote(name + ".pml") + " " + shellQuote(name + "-nonlinear-fit.log"));
+  Command viewer =
+      run("cd " + shellQuote(output.string()) + " && PATH=/usr/bin:$PATH timeout 600 pymol -cq " +
+          shellQuote(name + ".pml") + " " + shellQuote(SUPPORT + "check_pymol_script.py") + " -- " +
+          shellQuote(name + ".pml") + " " + shellQuote(name + "-nonlinear-fit.log"));
   EXPECT_EQ(viewer.status, 0) << viewer.output;
   EXPECT_NE(viewer.output.find("PyMOL check passed"), std::string::npos) << viewer.output;
 }

@@ -492,14 +492,15 @@ std::vector<TortureCase> mmcifCases() {
           "CifMegabyteLine",
           [] { return "data_test\n_struct.title " + megabyte() + "\n" + helixText().substr(10); },
           12),
-      cifFitted("CifOneValuePerLine",
-                [] {
-                  std::string text = helixText();
-                  const size_t rows = text.find("ATOM");
-                  std::replace(text.begin() + rows, text.end(), ' ', '\n');
-                  return text;
-                },
-                12),
+      cifFitted(
+          "CifOneValuePerLine",
+          [] {
+            std::string text = helixText();
+            const size_t rows = text.find("ATOM");
+            std::replace(text.begin() + rows, text.end(), ' ', '\n');
+            return text;
+          },
+          12),
       cifFitted("CifQuotedValues", editedCif([](CifTable& table) {
                   for (auto& row : table.rows) {
                     row[3] = "\"ALA\"";
@@ -519,13 +520,11 @@ std::vector<TortureCase> mmcifCases() {
           "CifGzipWithoutEnd",
           [] { return gzipped(helixText()).substr(0, gzipped(helixText()).size() - 8); },
           Outcome::Refused, "Damaged compressed file: input.cif.gz"),
-      cifRefused("CifLoopCutShort",
-                 editedCif([](CifTable& table) { table.rows.back().resize(5); }),
+      cifRefused("CifLoopCutShort", editedCif([](CifTable& table) { table.rows.back().resize(5); }),
                  "Wrong number of values in the loop: input.cif on line: 1"),
       cifRefused("CifMissingCoordinateColumn", withoutColumn("Cartn_z"),
                  "Missing column _atom_site.Cartn_z: input.cif"),
-      cifRefused("CifNoCoordinateColumns",
-                 editedCif([](CifTable& table) {
+      cifRefused("CifNoCoordinateColumns", editedCif([](CifTable& table) {
                    table.columns.resize(6);
                    for (auto& row : table.rows) row.resize(6);
                  }),

@@ -23,8 +23,9 @@ namespace {
 const std::string SUPPORT = std::string(TRACEFIT_SOURCE_DIR) + "/tests/support/";
 
 bool pymolAvailable() {
-  return std::system("PATH=/usr/bin:$PATH /usr/bin/python3 -c 'import pymol' >/dev/null 2>&1 && "
-                     "test -x /usr/bin/pymol") == 0;
+  return std::system(
+             "PATH=/usr/bin:$PATH /usr/bin/python3 -c 'import pymol' >/dev/null 2>&1 && "
+             "test -x /usr/bin/pymol") == 0;
 }
 
 // Structure files the tool can fit: the real ones (files without a C-alpha
@@ -40,7 +41,8 @@ std::vector<std::string> fittableFiles() {
       if (!unfittable.count(entry.path().filename().string())) files.push_back(entry.path());
     }
   }
-  for (const auto& entry : fs::directory_iterator(testing_support::sourcePath("tests/fixtures/results"))) {
+  for (const auto& entry :
+       fs::directory_iterator(testing_support::sourcePath("tests/fixtures/results"))) {
     if (entry.path().extension() == ".pdb") files.push_back(entry.path());
   }
   // The real mmCIF files but the one of a single C-alpha atom; their rebuilt
@@ -77,10 +79,10 @@ TEST_P(ViewerRun, ViewerAndReadersOpenTheResults) {
   std::string script = readWholeFile(output / (name + ".pml"));
   ASSERT_FALSE(script.empty()) << result.out;
 
-  Command viewer = run("cd " + shellQuote(output.string()) +
-                       " && PATH=/usr/bin:$PATH timeout 600 pymol -cq " + shellQuote(name + ".pml") +
-                       " " + shellQuote(SUPPORT + "check_pymol_script.py") + " -- " +
-                       shellQuote(name + ".pml") + " " + shellQuote(name + "-nonlinear-fit.log"));
+  Command viewer =
+      run("cd " + shellQuote(output.string()) + " && PATH=/usr/bin:$PATH timeout 600 pymol -cq " +
+          shellQuote(name + ".pml") + " " + shellQuote(SUPPORT + "check_pymol_script.py") + " -- " +
+          shellQuote(name + ".pml") + " " + shellQuote(name + "-nonlinear-fit.log"));
   EXPECT_EQ(viewer.status, 0) << viewer.output;
   EXPECT_NE(viewer.output.find("PyMOL check passed"), std::string::npos) << viewer.output;
 
@@ -91,9 +93,9 @@ TEST_P(ViewerRun, ViewerAndReadersOpenTheResults) {
       std::sregex_iterator(script.begin(), script.end(), segmentSelection), std::sregex_iterator());
   const bool mmcif = fileName.find(".cif") != std::string::npos;
   const fs::path rebuilt = output / (name + (mmcif ? ".modified.cif" : ".modified.pdb"));
-  Command readers = run("/usr/bin/python3 " + shellQuote(SUPPORT + "check_structure_readers.py") +
-                        " " + shellQuote(rebuilt.string()) + " " +
-                        curve[1].str() + " " + std::to_string(segments));
+  Command readers =
+      run("/usr/bin/python3 " + shellQuote(SUPPORT + "check_structure_readers.py") + " " +
+          shellQuote(rebuilt.string()) + " " + curve[1].str() + " " + std::to_string(segments));
   EXPECT_EQ(readers.status, 0) << readers.output;
   fs::remove_all(scratch);
 }

@@ -21,13 +21,16 @@ TEST(ErrorText, ComposesReasonOffenderAndLine) {
   vorn::ExistenceError missing("Chain identifier not found", "B");
   vorn::ExistenceError emptyExistence;
   vorn::Error emptyError;
-  for (const Case& c : std::vector<Case>{{plain, "Something failed"},
-                                         {invalid, "Invalid Record: USER on line: 3"},
-                                         {converted, "Duplicate model identifier: 2: x.pdb on line: 57"},
-                                         {empty, ": " " on line: 0"},
-                                         {missing, "Chain identifier not found: B"},
-                                         {emptyExistence, ": "},
-                                         {emptyError, ""}}) {
+  for (const Case& c :
+       std::vector<Case>{{plain, "Something failed"},
+                         {invalid, "Invalid Record: USER on line: 3"},
+                         {converted, "Duplicate model identifier: 2: x.pdb on line: 57"},
+                         {empty,
+                          ": "
+                          " on line: 0"},
+                         {missing, "Chain identifier not found: B"},
+                         {emptyExistence, ": "},
+                         {emptyError, ""}}) {
     EXPECT_EQ(std::string(c.error.what()), c.text);
   }
 }

@@ -67,8 +67,8 @@ std::string failure(const std::string& text) {
   return "no error";
 }
 
-std::vector<std::string> residueIdentifiers(const ProteinStructure& structure, const std::string& model,
-                                            const std::string& chain) {
+std::vector<std::string> residueIdentifiers(const ProteinStructure& structure,
+                                            const std::string& model, const std::string& chain) {
   return structure[model][chain].getResidueIdentifiers();
 }
 
@@ -124,9 +124,10 @@ TEST(MmcifReader, TakesLabelColumnsWhereAuthorColumnsAreMissing) {
   EXPECT_EQ(structure->getModelIdentifiers(), (std::vector<std::string>{"1"}));
   EXPECT_EQ(residueIdentifiers(*structure, "1", "A"), (std::vector<std::string>{"1", "2"}));
   // A file of a single atom writes its table as pairs, not as a loop.
-  auto single = read("data_y\n_atom_site.label_atom_id CA\n_atom_site.label_comp_id ALA\n"
-                     "_atom_site.label_asym_id A\n_atom_site.label_seq_id 1\n"
-                     "_atom_site.Cartn_x 1\n_atom_site.Cartn_y 2\n_atom_site.Cartn_z 3\n");
+  auto single = read(
+      "data_y\n_atom_site.label_atom_id CA\n_atom_site.label_comp_id ALA\n"
+      "_atom_site.label_asym_id A\n_atom_site.label_seq_id 1\n"
+      "_atom_site.Cartn_x 1\n_atom_site.Cartn_y 2\n_atom_site.Cartn_z 3\n");
   EXPECT_EQ(single->getNumberOfAtoms(), 1u);
 }
 
@@ -139,13 +140,16 @@ TEST(MmcifReader, RefusesDamagedText) {
       // The loop is named by its first line, "loop_", counted from zero.
       {"loop cut short", HEAD + row + "ATOM 2 C CA . GLY A 2 ? 1.0 2.0\n",
        "Wrong number of values in the loop: test.cif on line: 2"},
-      {"coordinate with garbage", HEAD + row + "ATOM 2 C CA . GLY A 2 ? 1.0 12.3x5 3.0 1.00 5.00 ? 2 GLY A CA 1\n",
+      {"coordinate with garbage",
+       HEAD + row + "ATOM 2 C CA . GLY A 2 ? 1.0 12.3x5 3.0 1.00 5.00 ? 2 GLY A CA 1\n",
        "Invalid coordinate (_atom_site row 2): test.cif"},
       {"unknown coordinate", HEAD + "ATOM 2 C CA . GLY A 2 ? ? 1.0 3.0 1.00 5.00 ? 2 GLY A CA 1\n",
        "Invalid coordinate (_atom_site row 1): test.cif"},
-      {"infinite coordinate", HEAD + "ATOM 2 C CA . GLY A 2 ? inf 1.0 3.0 1.00 5.00 ? 2 GLY A CA 1\n",
+      {"infinite coordinate",
+       HEAD + "ATOM 2 C CA . GLY A 2 ? inf 1.0 3.0 1.00 5.00 ? 2 GLY A CA 1\n",
        "Invalid coordinate (_atom_site row 1): test.cif"},
-      {"occupancy not a number", HEAD + "ATOM 2 C CA . GLY A 2 ? 1 1.0 3.0 half 5.00 ? 2 GLY A CA 1\n",
+      {"occupancy not a number",
+       HEAD + "ATOM 2 C CA . GLY A 2 ? 1 1.0 3.0 half 5.00 ? 2 GLY A CA 1\n",
        "Invalid occupancy (_atom_site row 1): test.cif"},
       {"no coordinate column z",
        "data_x\nloop_\n_atom_site.label_atom_id\n_atom_site.Cartn_x\n_atom_site.Cartn_y\nCA 1 2\n",
@@ -159,8 +163,7 @@ TEST(MmcifReader, RefusesDamagedText) {
       {"duplicate atom", HEAD + row + row,
        "This atom has an ID that already exists: CA (_atom_site row 2): test.cif"},
       // gemmi's checks of the whole document name the line of the item.
-      {"duplicate column",
-       "data_x\nloop_\n_atom_site.Cartn_x\n_atom_site.Cartn_x\n1 2\n",
+      {"duplicate column", "data_x\nloop_\n_atom_site.Cartn_x\n_atom_site.Cartn_x\n1 2\n",
        "duplicate tag _atom_site.Cartn_x: test.cif on line: 1"},
       {"tag without value", "data_x\n_entry.id\nloop_\n_atom_site.Cartn_x\n1\n",
        "_entry.id has no value: test.cif on line: 1"},

@@ -324,7 +324,7 @@ TEST_F(ReaderTest, ShortOptionalColumnsAreNotErrors) {
     std::string element, charge;
   };
   const std::string charged = ATOM_LINE.substr(0, 78) + "1+";
-  const std::vector<Case> cases = {{60, "", ""},  {66, "", ""},   {76, "", ""},   {77, "", ""},
+  const std::vector<Case> cases = {{60, "", ""},  {66, "", ""},  {76, "", ""},   {77, "", ""},
                                    {78, "C", ""}, {79, "C", ""}, {80, "C", "1+"}};
   for (const Case& c : cases) {
     auto structure = readText("line.pdb", charged.substr(0, c.length) + "\n");
@@ -375,9 +375,9 @@ TEST_F(ReaderTest, NumericFieldsHoldANumberOrTheLineIsDamaged) {
     std::string field, reason;
   };
   const std::vector<Case> damaged = {
-      {31, " 12.3x5 ", "Invalid coordinate"}, {39, "   abc  ", "Invalid coordinate"},
-      {47, "        ", "Invalid coordinate"},  {31, "1.0 2.0 ", "Invalid coordinate"},
-      {55, "  half", "Invalid occupancy"},     {55, " 1.00x", "Invalid occupancy"},
+      {31, " 12.3x5 ", "Invalid coordinate"},       {39, "   abc  ", "Invalid coordinate"},
+      {47, "        ", "Invalid coordinate"},       {31, "1.0 2.0 ", "Invalid coordinate"},
+      {55, "  half", "Invalid occupancy"},          {55, " 1.00x", "Invalid occupancy"},
       {61, "20.5.1", "Invalid temperature factor"},
   };
   for (const Case& c : damaged) {

@@ -29,7 +29,8 @@ std::vector<std::string> described(const vorn::ProteinStructure& structure) {
   return lines;
 }
 
-const std::string ATOM = "ATOM      1  CA  ALA A  12      11.104   6.134  -6.504  1.00  0.00           C\n";
+const std::string ATOM =
+    "ATOM      1  CA  ALA A  12      11.104   6.134  -6.504  1.00  0.00           C\n";
 
 struct PdbCase {
   std::string records;

@@ -210,11 +210,12 @@ TEST(SelectionTest, SelectionsOfTheTreeKeepEachLevelsOwnHistory) {
   structure.select(ResidueRangeSelector("1", "1"));
   EXPECT_EQ(structure["1"]["A"].getResidueIdentifiers(), (std::vector<std::string>{"1"}));
   EXPECT_EQ(structure["1"]["C"]["1"].getNumberOfAtoms(), 3u);  // no C-alpha selection here
-  EXPECT_EQ(structure["1"].getNumberOfAtoms(), 5u);             // 1 + 1 + 3
+  EXPECT_EQ(structure["1"].getNumberOfAtoms(), 5u);            // 1 + 1 + 3
   EXPECT_EQ(structure["2"].getNumberOfAtoms(), 2u);
 
   structure.undoLastSelection();
-  EXPECT_EQ(structure["1"]["A"].getResidueIdentifiers(), (std::vector<std::string>{"1", "2", "10"}));
+  EXPECT_EQ(structure["1"]["A"].getResidueIdentifiers(),
+            (std::vector<std::string>{"1", "2", "10"}));
   EXPECT_EQ(structure["1"]["A"]["1"].getNumberOfAtoms(), 1u);  // its own backbone selection stays
   EXPECT_EQ(structure["1"]["C"]["1"].getNumberOfAtoms(), 3u);
   structure.undoLastSelection();  // takes the residue's backbone, the others' C-alpha selection

@@ -155,9 +155,8 @@ TEST(StructureTest, DuplicateChecksHoldInLongListsAndTheirCopies) {
   Chain copy(*chain);
   for (std::string identifier : {"1", "17", "40"}) {
     for (Chain* target : {chain.get(), &copy}) {
-      expectExistenceError(
-          [&] { target->addResidue(makeResidue(identifier, "GLY", 'G', {"CA"})); },
-          "This residue has an ID that already exists: " + identifier);
+      expectExistenceError([&] { target->addResidue(makeResidue(identifier, "GLY", 'G', {"CA"})); },
+                           "This residue has an ID that already exists: " + identifier);
     }
   }
   copy.addResidue(makeResidue("41", "GLY", 'G', {"CA"}));

@@ -66,20 +66,24 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"HelpWinsOverAValidRequest",
                         {"--pdbfile", "x.pdb", "--maxdegree", "2", "--help"},
                         CHECKING + usageText()},
-        CommandLineCase{"VerboseAlone", {"--verbose"},
+        CommandLineCase{
+            "VerboseAlone", {"--verbose"}, CHECKING + "PDB file not specified ...\n" + usageText()},
+        CommandLineCase{"BareWordIsIgnored",
+                        {"x.pdb"},
                         CHECKING + "PDB file not specified ...\n" + usageText()},
-        CommandLineCase{"BareWordIsIgnored", {"x.pdb"},
-                        CHECKING + "PDB file not specified ...\n" + usageText()},
-        CommandLineCase{"DegreeZero", {"--pdbfile", "x.pdb", "--maxdegree", "0"},
+        CommandLineCase{"DegreeZero",
+                        {"--pdbfile", "x.pdb", "--maxdegree", "0"},
                         CHECKING + USING + UNSUPPORTED + usageText()},
-        CommandLineCase{"DegreeFour", {"--pdbfile", "x.pdb", "--maxdegree", "4"},
+        CommandLineCase{"DegreeFour",
+                        {"--pdbfile", "x.pdb", "--maxdegree", "4"},
                         CHECKING + USING + UNSUPPORTED + usageText()},
-        CommandLineCase{"NegativeDegree", {"--pdbfile", "x.pdb", "--maxdegree", "-1"},
+        CommandLineCase{"NegativeDegree",
+                        {"--pdbfile", "x.pdb", "--maxdegree", "-1"},
                         CHECKING + USING + UNSUPPORTED + usageText()},
-        CommandLineCase{"FileAloneFallsBackToDegreeOne", {"--pdbfile", "x.pdb"},
+        CommandLineCase{"FileAloneFallsBackToDegreeOne",
+                        {"--pdbfile", "x.pdb"},
                         CHECKING + USING + "Degree of Bezier curve unspecified ...\n" +
-                            "Fitting default linear model ...\n\n" +
-                            missingFile("x.pdb", "x")},
+                            "Fitting default linear model ...\n\n" + missingFile("x.pdb", "x")},
         CommandLineCase{"DegreeOneIsStatedExplicitly",
                         {"--pdbfile", "x.pdb", "--maxdegree", "1"},
                         CHECKING + USING +
@@ -93,40 +97,51 @@ INSTANTIATE_TEST_SUITE_P(
                             "degree 3\n\n" +
                             missingFile("dir.old/1abc.pdb", "1abc.pdb")},
         // Command lines the option library itself rejects.
-        CommandLineCase{"UndeclaredOption", {"--pdbfile", "x.pdb", "--colour"},
+        CommandLineCase{"UndeclaredOption",
+                        {"--pdbfile", "x.pdb", "--colour"},
                         CHECKING + "unrecognised option '--colour'\n" + usageText()},
-        CommandLineCase{"RepeatedOption", {"--pdbfile", "x.pdb", "--pdbfile", "y.pdb"},
-                        CHECKING + "option '--pdbfile' cannot be specified more than once\n" +
-                            usageText()},
-        CommandLineCase{"MissingValue", {"--pdbfile"},
-                        CHECKING + "the required argument for option '--pdbfile' is missing\n" +
-                            usageText()},
-        CommandLineCase{"DegreeNotAnInteger", {"--pdbfile", "x.pdb", "--maxdegree", "two"},
-                        CHECKING + "the argument ('two') for option '--maxdegree' is invalid\n" +
-                            usageText()},
-        CommandLineCase{"DegreeBeyondInt", {"--pdbfile", "x.pdb", "--maxdegree", "4294967298"},
+        CommandLineCase{
+            "RepeatedOption",
+            {"--pdbfile", "x.pdb", "--pdbfile", "y.pdb"},
+            CHECKING + "option '--pdbfile' cannot be specified more than once\n" + usageText()},
+        CommandLineCase{
+            "MissingValue",
+            {"--pdbfile"},
+            CHECKING + "the required argument for option '--pdbfile' is missing\n" + usageText()},
+        CommandLineCase{
+            "DegreeNotAnInteger",
+            {"--pdbfile", "x.pdb", "--maxdegree", "two"},
+            CHECKING + "the argument ('two') for option '--maxdegree' is invalid\n" + usageText()},
+        CommandLineCase{"DegreeBeyondInt",
+                        {"--pdbfile", "x.pdb", "--maxdegree", "4294967298"},
                         CHECKING +
                             "the argument ('4294967298') for option '--maxdegree' is invalid\n" +
                             usageText()},
         // The options beyond the classic four refuse what they cannot use.
-        CommandLineCase{"UnknownOutput", {"--pdbfile", "x.pdb", "--outputs", "report,pdf"},
+        CommandLineCase{"UnknownOutput",
+                        {"--pdbfile", "x.pdb", "--outputs", "report,pdf"},
                         CHECKING + USING + DEFAULT_DEGREE +
                             "Unknown output \"pdf\" in --outputs ...\n" + usageText()},
-        CommandLineCase{"EmptyOutputName", {"--pdbfile", "x.pdb", "--outputs", "json,"},
+        CommandLineCase{"EmptyOutputName",
+                        {"--pdbfile", "x.pdb", "--outputs", "json,"},
                         CHECKING + USING + DEFAULT_DEGREE +
                             "Unknown output \"\" in --outputs ...\n" + usageText()},
-        CommandLineCase{"EmptyChain", {"--pdbfile", "x.pdb", "--chain", "A,,B"},
+        CommandLineCase{"EmptyChain",
+                        {"--pdbfile", "x.pdb", "--chain", "A,,B"},
                         CHECKING + USING + DEFAULT_DEGREE +
                             "Empty chain identifier in --chain ...\n" + usageText()},
-        CommandLineCase{"EmptyOutputFolder", {"--pdbfile", "x.pdb", "--outdir", ""},
+        CommandLineCase{"EmptyOutputFolder",
+                        {"--pdbfile", "x.pdb", "--outdir", ""},
                         CHECKING + USING + DEFAULT_DEGREE +
                             "Empty output folder in --outdir ...\n" + usageText()},
-        CommandLineCase{"NoThreads", {"--pdbfile", "x.pdb", "--threads", "0"},
+        CommandLineCase{"NoThreads",
+                        {"--pdbfile", "x.pdb", "--threads", "0"},
                         CHECKING + USING + DEFAULT_DEGREE +
                             "Unsupported number of threads specified ...\n" + usageText()},
-        CommandLineCase{"ModelNotANumber", {"--pdbfile", "x.pdb", "--model", "first"},
-                        CHECKING + "the argument ('first') for option '--model' is invalid\n" +
-                            usageText()}),
+        CommandLineCase{
+            "ModelNotANumber",
+            {"--pdbfile", "x.pdb", "--model", "first"},
+            CHECKING + "the argument ('first') for option '--model' is invalid\n" + usageText()}),
     [](const ::testing::TestParamInfo<CommandLineCase>& info) { return info.param.label; });
 
 Parameters parse(std::vector<std::string> words) {
@@ -170,8 +185,8 @@ TEST(ParseCommandLineInput, ReadsTheOptionsBeyondTheClassicFour) {
   EXPECT_EQ(classic.outputs, (std::set<std::string>{"report", "structure", "pymol"}));
   EXPECT_FALSE(classic.model.has_value());
 
-  Parameters p = parse({"--pdbfile", "a.pdb", "--model", "2", "--chain", "B,A", "--outdir",
-                        "out/x", "--outputs", "json,report", "--split", "--threads", "2"});
+  Parameters p = parse({"--pdbfile", "a.pdb", "--model", "2", "--chain", "B,A", "--outdir", "out/x",
+                        "--outputs", "json,report", "--split", "--threads", "2"});
   EXPECT_TRUE(p.extendedRun);
   EXPECT_EQ(p.model, 2);
   EXPECT_EQ(p.chains, (std::vector<std::string>{"B", "A"}));

@@ -1,11 +1,10 @@
-#include "main/Support.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <limits>
 
+#include "main/Support.h"
 #include "support/RunTool.h"
 
 namespace {
@@ -98,9 +97,7 @@ TEST(ExtractName, FromEveryKindOfPath) {
 
 class Dumps : public ::testing::Test {
  protected:
-  void SetUp() override {
-    scratch = testing_support::makeScratchDirectory("dumps");
-  }
+  void SetUp() override { scratch = testing_support::makeScratchDirectory("dumps"); }
   void TearDown() override { std::filesystem::remove_all(scratch); }
   std::filesystem::path scratch;
 };

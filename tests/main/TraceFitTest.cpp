@@ -1,15 +1,14 @@
-#include "main/TraceFit.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <stdexcept>
 
+#include "libvorn/Printable.h"
 #include "libvorn/exceptions/ParserError.h"
 #include "main/FailureMessage.h"
 #include "main/Refusal.h"
-#include "libvorn/Printable.h"
 #include "main/Support.h"
+#include "main/TraceFit.h"
 #include "support/ExpectRefusal.h"
 #include "support/RunTool.h"
 
@@ -49,8 +48,8 @@ std::vector<TraceResidue> line(std::vector<double> xs) {
 TEST(TraceFit, GivenTraceGivesTheFilesResult) {
   for (bool split : {false, true}) {
     TraceFit fromFile = TraceFit::ofFile(fileParameters("split/missing-loop.pdb", split));
-    TraceFit given = TraceFit::ofTrace(fileParameters("split/missing-loop.pdb", split),
-                                       fromFile.getTrace());
+    TraceFit given =
+        TraceFit::ofTrace(fileParameters("split/missing-loop.pdb", split), fromFile.getTrace());
     ordered_json expected = withoutTimes(fromFile.document());
     ordered_json document = withoutTimes(given.document());
     EXPECT_EQ(document["input"], ordered_json::parse(
@@ -81,7 +80,8 @@ TEST(TraceFit, RefusesWithThePrintedMessage) {
   };
   for (const Case& c : std::vector<Case>{
            {{}, "\nError: the trace given has 0 C-alpha atoms; at least two are needed ...\n"},
-           {line({0}), "\nError: the trace given has 1 C-alpha atoms; at least two are needed ...\n"},
+           {line({0}),
+            "\nError: the trace given has 1 C-alpha atoms; at least two are needed ...\n"},
            {line({0, 3.8, nan}),
             "\nError: the trace given has a coordinate that is not a finite number at atom 2 "
             "...\n"},
@@ -91,9 +91,9 @@ TEST(TraceFit, RefusesWithThePrintedMessage) {
     expectRefusal([&] { TraceFit::ofTrace(parameters, c.trace); }, c.message);
   }
   for (int degree : {0, 4, -1}) {
-    expectRefusal([&] { TraceFit::parametersFor(degree); },
-                  "\nError: unsupported maximum degree " + std::to_string(degree) +
-                      "; it is 1, 2 or 3 ...\n");
+    expectRefusal([&] { TraceFit::parametersFor(degree); }, "\nError: unsupported maximum degree " +
+                                                                std::to_string(degree) +
+                                                                "; it is 1, 2 or 3 ...\n");
   }
   Parameters noModel = fileParameters("reader/two_models.pdb", false);
   noModel.model = 9;

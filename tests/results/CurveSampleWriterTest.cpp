@@ -14,8 +14,7 @@ namespace {
 // held as an atom coordinate (long double).
 std::string streamed(double value, int width) {
   std::ostringstream text;
-  text << std::fixed << std::setprecision(3) << std::setw(width)
-       << static_cast<long double>(value);
+  text << std::fixed << std::setprecision(3) << std::setw(width) << static_cast<long double>(value);
   return text.str();
 }
 
@@ -27,10 +26,10 @@ std::string composed(double value, int width) {
 
 TEST(CurveSampleWriter, FixedPointMatchesTheStreamOnHardValues) {
   const double cases[] = {
-      0.0,       -0.0,     1.0,       -1.0,       0.0005,      -0.0005,   0.0004999, -0.0004999,
-      0.0625,    0.1875,   -0.0625,   2.3125,     1234.5625,   9999.9995, 9999.9996, -9999.9996,
-      12345.678, -123456., 999999999, -999999999, 1e-300,      -1e-300,   5e-324,    0.1,
-      0.7,       1.0005,   2.0015,    123.4565,   -42.6715,    8.5e8,     3.0e-4,    -7.77e-5,
+      0.0,       -0.0,     1.0,       -1.0,       0.0005,    -0.0005,   0.0004999, -0.0004999,
+      0.0625,    0.1875,   -0.0625,   2.3125,     1234.5625, 9999.9995, 9999.9996, -9999.9996,
+      12345.678, -123456., 999999999, -999999999, 1e-300,    -1e-300,   5e-324,    0.1,
+      0.7,       1.0005,   2.0015,    123.4565,   -42.6715,  8.5e8,     3.0e-4,    -7.77e-5,
   };
   for (double value : cases) {
     for (int width : {1, 8, 12}) {
@@ -53,7 +52,8 @@ TEST(CurveSampleWriter, FixedPointMatchesTheStreamOnRandomCoordinates) {
   std::uniform_real_distribution<double> coordinate(-1e4, 1e4);
   std::uniform_int_distribution<int> exponent(-30, 29);
   for (int i = 0; i < 200000; i++) {
-    double value = i % 2 ? coordinate(random) : std::ldexp(coordinate(random) / 1e4, exponent(random));
+    double value =
+        i % 2 ? coordinate(random) : std::ldexp(coordinate(random) / 1e4, exponent(random));
     ASSERT_EQ(composed(value, 8), streamed(value, 8)) << std::setprecision(17) << value;
   }
 }

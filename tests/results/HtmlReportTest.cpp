@@ -40,9 +40,9 @@ struct Fixture {
     fit.totalBits = 150;
     fit.boundaries = {0, 2, 5};
     fit.segmentBits = {60, 90};
-    fit.controlPolygons = {{trace[0].getPosition(), trace[2].getPosition()},
-                           {trace[2].getPosition(), vorn::Point<double>(12, 1, 0),
-                            trace[5].getPosition()}};
+    fit.controlPolygons = {
+        {trace[0].getPosition(), trace[2].getPosition()},
+        {trace[2].getPosition(), vorn::Point<double>(12, 1, 0), trace[5].getPosition()}};
     fits.push_back(fit);
     parameters.maxDegree = 2;
     parameters.fittedChains = {chainName, "B"};
@@ -130,7 +130,8 @@ TEST(HtmlReportPage, HoldsTheJsonResultAndWhatTheDrawingNeeds) {
   ASSERT_EQ(data["coordinates"].size(), 6u);
   EXPECT_EQ(data["coordinates"][3], ordered_json::array({17.6, 0.0, 0.0}));
   // The gap inside chain A, then the chain end.
-  EXPECT_EQ(data["breaks"], ordered_json::parse(R"([{"index":3,"kind":"gap"},{"index":4,"kind":"chain"}])"));
+  EXPECT_EQ(data["breaks"],
+            ordered_json::parse(R"([{"index":3,"kind":"gap"},{"index":4,"kind":"chain"}])"));
 }
 
 TEST(HtmlReportPage, HelicesAndStrandsLandOnTheirAtoms) {

@@ -21,7 +21,8 @@ std::string tableWithChain(const std::string& written) {
   return "data_test\nloop_\n_atom_site.group_PDB\n_atom_site.label_atom_id\n"
          "_atom_site.label_comp_id\n_atom_site.label_asym_id\n_atom_site.label_seq_id\n"
          "_atom_site.Cartn_x\n_atom_site.Cartn_y\n_atom_site.Cartn_z\n"
-         "ATOM CA ALA " + written + " 1 1.0 2.0 3.0\n";
+         "ATOM CA ALA " +
+         written + " 1 1.0 2.0 3.0\n";
 }
 
 class MmcifValue : public ::testing::TestWithParam<std::string> {};
@@ -37,11 +38,14 @@ TEST_P(MmcifValue, ReadsBackAsWritten) {
   EXPECT_EQ(chains[0], text) << cif;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Identifiers, MmcifValue,
-    ::testing::Values("A", "AB12", "A B", "x\ty", "'", "\"", "a'b", "a' b", "a\" b'c", "'a",
-                      "\"a", "?A", "_A", "#A", "$A", ";A", "[A", "]A", "data_A", "LOOP_", "save_",
-                      "global_", "stop_", "A\x8e" "B", "\xc3\xa9", "A\x01", "A\x7f"));
+INSTANTIATE_TEST_SUITE_P(Identifiers, MmcifValue,
+                         ::testing::Values("A", "AB12", "A B", "x\ty", "'", "\"", "a'b", "a' b",
+                                           "a\" b'c", "'a", "\"a", "?A", "_A", "#A", "$A", ";A",
+                                           "[A", "]A", "data_A", "LOOP_", "save_", "global_",
+                                           "stop_",
+                                           "A\x8e"
+                                           "B",
+                                           "\xc3\xa9", "A\x01", "A\x7f"));
 
 TEST(MmcifValue, EmptyTextIsNoValue) { EXPECT_EQ(MmcifStructureWriter::cifValue(""), "."); }
 

@@ -14,9 +14,9 @@ TEST(LogStarCode, KnownValues) {
     double bits;
   };
   // log2 2.865 plus log2 x + log2 log2 x + ... while the terms stay positive.
-  for (const Case& c : {Case{1, 1.5185351389821802}, Case{2, 2.5185351389821804},
-                        Case{3, 3.767946347157226}, Case{4, 4.51853513898218},
-                        Case{16, 8.51853513898218}, Case{65536, 24.51853513898218}}) {
+  for (const Case& c :
+       {Case{1, 1.5185351389821802}, Case{2, 2.5185351389821804}, Case{3, 3.767946347157226},
+        Case{4, 4.51853513898218}, Case{16, 8.51853513898218}, Case{65536, 24.51853513898218}}) {
     EXPECT_NEAR(Message::encodeUsingLogStarModel(c.x), c.bits, 1e-12) << "x = " << c.x;
   }
 }
@@ -77,8 +77,8 @@ TEST(NormalModel, VarianceAboveSixteenIsPenalised) {
 }
 
 TEST(NormalModel, OnlyTheThirdComponentIsMeasuredAboutItsMean) {
-  Coordinates deviations = {{0.5, -0.2, 3.8}, {-0.3, 0.4, 3.6}, {0.1, 0.1, 4.1},
-                            {0.2, -0.5, 3.7}, {-0.4, 0.3, 3.9}};
+  Coordinates deviations = {
+      {0.5, -0.2, 3.8}, {-0.3, 0.4, 3.6}, {0.1, 0.1, 4.1}, {0.2, -0.5, 3.7}, {-0.4, 0.3, 3.9}};
   double original = Message(deviations).encodeUsingNormalModel();
   for (int axis = 0; axis < 3; axis++) {
     Coordinates shifted = deviations;

@@ -28,9 +28,7 @@ Parameters runParameters() {
   return parameters;
 }
 
-Segment makeSegment(const Coordinates& points) {
-  return Segment(points, runParameters(), VOLUME);
-}
+Segment makeSegment(const Coordinates& points) { return Segment(points, runParameters(), VOLUME); }
 
 double pointCost() { return Message::encodeUsingNullModel(VOLUME, 0.001); }
 double logStar(double x) { return Message::encodeUsingLogStarModel(x); }
@@ -93,7 +91,7 @@ TEST(LinearModel, ShortStretchesCostOnlyTheirPoints) {
 
 TEST(LinearModel, MirrorThroughReferencePlaneKeepsTheLength) {
   // The reference plane is z = 0: start, second and last point lie in it.
-  Coordinates points = {{0, 0, 0}, {1.2, 2.1, 0}, {3.1, 2.9, 1.4}, {5.3, 2.2, -0.7},
+  Coordinates points = {{0, 0, 0},       {1.2, 2.1, 0},    {3.1, 2.9, 1.4}, {5.3, 2.2, -0.7},
                         {7.4, 1.1, 0.9}, {9.0, -0.4, 0.3}, {12, 0, 0}};
   Coordinates mirrored = points;
   for (auto& p : mirrored) p[2] = -p[2];
@@ -150,8 +148,7 @@ TEST(BezierFit, ThreePointStretchTiesWithTheStraightCurve) {
 std::array<double, 3> quadraticPoint(const std::array<std::array<double, 3>, 3>& q, double t) {
   std::array<double, 3> p;
   for (int axis = 0; axis < 3; axis++) {
-    p[axis] = (1 - t) * (1 - t) * q[0][axis] + 2 * t * (1 - t) * q[1][axis] +
-              t * t * q[2][axis];
+    p[axis] = (1 - t) * (1 - t) * q[0][axis] + 2 * t * (1 - t) * q[1][axis] + t * t * q[2][axis];
   }
   return p;
 }
@@ -211,7 +208,7 @@ TEST(BezierFit, RecoversTheMiddleControlPointOverSeveralPoints) {
 TEST(BezierFit, StraightCurveCostsTheLinearModelPlusItsDegree) {
   // Against a straight curve the deviations are those of the linear model,
   // so the two lengths differ only by the code of the degree, log*(1).
-  Coordinates points = {{0, 0, 0}, {1.2, 2.1, 0.3}, {3.1, 2.9, 1.4}, {5.3, 2.2, -0.7},
+  Coordinates points = {{0, 0, 0},       {1.2, 2.1, 0.3},  {3.1, 2.9, 1.4},   {5.3, 2.2, -0.7},
                         {7.4, 1.1, 0.9}, {9.0, -0.4, 0.3}, {10.2, 0.7, -0.2}, {12, 0, 0}};
   Segment segment = makeSegment(points);
   ASSERT_TRUE(segment.fitLinear());
@@ -227,8 +224,8 @@ TEST(BezierFit, EveryStretchOfAHelixIsPricedOnTheGrid) {
       Segment segment = makeSegment(Coordinates(trace.begin() + i, trace.begin() + j + 1));
       for (int c = 0; c <= 2; c++) {
         OptimalFit fit = segment.fitBezierCurve(c);
-        std::string where = std::to_string(i) + ".." + std::to_string(j) + " c=" +
-                            std::to_string(c);
+        std::string where =
+            std::to_string(i) + ".." + std::to_string(j) + " c=" + std::to_string(c);
         ASSERT_TRUE(fit.isPriced()) << where;
         EXPECT_TRUE(std::isfinite(fit.getMessageLength())) << where;
         const auto& points = fit.getControlPoints();
@@ -273,8 +270,8 @@ TEST(BezierFit, WithALimitCompletesBitForBitOrReachesTheLimit) {
         OptimalFit exact = segment.fitBezierCurve(c);
         ASSERT_TRUE(exact.isPriced());
         double length = exact.getMessageLength();
-        for (double limit : {length - 100, length - 1, length, length + 1e-6, length + 1,
-                             infinity}) {
+        for (double limit :
+             {length - 100, length - 1, length, length + 1e-6, length + 1, infinity}) {
           std::string where = "trace " + std::to_string(t) + " 0.." + std::to_string(last) +
                               " c=" + std::to_string(c) + " limit " + std::to_string(limit);
           OptimalFit bounded = segment.fitBezierCurve(c, limit);

@@ -1,5 +1,3 @@
-#include "segmentation/StandardForm.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +9,7 @@
 #include "results/Protein.h"
 #include "results/Structure.h"
 #include "segmentation/Message.h"
+#include "segmentation/StandardForm.h"
 #include "support/RunTool.h"
 
 namespace fs = std::filesystem;
@@ -146,8 +145,7 @@ TEST_F(NullModel, BoundingBoxAndBitsPerResidue) {
   std::string report = testing_support::readWholeFile("output/trace-linear-fit.log");
   std::ostringstream expected;
   double length = Message::encodeUsingNullModel(volume, 0.001) * 11;
-  expected << "Null Model Fit: " << length << " bits.\nBits per residue: " << length / 11
-           << "\n\n";
+  expected << "Null Model Fit: " << length << " bits.\nBits per residue: " << length / 11 << "\n\n";
   EXPECT_NE(report.find(expected.str()), std::string::npos) << report;
   EXPECT_NEAR(length / 11, std::log2(volume) + 29.897352853986263, 1e-9);
 }

@@ -51,8 +51,7 @@ inline std::filesystem::path makeScratchDirectory(const std::string& label) {
 }
 
 inline RunResult runTool(const std::vector<std::string>& arguments,
-                         const std::filesystem::path& workingDirectory,
-                         int timeoutSeconds = 600) {
+                         const std::filesystem::path& workingDirectory, int timeoutSeconds = 600) {
   std::filesystem::path outPath = workingDirectory / ".stdout";
   std::filesystem::path errPath = workingDirectory / ".stderr";
   std::string command = "cd " + shellQuote(workingDirectory.string()) + " && timeout " +
