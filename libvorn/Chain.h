@@ -44,11 +44,8 @@ class Chain : public ContainerLevel<Chain, Residue> {
 
   // The fields the shared base works on.
   ChildList& children() { return _residues; }
-  const ChildList& children() const { return _residues; }
   IdentifierIndex& childIndex() { return _residue_index; }
-  const IdentifierIndex& childIndex() const { return _residue_index; }
   SelectorStack& selection() { return _selector; }
-  const SelectorStack& selection() const { return _selector; }
 
   std::vector<std::shared_ptr<Residue>> _residues;
   std::vector<std::shared_ptr<HetAtom>> _hetatoms;

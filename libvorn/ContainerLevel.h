@@ -143,7 +143,7 @@ class ContainerLevel : public GenericData {
 
   // Replaces the children by copies of the other level's children, each
   // linked to this level.
-  void copyChildrenFrom(const Self& other) {
+  void copyChildrenFrom(const ContainerLevel& other) {
     ChildList& copies = children();
     copies.clear();
     copies.reserve(other.children().size());
@@ -221,12 +221,16 @@ class ContainerLevel : public GenericData {
   }
 
  private:
+  // Each level writes one accessor per field; the read-only forms call it on
+  // a const level too, so that no level writes each accessor twice, and they
+  // only ever read through it.
   ChildList& children() { return self().children(); }
-  const ChildList& children() const { return self().children(); }
+  const ChildList& children() const { return mutableSelf().children(); }
   IdentifierIndex& childIndex() { return self().childIndex(); }
-  const IdentifierIndex& childIndex() const { return self().childIndex(); }
+  const IdentifierIndex& childIndex() const { return mutableSelf().childIndex(); }
   SelectorStack& selection() { return self().selection(); }
-  const SelectorStack& selection() const { return self().selection(); }
+  const SelectorStack& selection() const { return mutableSelf().selection(); }
+  Self& mutableSelf() const { return const_cast<Self&>(self()); }
 
   Self& self() { return static_cast<Self&>(*this); }
   const Self& self() const { return static_cast<const Self&>(*this); }

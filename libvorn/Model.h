@@ -43,11 +43,8 @@ class Model : public ContainerLevel<Model, Chain> {
 
   // The fields the shared base works on.
   ChildList& children() { return _chains; }
-  const ChildList& children() const { return _chains; }
   IdentifierIndex& childIndex() { return _chain_index; }
-  const IdentifierIndex& childIndex() const { return _chain_index; }
   SelectorStack& selection() { return _selector; }
-  const SelectorStack& selection() const { return _selector; }
 
   std::vector<std::shared_ptr<Chain>> _chains;
   SelectorStack _selector;

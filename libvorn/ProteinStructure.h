@@ -67,11 +67,8 @@ class ProteinStructure : public ContainerLevel<ProteinStructure, Model> {
 
   // The fields the shared base works on.
   ChildList& children() { return _models; }
-  const ChildList& children() const { return _models; }
   IdentifierIndex& childIndex() { return _model_index; }
-  const IdentifierIndex& childIndex() const { return _model_index; }
   SelectorStack& selection() { return _selector; }
-  const SelectorStack& selection() const { return _selector; }
 
   std::string _description;
   std::vector<std::shared_ptr<Model>> _models;

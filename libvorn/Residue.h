@@ -46,11 +46,8 @@ class Residue : public ContainerLevel<Residue, Atom> {
 
   // The fields the shared base works on.
   ChildList& children() { return _atoms; }
-  const ChildList& children() const { return _atoms; }
   IdentifierIndex& childIndex() { return _atom_index; }
-  const IdentifierIndex& childIndex() const { return _atom_index; }
   SelectorStack& selection() { return _selector; }
-  const SelectorStack& selection() const { return _selector; }
 
   std::vector<std::shared_ptr<Atom>> _atoms;
   std::string _name;
