@@ -20,7 +20,8 @@ Atom::Atom(const std::string& identifier)
       _serial_number(0),
       _alternate_location(' '),
       _occupancy(0),
-      _temperature_factor(0) {}
+      _temperature_factor(0),
+      _parent(nullptr) {}
 
 size_t Atom::getSerialNumber() const { return _serial_number; }
 
@@ -54,6 +55,10 @@ std::string Atom::getCharge() const { return _charge; }
 
 void Atom::setCharge(std::string charge) { _charge = std::move(charge); }
 
+Residue* Atom::getParent() const { return _parent; }
+
+void Atom::setParent(Residue* parent) { _parent = parent; }
+
 namespace {
 
 // A residue identifier ending in a capital letter carries an insertion code,
@@ -69,7 +74,7 @@ bool hasInsertionCode(const std::string& residue_identifier) {
 // Widths are minimum widths: a longer value is written whole and shifts the
 // rest of the line rather than being cut.
 std::string Atom::formatPDBLine() const {
-  const Residue* residue = getParent();
+  const Residue* residue = _parent;
   const Chain* chain = residue->getParent();
   const std::string residue_identifier = residue->getIdentifier();
   const bool insertion = hasInsertionCode(residue_identifier);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "libvorn/ChildOf.h"
 #include "libvorn/GenericData.h"
 #include "libvorn/Geometry.h"
 #include "libvorn/Matrix.h"
@@ -19,7 +18,7 @@ class Residue;
 
 // One atom: its name (the identifier), position and crystallographic data.
 // Other alternate locations of the same atom live inside it as full copies.
-class Atom : public GenericData, public ChildOf<Residue> {
+class Atom : public GenericData {
  public:
   Atom();
   explicit Atom(const std::string& identifier);
@@ -38,6 +37,8 @@ class Atom : public GenericData, public ChildOf<Residue> {
   void setChemicalElementSymbol(std::string symbol);
   std::string getCharge() const;
   void setCharge(std::string charge);
+  Residue* getParent() const;
+  void setParent(Residue* parent);
 
   template <typename T>
   Point<T> point() const {
@@ -82,6 +83,7 @@ class Atom : public GenericData, public ChildOf<Residue> {
   float _temperature_factor;
   std::string _chemical_element_symbol;
   std::string _charge;
+  Residue* _parent;
 };
 
 }  // namespace vorn

@@ -4,19 +4,24 @@ namespace vorn {
 
 Chain::Chain() : Chain("void") {}
 
-Chain::Chain(const std::string& identifier) : ContainerLevel(ChainType, identifier) {}
+Chain::Chain(const std::string& identifier)
+    : ContainerLevel(ChainType, identifier), _parent(nullptr) {}
 
 // The hetero-atom entries are shared with the source, not copied.
 Chain::Chain(const Chain& other)
-    : ContainerLevel(other), ChildOf(other), _hetatoms(other._hetatoms) {
+    : ContainerLevel(other),
+      _hetatoms(other._hetatoms),
+      _parent(other._parent),
+      _selector(other._selector) {
   copyChildrenFrom(other);
 }
 
 Chain& Chain::operator=(const Chain& other) {
   if (this == &other) return *this;
   ContainerLevel::operator=(other);
-  ChildOf::operator=(other);
   _hetatoms = other._hetatoms;
+  _parent = other._parent;
+  _selector = other._selector;
   copyChildrenFrom(other);
   return *this;
 }
@@ -34,5 +39,9 @@ std::vector<std::string> Chain::getResidueIdentifiers() const {
 
 // A residue without visible atoms gives no letter (see Residue::sequence).
 std::string Chain::sequence() const { return joinedSequences(); }
+
+Model* Chain::getParent() const { return _parent; }
+
+void Chain::setParent(Model* parent) { _parent = parent; }
 
 }  // namespace vorn

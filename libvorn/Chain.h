@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "libvorn/ChildOf.h"
 #include "libvorn/ContainerLevel.h"
 #include "libvorn/Residue.h"
 
@@ -18,7 +17,7 @@ class Model;
 class HetAtom;
 
 // A chain: its residues in file order.
-class Chain : public ContainerLevel<Chain, Residue>, public ChildOf<Model> {
+class Chain : public ContainerLevel<Chain, Residue> {
  public:
   // Identifier "void"; the library's own code always names its chains.
   Chain();
@@ -33,6 +32,9 @@ class Chain : public ContainerLevel<Chain, Residue>, public ChildOf<Model> {
   std::vector<std::string> getResidueIdentifiers() const;
   std::string sequence() const;
 
+  Model* getParent() const;
+  void setParent(Model* parent);
+
  private:
   friend class ContainerLevel<Chain, Residue>;
   static constexpr const char* MISSING = "Residue identifier not found";
@@ -40,7 +42,16 @@ class Chain : public ContainerLevel<Chain, Residue>, public ChildOf<Model> {
 
   static bool showsAtoms(const Residue& residue);
 
+  // The fields the shared base works on.
+  ChildList& children() { return _residues; }
+  IdentifierIndex& childIndex() { return _residue_index; }
+  SelectorStack& selection() { return _selector; }
+
+  std::vector<std::shared_ptr<Residue>> _residues;
   std::vector<std::shared_ptr<HetAtom>> _hetatoms;
+  Model* _parent;
+  SelectorStack _selector;
+  IdentifierIndex _residue_index;
 };
 
 }  // namespace vorn

@@ -20,31 +20,32 @@
 namespace vorn {
 
 // What the four container levels of the structure tree (structure, model,
-// chain, residue) have in common: the children in insertion order with the
-// duplicate check, lookups, counts and atom lists under the level's
-// selection, and selecting, which reaches every level below.
+// chain, residue) have in common: the duplicate check, lookups, counts and
+// atom lists under the level's selection, and selecting, which reaches every
+// level below.
 //
-// Self is the level itself (it must name its lookup failure MISSING and, when
-// it adds children through addChild, its duplicate failure DUPLICATE); Child
-// is the type of its children.
+// The base holds no data: each level keeps its own child list, identifier
+// index and selection under its own names and hands them out through
+// children(), childIndex() and selection(). Self is the level itself (it
+// must also name its lookup failure MISSING and, when it adds children
+// through addChild, its duplicate failure DUPLICATE); Child is the type of
+// its children.
 //
-// A selection is an immutable stack shared by the levels that took part in
-// the same selections: selecting a whole tree makes one new stack that every
-// level refers to, instead of a copy of the selector per level. A level that
-// was selected on its own, or added after a selection, holds a stack of its
-// own, so each level still sees exactly the selections made through it.
+// Every level holds its own selector stack: selecting pushes a copy of the
+// selector at this level, then selects every child present at the time, so
+// a child added later starts with an empty stack.
 template <class Self, class Child>
 class ContainerLevel : public GenericData {
-  using ChildList = std::vector<std::shared_ptr<Child>>;
   static constexpr bool HOLDS_ATOMS = std::is_same<Child, Atom>::value;
 
  public:
+  using ChildList = std::vector<std::shared_ptr<Child>>;
   using iterator = FilteredIterator<Child, typename ChildList::iterator>;
   using const_iterator = FilteredIterator<const Child, typename ChildList::const_iterator>;
 
   // A copy of the first visible child with the identifier.
   Child operator[](const std::string& identifier) const {
-    for (const auto& child : _children) {
+    for (const auto& child : children()) {
       if (accepts(*child) && child->getIdentifier() == identifier) return *child;
     }
     throw ExistenceError(Self::MISSING, identifier);
@@ -55,7 +56,7 @@ class ContainerLevel : public GenericData {
   // Copies of the visible atoms below this level, in tree order.
   std::vector<Atom> getAtoms() const {
     std::vector<Atom> atoms;
-    for (const auto& child : _children) {
+    for (const auto& child : children()) {
       if (!accepts(*child)) continue;
       if constexpr (HOLDS_ATOMS) {
         atoms.push_back(*child);
@@ -75,49 +76,50 @@ class ContainerLevel : public GenericData {
     }
   }
 
+  // The level's own stack changes before its children's.
   Self* select(const Selector& selector) {
-    const std::shared_ptr<Selector> added(selector.copy());
-    changeSelection([&added](const SelectorStack& stack) {
-      auto pushed = std::make_shared<SelectorStack>(stack);
-      pushed->push(added);
-      return SharedSelectorStack(std::move(pushed));
-    });
+    selection().push(selector.copy());
+    if constexpr (!HOLDS_ATOMS) {
+      for (auto& child : children()) child->select(selector);
+    }
     return &self();
   }
 
   Self* clearSelection() {
-    changeSelection([](const SelectorStack&) { return emptySelection(); });
+    selection().clear();
+    if constexpr (!HOLDS_ATOMS) {
+      for (auto& child : children()) child->clearSelection();
+    }
     return &self();
   }
 
   Self* undoLastSelection() {
-    changeSelection([](const SelectorStack& stack) {
-      auto popped = std::make_shared<SelectorStack>(stack);
-      popped->pop();
-      return SharedSelectorStack(std::move(popped));
-    });
+    selection().pop();
+    if constexpr (!HOLDS_ATOMS) {
+      for (auto& child : children()) child->undoLastSelection();
+    }
     return &self();
   }
 
-  iterator begin() { return iterator(_children.begin(), _children.end(), _selector); }
-  iterator end() { return iterator(_children.end(), _children.end(), _selector); }
+  iterator begin() { return iterator(children().begin(), children().end(), selection()); }
+  iterator end() { return iterator(children().end(), children().end(), selection()); }
   const_iterator begin() const {
-    return const_iterator(_children.cbegin(), _children.cend(), _selector);
+    return const_iterator(children().cbegin(), children().cend(), selection());
   }
   const_iterator end() const {
-    return const_iterator(_children.cend(), _children.cend(), _selector);
+    return const_iterator(children().cend(), children().cend(), selection());
   }
 
   // Moves every atom below this level, visible or not.
   template <typename T>
   void transform(const Matrix<T>& matrix) {
-    for (auto& child : _children) child->transform(matrix);
+    for (auto& child : children()) child->transform(matrix);
   }
 
   template <typename T>
   std::vector<std::array<T, 3>> getAtomicCoordinates() const {
     std::vector<std::array<T, 3>> coordinates;
-    for (const auto& child : _children) {
+    for (const auto& child : children()) {
       if (!accepts(*child)) continue;
       if constexpr (HOLDS_ATOMS) {
         coordinates.push_back(child->template getAtomicCoordinate<T>());
@@ -131,29 +133,26 @@ class ContainerLevel : public GenericData {
 
  protected:
   ContainerLevel(StructureType type, const std::string& identifier)
-      : GenericData(type, identifier), _selector(emptySelection()) {}
+      : GenericData(type, identifier) {}
 
-  // A copy shares the selection (stacks never change once made); the level
-  // that is being copied copies its children with copyChildrenFrom, once it
-  // is whole and can be named as their parent.
-  ContainerLevel(const ContainerLevel& other) : GenericData(other), _selector(other._selector) {}
-  ContainerLevel& operator=(const ContainerLevel& other) {
-    GenericData::operator=(other);
-    _selector = other._selector;
-    return *this;
-  }
+  // Copies only the type and identifier: each level copies its own fields,
+  // then its children with copyChildrenFrom, once it is whole and can be
+  // named as their parent.
+  ContainerLevel(const ContainerLevel& other) = default;
+  ContainerLevel& operator=(const ContainerLevel& other) = default;
 
   // Replaces the children by copies of the other level's children, each
   // linked to this level.
   void copyChildrenFrom(const ContainerLevel& other) {
-    _children.clear();
-    _children.reserve(other._children.size());
-    for (const auto& child : other._children) {
+    ChildList& copies = children();
+    copies.clear();
+    copies.reserve(other.children().size());
+    for (const auto& child : other.children()) {
       auto copy = std::make_shared<Child>(*child);
       copy->setParent(&self());
-      _children.push_back(std::move(copy));
+      copies.push_back(std::move(copy));
     }
-    _child_index = other._child_index;
+    childIndex() = other.childIndex();
   }
 
   // Appends the child, linked to this level; throws when any child, visible
@@ -168,17 +167,17 @@ class ContainerLevel : public GenericData {
 
   void appendChild(const std::shared_ptr<Child>& child) {
     child->setParent(&self());
-    _children.push_back(child);
-    _child_index.appended(_children);
+    children().push_back(child);
+    childIndex().appended(children());
   }
 
   // Position of the first child, visible or not, with the identifier, or
   // IdentifierIndex::npos.
   size_t findChild(const std::string& identifier) const {
-    return _child_index.find(_children, identifier);
+    return childIndex().find(children(), identifier);
   }
 
-  bool accepts(const Child& child) const { return _selector->accepts(&child); }
+  bool accepts(const Child& child) const { return selection().accepts(&child); }
 
   static bool anyChild(const Child&) { return true; }
 
@@ -186,7 +185,7 @@ class ContainerLevel : public GenericData {
   template <class Test>
   size_t countVisible(Test passes) const {
     size_t count = 0;
-    for (const auto& child : _children) {
+    for (const auto& child : children()) {
       if (accepts(*child) && passes(*child)) count++;
     }
     return count;
@@ -196,7 +195,7 @@ class ContainerLevel : public GenericData {
   template <class Count>
   size_t sumOverVisible(Count count) const {
     size_t sum = 0;
-    for (const auto& child : _children) {
+    for (const auto& child : children()) {
       if (accepts(*child)) sum += ((*child).*count)();
     }
     return sum;
@@ -205,7 +204,7 @@ class ContainerLevel : public GenericData {
   template <class Test>
   std::vector<std::string> visibleIdentifiers(Test passes) const {
     std::vector<std::string> identifiers;
-    for (const auto& child : _children) {
+    for (const auto& child : children()) {
       if (accepts(*child) && passes(*child)) identifiers.push_back(child->getIdentifier());
     }
     return identifiers;
@@ -215,43 +214,26 @@ class ContainerLevel : public GenericData {
   std::string joinedSequences() const {
     std::string letters;
     letters.reserve(self().getNumberOfResidues());
-    for (const auto& child : _children) {
+    for (const auto& child : children()) {
       if (accepts(*child)) letters += child->sequence();
     }
     return letters;
   }
 
-  ChildList _children;
-
  private:
-  template <class, class>
-  friend class ContainerLevel;
-
-  // Gives this level the changed selection. A level whose selection was its
-  // container's takes the container's new one, so that the levels keep
-  // sharing one stack; a level with a selection of its own gets its own
-  // changed copy.
-  template <class Change>
-  void changeSelection(const SharedSelectorStack& container_before,
-                       const SharedSelectorStack& container_after, const Change& change) {
-    const SharedSelectorStack before = _selector;
-    _selector = before == container_before ? container_after : change(*before);
-    if constexpr (!HOLDS_ATOMS) {
-      for (auto& child : _children) child->changeSelection(before, _selector, change);
-    }
-  }
-
-  template <class Change>
-  void changeSelection(const Change& change) {
-    changeSelection(nullptr, nullptr, change);
-  }
+  // Each level writes one accessor per field; the read-only forms call it on
+  // a const level too, so that no level writes each accessor twice, and they
+  // only ever read through it.
+  ChildList& children() { return self().children(); }
+  const ChildList& children() const { return mutableSelf().children(); }
+  IdentifierIndex& childIndex() { return self().childIndex(); }
+  const IdentifierIndex& childIndex() const { return mutableSelf().childIndex(); }
+  SelectorStack& selection() { return self().selection(); }
+  const SelectorStack& selection() const { return mutableSelf().selection(); }
+  Self& mutableSelf() const { return const_cast<Self&>(self()); }
 
   Self& self() { return static_cast<Self&>(*this); }
   const Self& self() const { return static_cast<const Self&>(*this); }
-
-  IdentifierIndex _child_index;
-  // Never empty: a level without selection holds the shared empty stack.
-  SharedSelectorStack _selector;
 };
 
 }  // namespace vorn

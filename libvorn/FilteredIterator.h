@@ -10,9 +10,8 @@ namespace vorn {
 
 // Forward iterator over the children of one container level (held through
 // shared pointers) that shows only the children the level's selection
-// accepts. It reads the level's selection as it stands at each step. Element is the child type,
-// const-qualified for read-only iteration; Position is the iterator type of the container's child
-// list.
+// accepts. Element is the child type, const-qualified for read-only
+// iteration; Position is the iterator type of the container's child list.
 template <class Element, class Position>
 class FilteredIterator {
  public:
@@ -23,7 +22,7 @@ class FilteredIterator {
   using reference = Element&;
 
   // Starts on the first accepted child at or after pos.
-  FilteredIterator(Position pos, Position to, const SharedSelectorStack& selector)
+  FilteredIterator(Position pos, Position to, const SelectorStack& selector)
       : _pos(pos), _to(to), _selector(&selector) {
     skipRejected();
   }
@@ -42,12 +41,12 @@ class FilteredIterator {
 
  private:
   void skipRejected() {
-    while (_pos != _to && !(*_selector)->accepts((*_pos).get())) ++_pos;
+    while (_pos != _to && !_selector->accepts((*_pos).get())) ++_pos;
   }
 
   Position _pos;
   Position _to;
-  const SharedSelectorStack* _selector;
+  const SelectorStack* _selector;
 };
 
 }  // namespace vorn

@@ -4,16 +4,19 @@ namespace vorn {
 
 Model::Model() : Model("void") {}
 
-Model::Model(const std::string& identifier) : ContainerLevel(ModelType, identifier) {}
+Model::Model(const std::string& identifier)
+    : ContainerLevel(ModelType, identifier), _parent(nullptr) {}
 
-Model::Model(const Model& other) : ContainerLevel(other), ChildOf(other) {
+Model::Model(const Model& other)
+    : ContainerLevel(other), _selector(other._selector), _parent(other._parent) {
   copyChildrenFrom(other);
 }
 
 Model& Model::operator=(const Model& other) {
   if (this == &other) return *this;
   ContainerLevel::operator=(other);
-  ChildOf::operator=(other);
+  _selector = other._selector;
+  _parent = other._parent;
   copyChildrenFrom(other);
   return *this;
 }
@@ -33,5 +36,9 @@ std::vector<std::string> Model::getChainIdentifiers() const {
 }
 
 std::string Model::sequence() const { return joinedSequences(); }
+
+ProteinStructure* Model::getParent() const { return _parent; }
+
+void Model::setParent(ProteinStructure* parent) { _parent = parent; }
 
 }  // namespace vorn

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "libvorn/Chain.h"
-#include "libvorn/ChildOf.h"
 #include "libvorn/ContainerLevel.h"
 
 namespace vorn {
@@ -16,7 +15,7 @@ class ProteinStructure;
 
 // One model of a structure (one MODEL record, or the whole file without
 // them): its chains in file order.
-class Model : public ContainerLevel<Model, Chain>, public ChildOf<ProteinStructure> {
+class Model : public ContainerLevel<Model, Chain> {
  public:
   // Identifier "void"; the library's own code always names its models.
   Model();
@@ -32,12 +31,25 @@ class Model : public ContainerLevel<Model, Chain>, public ChildOf<ProteinStructu
   std::vector<std::string> getChainIdentifiers() const;
   std::string sequence() const;
 
+  ProteinStructure* getParent() const;
+  void setParent(ProteinStructure* parent);
+
  private:
   friend class ContainerLevel<Model, Chain>;
   static constexpr const char* MISSING = "Chain identifier not found";
   static constexpr const char* DUPLICATE = "This chain has an ID that already exists";
 
   static bool showsResidues(const Chain& chain);
+
+  // The fields the shared base works on.
+  ChildList& children() { return _chains; }
+  IdentifierIndex& childIndex() { return _chain_index; }
+  SelectorStack& selection() { return _selector; }
+
+  std::vector<std::shared_ptr<Chain>> _chains;
+  SelectorStack _selector;
+  ProteinStructure* _parent;
+  IdentifierIndex _chain_index;
 };
 
 }  // namespace vorn

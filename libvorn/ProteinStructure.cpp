@@ -24,6 +24,7 @@ void ProteinStructure::copyFrom(const ProteinStructure& other) {
   _description = other._description;
   _secondary_structure = other._secondary_structure;
   _default_model = other._default_model;
+  _selector = other._selector;
   copyChildrenFrom(other);
 }
 
@@ -40,13 +41,13 @@ void ProteinStructure::addSecondaryStructure(const SecondaryStructureRange& rang
 }
 
 void ProteinStructure::addModel(const std::shared_ptr<Model>& model) {
-  if (_children.empty()) _default_model = 0;
+  if (_models.empty()) _default_model = 0;
   addChild(model);
 }
 
 void ProteinStructure::addChain(const std::shared_ptr<Chain>& chain) {
-  if (!_children.empty()) {
-    _children[_default_model]->addChain(chain);
+  if (!_models.empty()) {
+    _models[_default_model]->addChain(chain);
     return;
   }
   auto model = std::make_shared<Model>("0");
@@ -72,15 +73,15 @@ std::vector<std::string> ProteinStructure::getModelIdentifiers() const {
 std::string ProteinStructure::sequence() const { return joinedSequences(); }
 
 const Model& ProteinStructure::defaultModel() const {
-  if (_children.empty()) throw ExistenceError("This structure has no model", _identifier);
-  return *_children[_default_model];
+  if (_models.empty()) throw ExistenceError("This structure has no model", _identifier);
+  return *_models[_default_model];
 }
 
 Model ProteinStructure::getDefaultModel() const { return defaultModel(); }
 
 std::shared_ptr<Model> ProteinStructure::sharedDefaultModel() const {
   defaultModel();  // throws when there is no model
-  return _children[_default_model];
+  return _models[_default_model];
 }
 
 std::string ProteinStructure::getDefaultModelIdentifier() const {
@@ -92,8 +93,8 @@ std::vector<std::string> ProteinStructure::getChainIdentifiers() const {
 }
 
 void ProteinStructure::setDefaultModel(const std::string& identifier) {
-  for (size_t index = 0; index < _children.size(); index++) {
-    const Model& model = *_children[index];
+  for (size_t index = 0; index < _models.size(); index++) {
+    const Model& model = *_models[index];
     if (accepts(model) && model.getIdentifier() == identifier) {
       _default_model = static_cast<unsigned int>(index);
       return;

@@ -65,9 +65,17 @@ class ProteinStructure : public ContainerLevel<ProteinStructure, Model> {
   void copyFrom(const ProteinStructure& other);
   const Model& defaultModel() const;
 
+  // The fields the shared base works on.
+  ChildList& children() { return _models; }
+  IdentifierIndex& childIndex() { return _model_index; }
+  SelectorStack& selection() { return _selector; }
+
   std::string _description;
-  std::vector<SecondaryStructureRange> _secondary_structure;
+  std::vector<std::shared_ptr<Model>> _models;
   unsigned int _default_model;
+  SelectorStack _selector;
+  IdentifierIndex _model_index;
+  std::vector<SecondaryStructureRange> _secondary_structure;
 };
 
 }  // namespace vorn

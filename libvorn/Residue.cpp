@@ -8,14 +8,13 @@ Residue::Residue() : Residue("void") {}
 
 // A residue that was never named reads as an unknown residue, 'X'.
 Residue::Residue(const std::string& identifier)
-    : ContainerLevel(ResidueType, identifier), _code('X') {}
+    : ContainerLevel(ResidueType, identifier), _code('X'), _parent(nullptr) {}
 
-Residue::Residue(const Residue& other) : ContainerLevel(other), ChildOf(other) { copyFrom(other); }
+Residue::Residue(const Residue& other) : ContainerLevel(other) { copyFrom(other); }
 
 Residue& Residue::operator=(const Residue& other) {
   if (this == &other) return *this;
   ContainerLevel::operator=(other);
-  ChildOf::operator=(other);
   copyFrom(other);
   return *this;
 }
@@ -24,6 +23,8 @@ void Residue::copyFrom(const Residue& other) {
   _name = other._name;
   _code = other._code;
   _full_name = other._full_name;
+  _parent = other._parent;
+  _selector = other._selector;
   copyChildrenFrom(other);
 }
 
@@ -37,7 +38,7 @@ void Residue::addAtom(const std::shared_ptr<Atom>& atom) {
     appendChild(atom);
     return;
   }
-  Atom& existing = *_children[first];
+  Atom& existing = *_atoms[first];
   if (existing.getAlternateLocation() == atom->getAlternateLocation()) {
     throw ExistenceError("This atom has an ID that already exists", identifier);
   }
@@ -59,6 +60,10 @@ std::string Residue::getName() const { return _name; }
 char Residue::getSequenceCode() const { return _code; }
 
 std::string Residue::getLongName() const { return _full_name; }
+
+Chain* Residue::getParent() const { return _parent; }
+
+void Residue::setParent(Chain* parent) { _parent = parent; }
 
 void Residue::setName(const std::string& name, const char& code, const std::string& full_name) {
   _name = name;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "libvorn/Atom.h"
-#include "libvorn/ChildOf.h"
 #include "libvorn/ContainerLevel.h"
 
 namespace vorn {
@@ -15,7 +14,7 @@ class Chain;
 
 // A residue: its atoms in file order (alternate locations live inside their
 // primary atom), its three-letter name, one-letter code and long name.
-class Residue : public ContainerLevel<Residue, Atom>, public ChildOf<Chain> {
+class Residue : public ContainerLevel<Residue, Atom> {
  public:
   // Identifier "void"; the library's own code always names its residues.
   Residue();
@@ -36,15 +35,27 @@ class Residue : public ContainerLevel<Residue, Atom>, public ChildOf<Chain> {
   std::string getLongName() const;
   void setName(const std::string& name, const char& code, const std::string& full_name);
 
+  Chain* getParent() const;
+  void setParent(Chain* parent);
+
  private:
   friend class ContainerLevel<Residue, Atom>;
   static constexpr const char* MISSING = "Atom identifier not found";
 
   void copyFrom(const Residue& other);
 
+  // The fields the shared base works on.
+  ChildList& children() { return _atoms; }
+  IdentifierIndex& childIndex() { return _atom_index; }
+  SelectorStack& selection() { return _selector; }
+
+  std::vector<std::shared_ptr<Atom>> _atoms;
   std::string _name;
   char _code;
   std::string _full_name;
+  Chain* _parent;
+  SelectorStack _selector;
+  IdentifierIndex _atom_index;
 };
 
 }  // namespace vorn

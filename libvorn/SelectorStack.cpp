@@ -46,9 +46,4 @@ bool SelectorStack::acceptAtom(const Atom* atom) const {
   return acceptedByAll(&Selector::acceptAtom, atom);
 }
 
-const SharedSelectorStack& emptySelection() {
-  static const SharedSelectorStack empty = std::make_shared<const SelectorStack>();
-  return empty;
-}
-
 }  // namespace vorn

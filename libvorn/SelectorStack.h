@@ -45,14 +45,6 @@ class SelectorStack {
   std::vector<std::shared_ptr<Selector>> _selector_stack;
 };
 
-// A stack that is no longer changed, so that several levels of a structure
-// tree can hold the same one.
-using SharedSelectorStack = std::shared_ptr<const SelectorStack>;
-
-// The empty stack, one for the whole program, so that levels that were never
-// selected all hold the same stack.
-const SharedSelectorStack& emptySelection();
-
 }  // namespace vorn
 
 #endif

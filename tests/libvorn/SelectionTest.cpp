@@ -195,9 +195,9 @@ TEST(SelectionTest, ChildrenAddedLaterStartWithoutSelection) {
   EXPECT_EQ(structure["1"].getNumberOfAtoms(), 7u);
 }
 
-// Levels share one stack while they took part in the same selections; a
-// level that was selected on its own, or added after a selection, must keep
-// its own history through later selections and undos of the whole tree.
+// Every level keeps its own stack: a level that was selected on its own, or
+// added after a selection, keeps its own history through later selections
+// and undos of the whole tree.
 TEST(SelectionTest, SelectionsOfTheTreeKeepEachLevelsOwnHistory) {
   ProteinStructure structure = makeStructure();
   structure.select(CASelector());
