@@ -65,27 +65,29 @@ py::list FitResult::segments() const {
   return list;
 }
 
-py::array_t<double> FitResult::deviations() const {
-  const ordered_json& trace = document.at("trace");
-  py::array_t<double> values(static_cast<py::ssize_t>(trace.size()));
-  auto view = values.mutable_unchecked<1>();
+namespace {
+
+// One field of every trace entry as an array, `missing` where the field is
+// null (an atom of a piece that was not fitted).
+template <typename T>
+py::array_t<T> traceColumn(const ordered_json& trace, const char* key, T missing) {
+  py::array_t<T> values(static_cast<py::ssize_t>(trace.size()));
+  auto view = values.template mutable_unchecked<1>();
   for (size_t k = 0; k < trace.size(); k++) {
-    const ordered_json& deviation = trace[k].at("deviation");
-    view(k) =
-        deviation.is_null() ? std::numeric_limits<double>::quiet_NaN() : deviation.get<double>();
+    const ordered_json& value = trace[k].at(key);
+    view(k) = value.is_null() ? missing : value.get<T>();
   }
   return values;
 }
 
+}  // namespace
+
+py::array_t<double> FitResult::deviations() const {
+  return traceColumn(document.at("trace"), "deviation", std::numeric_limits<double>::quiet_NaN());
+}
+
 py::array_t<int> FitResult::segmentNumbers() const {
-  const ordered_json& trace = document.at("trace");
-  py::array_t<int> numbers(static_cast<py::ssize_t>(trace.size()));
-  auto view = numbers.mutable_unchecked<1>();
-  for (size_t k = 0; k < trace.size(); k++) {
-    const ordered_json& segment = trace[k].at("segment");
-    view(k) = segment.is_null() ? 0 : segment.get<int>();
-  }
-  return numbers;
+  return traceColumn(document.at("trace"), "segment", 0);
 }
 
 py::array_t<double> FitResult::coordinates() const {
