@@ -18,7 +18,7 @@ command -v npm >/dev/null 2>&1 || packages="$packages nodejs npm"
 if [ "${1:-}" = "--tests" ]; then
   packages="$packages libgtest-dev libbenchmark-dev python3-gemmi python3-biopython
     pymol clang libclang-rt-dev python3-jsonschema snakemake chromium
-    python3-pytest clang-format"
+    python3-pytest clang-format slurmctld slurmd slurm-client munge"
 fi
 
 missing=""

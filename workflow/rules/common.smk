@@ -74,6 +74,9 @@ else:
     if not STRUCTURES:
         raise WorkflowError(f"no structure files (.pdb, .ent, .cif, plain or .gz) in {config['input']!r}")
     save_set(SET_FILE, STRUCTURES)
+# SLURM writes each job's own log there (profiles/slurm) and does not make
+# the folder itself.
+os.makedirs(os.path.join(RESULTS, "logs"), exist_ok=True)
 GROUPS = group_structures(STRUCTURES, config["group_size"], config["group_megabytes"])
 GROUP_IDS = [f"{number:05d}" for number in range(1, len(GROUPS) + 1)]
 GROUP_OF = dict(zip(GROUP_IDS, GROUPS))

@@ -11,7 +11,8 @@ kept as console.txt. The tool's JSON result is always asked for, as the rows
 come from it, and removed afterwards unless LIST names json. A structure the
 tool refuses (exit status 1 and a last line "Error: ...") gives the status
 "refused" and the tool's message; any other end without a JSON result
-(a crash, another exit status, no file) gives "failed". Either way this
+(a crash, another exit status, no file) gives "failed"; a structure file
+that is not there gives "missing". Either way this
 script goes on and exits 0: a bad file is a row of the tables, not a
 stopped workflow.
 """
@@ -138,10 +139,18 @@ def fitted_rows(structure, folder, result):
     return summary, segment_rows
 
 
+def missing_row(args, structure, folder):
+    return {"path": structure, "status": "missing", "message": "no such structure file",
+            "folder": os.path.relpath(folder, args.results)}
+
+
 def fit(args, structure, folder, log):
     """The summary row and the segment rows of one structure."""
     clear_folder(folder)
     started = time.monotonic()
+    if not os.path.isfile(structure):
+        log.write(f"missing\t0.00 s\t{structure}\n")
+        return missing_row(args, structure, folder), []
     exit_code, process_seconds = run_tool(args, structure, folder)
     row = {"path": structure, "status": "failed", "message": "",
            "process_cpu_seconds": round(process_seconds, 6),

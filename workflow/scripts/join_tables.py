@@ -53,7 +53,7 @@ def main():
          [os.path.join(args.groups, name + ".segments.tsv") for name in names])
     total = sum(statuses.values())
     print(f"{total} structures: {statuses['ok']} fitted, {statuses['refused']} refused, "
-          f"{statuses['failed']} failed", file=sys.stderr)
+          f"{statuses['failed']} failed, {statuses['missing']} missing", file=sys.stderr)
 
 
 if __name__ == "__main__":

@@ -37,7 +37,9 @@ def _safe(path: str) -> str:
 
 
 def _structure(path: str, folder: str) -> Structure:
-    size = os.path.getsize(path) / 1e6
+    # A listed file that is not there weighs nothing: its job records it as
+    # missing.
+    size = os.path.getsize(path) / 1e6 if os.path.isfile(path) else 0.0
     if path.lower().endswith(".gz"):
         size *= GZIP_FACTOR
     return Structure(_safe(path), folder, size)
@@ -76,8 +78,6 @@ def _from_list(listing: str) -> List[Structure]:
             if path in seen:
                 continue
             seen.add(path)
-            if not os.path.isfile(path):
-                raise FileNotFoundError(f"{listing}: no structure file {entry!r}")
             found.append(_structure(path, _folder_for_listed(path, base)))
     return found
 
