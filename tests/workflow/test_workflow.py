@@ -233,6 +233,7 @@ FAKE_CASES = [
     ("chatty.pdb", "failed", "exit status 1; last line: Something went wrong"),
     ("refused.pdb", "refused", '"'),
     ("empty.pdb", "failed", "exit status 0 without a JSON result"),
+    ("gone.pdb", "missing", "no such structure file"),
 ]
 
 
@@ -244,7 +245,9 @@ def check_tool_failures(source, scratch):
     os.chmod(tool, 0o755)
     results = os.path.join(scratch, "fake")
     pairs = []
-    for name, _, _ in FAKE_CASES:
+    for name, status, _ in FAKE_CASES:
+        if status != "missing":
+            open(os.path.join(scratch, name), "w").close()
         pairs += [os.path.join(scratch, name), os.path.join(results, "structures", name)]
     done = subprocess.run(
         [sys.executable, os.path.join(source, "workflow", "scripts", "fit_structures.py"),
