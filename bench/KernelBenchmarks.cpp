@@ -11,12 +11,12 @@
 #include <cmath>
 #include <vector>
 
+#include "core/StandardForm.h"
 #include "curves/BezierCurve.h"
 #include "libvorn/Geometry.h"
-#include "main/Parameters.h"
+#include "results/Parameters.h"
 #include "results/Structure.h"
 #include "segmentation/Segment.h"
-#include "segmentation/StandardForm.h"
 
 namespace {
 

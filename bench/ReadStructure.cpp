@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "main/Driver.h"
+#include "core/Driver.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

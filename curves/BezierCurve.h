@@ -18,7 +18,7 @@
 #include "libvorn/Plane.h"
 #include "libvorn/Point.h"
 #include "libvorn/Vector.h"
-#include "main/Support.h"
+#include "support/Support.h"
 
 template <typename T>
 class BezierCurve {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <iostream>
 
-#include "main/Support.h"
+#include "support/Support.h"
 
 template <typename T>
 class Complex {

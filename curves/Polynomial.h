@@ -24,7 +24,7 @@
 
 #include "curves/Complex.h"
 #include "libvorn/SmallVector.h"
-#include "main/Support.h"
+#include "support/Support.h"
 
 template <typename T>
 class Polynomial {

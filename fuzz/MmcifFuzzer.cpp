@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/StandardForm.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/OutputText.h"
 #include "libvorn/CASelector.h"
@@ -24,9 +25,8 @@
 #include "libvorn/MmcifParser.h"
 #include "libvorn/Model.h"
 #include "libvorn/exceptions/Error.h"
-#include "main/Parameters.h"
+#include "results/Parameters.h"
 #include "results/Protein.h"
-#include "segmentation/StandardForm.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/StandardForm.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/OutputText.h"
 #include "libvorn/BrookhavenPDBParser.h"
@@ -22,9 +23,8 @@
 #include "libvorn/DefaultSelector.h"
 #include "libvorn/Model.h"
 #include "libvorn/exceptions/Error.h"
-#include "main/Parameters.h"
+#include "results/Parameters.h"
 #include "results/Protein.h"
-#include "segmentation/StandardForm.h"
 
 namespace {
 

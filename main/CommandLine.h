@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "main/Parameters.h"
+#include "results/Parameters.h"
 
 // Reads the options into the run parameters, printing one line per decision;
 // a request that cannot be run ends the process through Usage.

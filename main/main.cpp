@@ -1,8 +1,8 @@
 #include <iostream>
 
+#include "core/Driver.h"
+#include "core/FailureMessage.h"
 #include "main/CommandLine.h"
-#include "main/Driver.h"
-#include "main/FailureMessage.h"
 
 int main(int argc, char** argv) {
   // Whatever the reader, the structure library or the fitting raises ends the

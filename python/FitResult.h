@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "main/TraceFit.h"
+#include "core/TraceFit.h"
 
 // The result of one fit as Python sees it: the document of the JSON output
 // (made once, while the fit still runs without the interpreter's lock) and

@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "main/FailureMessage.h"
-#include "main/Refusal.h"
-#include "main/TraceFit.h"
+#include "core/FailureMessage.h"
+#include "core/TraceFit.h"
 #include "python/FitResult.h"
+#include "support/Refusal.h"
 
 namespace py = pybind11;
 

@@ -3,9 +3,9 @@
 #include "results/ReportRows.h"
 #include "segmentation/FitTotals.h"
 
-FitReport::FitReport(const Parameters& parameters, const std::vector<TraceResidue>& trace,
-                     const std::vector<PieceFit>& fits)
-    : parameters(parameters), trace(trace), fits(fits) {}
+FitReport::FitReport(const Parameters& parameters, const InputFacts& input,
+                     const std::vector<TraceResidue>& trace, const std::vector<PieceFit>& fits)
+    : parameters(parameters), input(input), trace(trace), fits(fits) {}
 
 std::string FitReport::label(int index) const {
   const TraceResidue& residue = trace[index];
@@ -13,7 +13,11 @@ std::string FitReport::label(int index) const {
 }
 
 void FitReport::write(std::ostream& report) const {
-  writeRunHead(report, parameters, trace.size());
+  writeRunHead(report, parameters, input, trace.size());
+  writeBody(report);
+}
+
+void FitReport::writeBody(std::ostream& report) const {
   if (parameters.split) writeTotals(report);
   int segments = 0;
   for (size_t k = 0; k < fits.size(); k++) {
@@ -22,13 +26,14 @@ void FitReport::write(std::ostream& report) const {
   }
 }
 
-void FitReport::writeRunHead(std::ostream& report, const Parameters& parameters, size_t residues) {
+void FitReport::writeRunHead(std::ostream& report, const Parameters& parameters,
+                             const InputFacts& input, size_t residues) {
   report << "Using structure file: " << parameters.pdbFile << "\n";
   // Only a run that chose them says which model and chains it fitted.
-  if (parameters.model || !parameters.chains.empty()) {
-    report << "Model: " << parameters.fittedModel << "\n";
+  if (parameters.choosesModelOrChains()) {
+    report << "Model: " << input.model << "\n";
     report << "Chains:";
-    for (const std::string& chain : parameters.fittedChains) report << " " << chain;
+    for (const std::string& chain : input.chains) report << " " << chain;
     report << "\n";
   }
   report << "Number of residues: " << residues << "\n";

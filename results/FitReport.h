@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "main/Parameters.h"
+#include "results/InputFacts.h"
+#include "results/Parameters.h"
 #include "results/TraceResidue.h"
 #include "segmentation/PieceFit.h"
 
@@ -16,15 +17,18 @@
 // segments numbered on across pieces.
 class FitReport {
  public:
-  FitReport(const Parameters& parameters, const std::vector<TraceResidue>& trace,
-            const std::vector<PieceFit>& fits);
+  FitReport(const Parameters& parameters, const InputFacts& input,
+            const std::vector<TraceResidue>& trace, const std::vector<PieceFit>& fits);
 
   void write(std::ostream& report) const;
+  // All that follows the head.
+  void writeBody(std::ostream& report) const;
 
   // The head every report starts with: the structure file, the model and
   // chains when the run chose them, the number of residues and the kind of
   // segmentation.
-  static void writeRunHead(std::ostream& report, const Parameters& parameters, size_t residues);
+  static void writeRunHead(std::ostream& report, const Parameters& parameters,
+                           const InputFacts& input, size_t residues);
 
  private:
   void writeTotals(std::ostream& report) const;
@@ -34,6 +38,7 @@ class FitReport {
   std::string label(int index) const;
 
   const Parameters& parameters;
+  const InputFacts& input;
   const std::vector<TraceResidue>& trace;
   const std::vector<PieceFit>& fits;
 };

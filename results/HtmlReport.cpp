@@ -73,10 +73,12 @@ its segment, click to keep it picked.</p>
 
 }  // namespace
 
-HtmlReport::HtmlReport(const Parameters& parameters, const std::string& name,
-                       const std::vector<TraceResidue>& trace, const std::vector<PieceFit>& fits,
+HtmlReport::HtmlReport(const Parameters& parameters, const InputFacts& input,
+                       const std::string& name, const std::vector<TraceResidue>& trace,
+                       const std::vector<PieceFit>& fits,
                        const std::vector<vorn::SecondaryStructureRange>& secondaryStructure)
     : parameters(parameters),
+      input(input),
       name(name),
       trace(trace),
       fits(fits),
@@ -87,7 +89,7 @@ ordered_json HtmlReport::pageData() const {
   data["name"] = name;
   data["palette"] = SegmentPalette::colours();
   data["longest_step"] = TracePiece::LONGEST_STEP;
-  data["result"] = JsonResult(parameters, trace, fits).document();
+  data["result"] = JsonResult(parameters, input, trace, fits).document();
   data["coordinates"] = coordinates();
   data["breaks"] = breaks();
   data["secondary_structure"] = secondaryStructureRanges();

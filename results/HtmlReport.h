@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "libvorn/SecondaryStructureRange.h"
-#include "main/Parameters.h"
+#include "results/InputFacts.h"
+#include "results/Parameters.h"
 #include "results/TraceResidue.h"
 #include "segmentation/PieceFit.h"
 
@@ -18,7 +19,7 @@
 // result: the page's data block holds that very document.
 class HtmlReport {
  public:
-  HtmlReport(const Parameters& parameters, const std::string& name,
+  HtmlReport(const Parameters& parameters, const InputFacts& input, const std::string& name,
              const std::vector<TraceResidue>& trace, const std::vector<PieceFit>& fits,
              const std::vector<vorn::SecondaryStructureRange>& secondaryStructure);
 
@@ -40,6 +41,7 @@ class HtmlReport {
   nlohmann::ordered_json secondaryStructureRanges() const;
 
   const Parameters& parameters;
+  const InputFacts& input;
   std::string name;
   const std::vector<TraceResidue>& trace;
   const std::vector<PieceFit>& fits;

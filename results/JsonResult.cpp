@@ -36,9 +36,9 @@ double distanceToCurve(const BezierCurve<double>& curve, const vorn::Point<doubl
 
 }  // namespace
 
-JsonResult::JsonResult(const Parameters& parameters, const std::vector<TraceResidue>& trace,
-                       const std::vector<PieceFit>& fits)
-    : parameters(parameters), trace(trace), fits(fits) {}
+JsonResult::JsonResult(const Parameters& parameters, const InputFacts& input,
+                       const std::vector<TraceResidue>& trace, const std::vector<PieceFit>& fits)
+    : parameters(parameters), input(input), trace(trace), fits(fits) {}
 
 ordered_json JsonResult::document() const {
   FitTotals totals(fits);
@@ -76,13 +76,13 @@ ordered_json JsonResult::inputPart() const {
   // format the tool reads.
   long model = 1;
   try {
-    model = std::stol(parameters.fittedModel);
+    model = std::stol(input.model);
   } catch (const std::exception&) {
   }
   return {{"path", parameters.pdbFile},
-          {"format", parameters.inputFormat},
+          {"format", input.format},
           {"model", model},
-          {"chains", parameters.fittedChains}};
+          {"chains", input.chains}};
 }
 
 ordered_json JsonResult::residueAt(int index) const {

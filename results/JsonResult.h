@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "main/Parameters.h"
+#include "results/InputFacts.h"
+#include "results/Parameters.h"
 #include "results/TraceResidue.h"
 #include "segmentation/PieceFit.h"
 
@@ -18,10 +19,10 @@ class JsonResult {
  public:
   static constexpr int FORMAT_VERSION = 1;
 
-  // The parameters as the driver left them after reading the file, with
-  // its format, model and chains.
-  JsonResult(const Parameters& parameters, const std::vector<TraceResidue>& trace,
-             const std::vector<PieceFit>& fits);
+  // The parameters of the run and what the reader found: the file's
+  // format, model and chains.
+  JsonResult(const Parameters& parameters, const InputFacts& input,
+             const std::vector<TraceResidue>& trace, const std::vector<PieceFit>& fits);
 
   nlohmann::ordered_json document() const;
   void write(std::ostream& out) const;
@@ -33,6 +34,7 @@ class JsonResult {
   nlohmann::ordered_json tracePart() const;
 
   const Parameters& parameters;
+  const InputFacts& input;
   const std::vector<TraceResidue>& trace;
   const std::vector<PieceFit>& fits;
 };

@@ -6,7 +6,8 @@
 #include <system_error>
 
 #include "libvorn/Printable.h"
-#include "main/Support.h"
+#include "results/FileOutput.h"
+#include "support/Support.h"
 
 namespace {
 

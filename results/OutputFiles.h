@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "main/Parameters.h"
+#include "results/Parameters.h"
 
 // Where a run writes its files, and how a file that cannot be written is
 // handled. The default folder "./output/" is never created: a file it cannot

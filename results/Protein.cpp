@@ -11,23 +11,13 @@
 #include "libvorn/Model.h"
 #include "libvorn/exceptions/ExistenceError.h"
 #include "results/CurveSampleWriter.h"
+#include "results/FileOutput.h"
 #include "results/MmcifStructureWriter.h"
 #include "results/ReportRows.h"
+#include "results/SegmentPalette.h"
+#include "results/TraceResidue.h"
 
 namespace {
-
-// Calls visit for every atom the structure shows, in tree order (the order
-// of getAtoms), without copying the atoms.
-template <class Visit>
-void forEachVisibleAtom(const vorn::ProteinStructure& structure, Visit visit) {
-  for (const vorn::Model& model : structure) {
-    for (const vorn::Chain& chain : model) {
-      for (const vorn::Residue& residue : chain) {
-        for (const vorn::Atom& atom : residue) visit(atom);
-      }
-    }
-  }
-}
 
 std::shared_ptr<vorn::Atom> pseudoAtom(const std::string& name, const vorn::Point<double>& at) {
   auto atom = std::make_shared<vorn::Atom>(name);
@@ -65,7 +55,7 @@ bool readInteger(const std::string& text, int& value) {
 }  // namespace
 
 Protein::Protein(vorn::ProteinStructure* structure) : Structure(), structure(structure) {
-  forEachVisibleAtom(*structure, [this](const vorn::Atom& atom) {
+  forEachTraceAtom(*structure, [this](const vorn::Atom& atom) {
     coordinates.push_back(atom.point<double>());
     traceIdentifiers.push_back(identify(atom));
   });
@@ -100,7 +90,7 @@ std::pair<int, int> Protein::getEndPoints(const std::vector<std::string>& fields
 
 std::vector<Identifier> Protein::mapToActualSegments(const std::vector<int>& boundaries) const {
   std::vector<const vorn::Atom*> atoms;
-  forEachVisibleAtom(*structure, [&atoms](const vorn::Atom& atom) { atoms.push_back(&atom); });
+  forEachTraceAtom(*structure, [&atoms](const vorn::Atom& atom) { atoms.push_back(&atom); });
   std::vector<Identifier> ids;
   for (int b : boundaries) ids.push_back(identify(*atoms.at(b)));
   return ids;
@@ -401,7 +391,15 @@ void Protein::createPymolScript(const std::string& name, const std::vector<Optim
 void Protein::writeViewerScript(const std::string& name,
                                 const std::vector<std::pair<int, int>>& stretches) {
   int segments = static_cast<int>(stretches.size());
-  Coordinates colors = generateProteinColors(segments);
+  Coordinates colors;
+  if (reportColours) {
+    for (int s = 1; s <= segments; s++) {
+      IntegerColor color = SegmentPalette::componentsOf(s);
+      colors.push_back({color[0] / 255.0, color[1] / 255.0, color[2] / 255.0});
+    }
+  } else {
+    colors = generateProteinColors(segments);
+  }
   std::string path = outputFolder + name + ".pml";
   PymolSelection::ChainResidues residues = chainResidues();
   std::string problem = segments < 1 ? "" : unsafeScriptText(name, residues, stretches);

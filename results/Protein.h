@@ -13,13 +13,13 @@
 #include "libvorn/Point.h"
 #include "libvorn/ProteinStructure.h"
 #include "libvorn/Residue.h"
-#include "main/Support.h"
 #include "results/Identifier.h"
 #include "results/PymolSelection.h"
 #include "results/Segmentation.h"
 #include "results/Structure.h"
 #include "segmentation/CodeLengthMatrix.h"
 #include "segmentation/OptimalFit.h"
+#include "support/Support.h"
 
 // The C-alpha trace of a structure, together with the structure itself, so
 // that the chosen curves can be written back into it and shown in PyMOL.
@@ -74,6 +74,9 @@ class Protein : public Structure {
   // The folder prefix of the rebuilt structure and the viewer script,
   // "./output/" unless set.
   void setOutputFolder(const std::string& folder) { outputFolder = folder; }
+  // The viewer script colours segment s as the HTML report does
+  // (SegmentPalette::colourOf), instead of at random.
+  void useReportColours() { reportColours = true; }
 
   // The rebuilt structure and the viewer script of curves fitted piece by
   // piece: polygons[s] holds every control point of curve s + 1 in the frame
@@ -125,6 +128,7 @@ class Protein : public Structure {
   bool mmcifOutput = false;
   std::string modelNumber = "1";
   std::string outputFolder = "./output/";
+  bool reportColours = false;
 };
 
 #endif

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iomanip>
 
-#include "main/Support.h"
+#include "results/FileOutput.h"
 
 Segmentation::Segmentation() {}
 

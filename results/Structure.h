@@ -9,13 +9,11 @@
 #include "curves/BezierCurve.h"
 #include "libvorn/Matrix.h"
 #include "libvorn/Point.h"
-#include "main/Support.h"
+#include "results/SegmentPalette.h"
 #include "results/Segmentation.h"
 #include "segmentation/CodeLengthMatrix.h"
 #include "segmentation/OptimalFit.h"
-
-// An integer viewer colour: red, green and blue, each 0 .. 255.
-using IntegerColor = std::array<int, 3>;
+#include "support/Support.h"
 
 // The C-alpha trace a segmentation works on, held twice: as taken at
 // construction, and as the movable copy that the canonical orientation
@@ -43,7 +41,8 @@ class Structure {
   // trace moved back.
   void validateTransformation(const vorn::Matrix<double>& m) const;
 
-  // n colours drawn from the system generator, seeded with the current time.
+  // n colours drawn from the system generator, seeded with the current time
+  // (SegmentPalette::timeSeeded).
   std::vector<IntegerColor> generateSegmentColors(int n) const;
 
   // The plain coordinate set rebuilds nothing.

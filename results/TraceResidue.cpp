@@ -1,10 +1,5 @@
 #include "results/TraceResidue.h"
 
-#include "libvorn/Atom.h"
-#include "libvorn/Chain.h"
-#include "libvorn/Model.h"
-#include "libvorn/Residue.h"
-
 namespace {
 
 // The reader joins the sequence number and the insertion code into one
@@ -29,15 +24,10 @@ TraceResidue::TraceResidue(const std::string& chain, const std::string& residueI
 
 std::vector<TraceResidue> TraceResidue::listOf(const vorn::ProteinStructure& structure) {
   std::vector<TraceResidue> trace;
-  for (const vorn::Model& model : structure) {
-    for (const vorn::Chain& chain : model) {
-      for (const vorn::Residue& residue : chain) {
-        for (const vorn::Atom& atom : residue) {
-          trace.emplace_back(chain.getIdentifier(), residue.getIdentifier(), residue.getName(),
-                             atom.point<double>());
-        }
-      }
-    }
-  }
+  forEachTraceAtom(structure, [&trace](const vorn::Atom& atom) {
+    const vorn::Residue* residue = atom.getParent();
+    trace.emplace_back(residue->getParent()->getIdentifier(), residue->getIdentifier(),
+                       residue->getName(), atom.point<double>());
+  });
   return trace;
 }

@@ -4,8 +4,25 @@
 #include <string>
 #include <vector>
 
+#include "libvorn/Atom.h"
+#include "libvorn/Chain.h"
+#include "libvorn/Model.h"
 #include "libvorn/Point.h"
 #include "libvorn/ProteinStructure.h"
+#include "libvorn/Residue.h"
+
+// Calls visit for every atom the structure shows, in tree order (the order
+// of getAtoms): the trace the fit takes. The one walk over the trace atoms.
+template <class Visit>
+void forEachTraceAtom(const vorn::ProteinStructure& structure, Visit visit) {
+  for (const vorn::Model& model : structure) {
+    for (const vorn::Chain& chain : model) {
+      for (const vorn::Residue& residue : chain) {
+        for (const vorn::Atom& atom : residue) visit(atom);
+      }
+    }
+  }
+}
 
 // One C-alpha atom of the trace, named as its file names it, with its
 // position as read.

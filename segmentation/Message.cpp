@@ -5,7 +5,7 @@
 
 Message::Message() {}
 
-Message::Message(const Coordinates& coordinates, const Parameters& parameters)
+Message::Message(const Coordinates& coordinates, const FitOptions& parameters)
     : Message(coordinates) {
   this->parameters = parameters;
 }

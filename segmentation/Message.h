@@ -7,8 +7,8 @@
 #include <array>
 #include <vector>
 
-#include "main/Parameters.h"
-#include "main/Support.h"
+#include "segmentation/FitOptions.h"
+#include "support/Support.h"
 
 class Message {
  public:
@@ -37,7 +37,7 @@ class Message {
   Message();
   // Splits the triples into their x, y and z components. The parameters are
   // kept only as a record of the run; no encoding reads them.
-  Message(const Coordinates& coordinates, const Parameters& parameters);
+  Message(const Coordinates& coordinates, const FitOptions& parameters);
   // The same split without a record of the run, for callers that price
   // many lists and need not copy the parameters each time.
   explicit Message(const Coordinates& coordinates);
@@ -67,7 +67,7 @@ class Message {
  private:
   static double encodeZeroMeanComponent(const std::vector<double>& component, double prior);
 
-  Parameters parameters;
+  FitOptions parameters;
   std::array<std::vector<double>, 3> components;
 };
 

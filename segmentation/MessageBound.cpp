@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "main/Support.h"
 #include "segmentation/Message.h"
+#include "support/Support.h"
 
 namespace {
 

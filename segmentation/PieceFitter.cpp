@@ -1,25 +1,108 @@
 #include "segmentation/PieceFitter.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
 #include <numeric>
+#include <sstream>
 #include <thread>
 
-#include "results/Structure.h"
-#include "segmentation/StandardForm.h"
+#include "libvorn/Geometry.h"
+#include "segmentation/CanonicalFrame.h"
+#include "segmentation/CodeLengthSearch.h"
+#include "segmentation/Message.h"
 
-PieceFitter::PieceFitter(const Parameters& parameters,
-                         const std::vector<vorn::Point<double>>& trace)
-    : parameters(parameters), trace(trace) {}
+PieceFitter::PieceFitter(const FitOptions& options, const std::vector<vorn::Point<double>>& trace)
+    : options(options), trace(trace), observer(silent) {}
+
+PieceFitter::PieceFitter(const FitOptions& options, const std::vector<vorn::Point<double>>& trace,
+                         FitObserver& observer)
+    : options(options), trace(trace), observer(observer) {}
+
+namespace {
+
+// The CPU time of the calling thread alone: pieces fitted side by side
+// each count only their own work.
+double threadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Every point but the first stated anywhere in the bounding box.
+double nullModelBits(double volume, int residues, const FitOptions& options,
+                     FitObserver& observer) {
+  double length = Message::encodeUsingNullModel(volume, Message::ACCURACY) * (residues - 1);
+  if (options.verbose == 1) {
+    std::ostringstream text;
+    text << "*** NULL MODEL ***\n";
+    text << "Null Model Fit: " << length << " bits.\n";
+    text << "Bits per residue: " << length / (residues - 1) << "\n\n";
+    observer.detail(text.str());
+  }
+  return length;
+}
+
+// As the rebuilt structure places them: the ends of every curve are the
+// atoms as read, so that neighbouring curves meet exactly; only the
+// intermediate points are mapped back.
+std::vector<std::vector<vorn::Point<double>>> controlPolygonsInFileFrame(
+    const std::vector<vorn::Point<double>>& points, const vorn::Matrix<double>& transformation,
+    const std::vector<OptimalFit>& fits, const std::vector<int>& boundaries) {
+  vorn::Matrix<double> inverse = transformation.inverse();
+  std::vector<std::vector<vorn::Point<double>>> polygons;
+  for (size_t k = 1; k < boundaries.size(); k++) {
+    std::vector<vorn::Point<double>> polygon = {points[boundaries[k - 1]]};
+    const OptimalFit& fit = fits[k - 1];
+    for (int j = 1; j <= fit.getNumberOfControlPoints() - 2; j++) {
+      polygon.push_back(vorn::geometry::transform(fit.getControlPoints()[j], inverse));
+    }
+    polygon.push_back(points[boundaries[k]]);
+    polygons.push_back(polygon);
+  }
+  return polygons;
+}
+
+}  // namespace
 
 PieceFit PieceFitter::fit(const TracePiece& piece) const {
   if (!piece.isFittable()) return PieceFit(piece);
-  Structure points(std::vector<vorn::Point<double>>(trace.begin() + piece.getFirst(),
-                                                    trace.begin() + piece.getLast() + 1));
-  Parameters own = parameters;
-  StandardForm form(own, &points, StandardForm::Reporting::None);
-  return form.fitPiece(piece);
+  double started = threadCpuSeconds();
+  std::vector<vorn::Point<double>> points(trace.begin() + piece.getFirst(),
+                                          trace.begin() + piece.getLast() + 1);
+  const int residues = static_cast<int>(points.size());
+  CanonicalFrame frame = CanonicalFrame::of(points, options, observer);
+  PieceFit fit(piece);
+  fit.boundingBoxVolume = frame.getVolume();
+  fit.nullBits = nullModelBits(frame.getVolume(), residues, options, observer);
+
+  CodeLengthSearch search(frame.getCoordinates(), options, frame.getVolume());
+  CodeLengthMatrix matrix = search.emptyMatrix(true);
+  observer.matrixStarted();
+  // A verbose fit shows every entry of the matrix; otherwise only the
+  // stretches that can take part in the shortest segmentation are needed.
+  if (options.verbose == 1)
+    search.fillBezier(matrix, observer);
+  else
+    search.fillForSegmentation(matrix);
+  observer.matrixFinished();
+  observer.segmentationStarted();
+  SegmentationResult result = search.shortestSegmentation(matrix, observer);
+  observer.segmentationFinished();
+  std::vector<OptimalFit> chosenFits = search.refitChosenStretches(result.second);
+
+  fit.totalBits = result.first;
+  for (size_t k = 1; k < result.second.size(); k++) {
+    fit.boundaries.push_back(piece.getFirst() + result.second[k - 1]);
+    fit.segmentBits.push_back(matrix.get(result.second[k - 1], result.second[k]));
+  }
+  fit.boundaries.push_back(piece.getFirst() + result.second.back());
+  fit.controlPolygons =
+      controlPolygonsInFileFrame(points, frame.getTransformation(), chosenFits, result.second);
+  fit.cpuSeconds = threadCpuSeconds() - started;
+  return fit;
 }
 
 namespace {

@@ -55,7 +55,7 @@ double truncateToGrid(double value) {
 
 }  // namespace
 
-Segment::Segment(Coordinates coordinates, const Parameters& parameters, double volume)
+Segment::Segment(Coordinates coordinates, const FitOptions& parameters, double volume)
     : volume(volume),
       parameters(parameters),
       numberOfIntermediatePoints(static_cast<int>(coordinates.size()) - 2),

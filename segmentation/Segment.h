@@ -22,15 +22,15 @@
 #include "libvorn/Line.h"
 #include "libvorn/Plane.h"
 #include "libvorn/Point.h"
-#include "main/Parameters.h"
-#include "main/Support.h"
+#include "segmentation/FitOptions.h"
 #include "segmentation/OptimalFit.h"
+#include "support/Support.h"
 
 class Segment {
  public:
   // The n >= 2 points of the stretch (pass an rvalue to avoid a copy), the
   // run parameters and the bounding-box volume of the whole trace.
-  Segment(Coordinates coordinates, const Parameters& parameters, double volume);
+  Segment(Coordinates coordinates, const FitOptions& parameters, double volume);
 
   int getNumberOfPoints() const { return numberOfPoints; }
   // The points strictly between the first and the last: n - 2.
@@ -104,7 +104,7 @@ class Segment {
   double pointCost() const;
 
   double volume;
-  Parameters parameters;
+  FitOptions parameters;
   int numberOfIntermediatePoints;
   int numberOfPoints;
   vorn::Point<double> start;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "curves/BezierCurve.h"
-#include "main/Support.h"
 #include "support/ExpectRefusal.h"
+#include "support/Support.h"
 
 using vorn::Point;
 using vorn::Vector;

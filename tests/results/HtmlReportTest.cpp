@@ -25,6 +25,7 @@ const std::string CLOSER = "</script><script>alert(1)</script>";
 // fourth), then chain B of two; one piece of two segments.
 struct Fixture {
   Parameters parameters;
+  InputFacts input;
   std::vector<TraceResidue> trace;
   std::vector<PieceFit> fits;
   std::vector<SecondaryStructureRange> ranges;
@@ -45,10 +46,10 @@ struct Fixture {
         {trace[2].getPosition(), vorn::Point<double>(12, 1, 0), trace[5].getPosition()}};
     fits.push_back(fit);
     parameters.maxDegree = 2;
-    parameters.fittedChains = {chainName, "B"};
+    input.chains = {chainName, "B"};
   }
 
-  HtmlReport report() const { return HtmlReport(parameters, "x", trace, fits, ranges); }
+  HtmlReport report() const { return HtmlReport(parameters, input, "x", trace, fits, ranges); }
 
   std::string page() const {
     std::ostringstream out;
@@ -125,7 +126,8 @@ TEST(HtmlReportPage, NamesFromTheFileStayInsideTheDataBlock) {
 TEST(HtmlReportPage, HoldsTheJsonResultAndWhatTheDrawingNeeds) {
   Fixture fixture;
   ordered_json data = fixture.report().pageData();
-  EXPECT_EQ(data["result"], JsonResult(fixture.parameters, fixture.trace, fixture.fits).document());
+  EXPECT_EQ(data["result"],
+            JsonResult(fixture.parameters, fixture.input, fixture.trace, fixture.fits).document());
   EXPECT_EQ(data["name"], "x");
   ASSERT_EQ(data["coordinates"].size(), 6u);
   EXPECT_EQ(data["coordinates"][3], ordered_json::array({17.6, 0.0, 0.0}));

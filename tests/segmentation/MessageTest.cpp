@@ -99,8 +99,8 @@ TEST(NormalModel, IdenticalValuesStayFinite) {
 }
 
 TEST(MessageComponents, SplitTheTriplesInOrder) {
-  Parameters parameters;
-  parameters.pdbFile = "x.pdb";
+  FitOptions parameters;
+  parameters.maxDegree = 3;
   Message message({{1, 2, 3}, {4, 5, 6}}, parameters);
   EXPECT_EQ(message.getComponent(0), (std::vector<double>{1, 4}));
   EXPECT_EQ(message.getComponent(1), (std::vector<double>{2, 5}));

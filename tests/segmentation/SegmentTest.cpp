@@ -19,9 +19,8 @@ using vorn::Point;
 // A box of 20 x 30 x 40 angstrom.
 constexpr double VOLUME = 24000;
 
-Parameters runParameters() {
-  Parameters parameters;
-  parameters.pdbFile = "test.pdb";
+FitOptions runParameters() {
+  FitOptions parameters;
   parameters.controlPoints = {0, 1, 2};
   parameters.controlString = "012";
   parameters.maxDegree = 3;

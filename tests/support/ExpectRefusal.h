@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "main/Refusal.h"
+#include "support/Refusal.h"
 
 namespace testing_support {
 

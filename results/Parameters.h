@@ -1,23 +1,18 @@
-#ifndef TRACEFIT_MAIN_PARAMETERS_H
-#define TRACEFIT_MAIN_PARAMETERS_H
+#ifndef TRACEFIT_RESULTS_PARAMETERS_H
+#define TRACEFIT_RESULTS_PARAMETERS_H
 
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "segmentation/FitOptions.h"
+
 // The run parameters, filled once from the command line and copied by value
-// into every stage that reads them.
-struct Parameters {
+// into every stage that reads them: the fitting options, and which file,
+// model and chains to read and which outputs to write where.
+struct Parameters : FitOptions {
   std::string pdbFile;
-  // Counts of intermediate control points to try for every stretch:
-  // 0 .. maxDegree - 1.
-  std::vector<int> controlPoints;
-  // The digits of controlPoints, e.g. "012".
-  std::string controlString;
-  int maxDegree = 1;
-  // 1 switches on the detail lines and diagnostic files.
-  int verbose = 0;
 
   // The options beyond the classic four. A run that gives none of them
   // writes exactly what the classic run writes.
@@ -31,21 +26,12 @@ struct Parameters {
   // The output files to write, by name: "report", "structure", "pymol",
   // "json", "html".
   std::set<std::string> outputs = {"report", "structure", "pymol"};
-  // Fit every gap-free piece of the trace on its own.
-  bool split = false;
-  // Pieces fitted at once.
-  int threads = 1;
   // True when any option beyond the classic four was given.
   bool extendedRun = false;
 
-  // What the driver found in the file, filled once it is read: its format
-  // ("pdb" or "mmcif"), the serial number of the model fitted and the chains
-  // of that model the trace runs through, in file order.
-  std::string inputFormat = "pdb";
-  std::string fittedModel;
-  std::vector<std::string> fittedChains;
-
   bool wants(const std::string& output) const { return outputs.count(output) != 0; }
+  // Whether the run chose its model or chains, which its results then state.
+  bool choosesModelOrChains() const { return model || !chains.empty(); }
 };
 
 #endif

@@ -1,10 +1,10 @@
-#include "main/FailureMessage.h"
+#include "core/FailureMessage.h"
 
 #include <exception>
 
 #include "libvorn/Printable.h"
 #include "libvorn/exceptions/ParserError.h"
-#include "main/Refusal.h"
+#include "support/Refusal.h"
 
 namespace {
 

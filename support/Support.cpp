@@ -1,26 +1,10 @@
-#include "main/Support.h"
+#include "support/Support.h"
 
 #include <cstdint>
-#include <iostream>
-#include <mutex>
-#include <set>
 
-#include "main/Refusal.h"
+#include "support/Refusal.h"
 
 void fail(const std::string& message) { throw Refusal(message); }
-
-bool openOutputFile(std::ofstream& stream, const std::string& path, std::ios::openmode mode) {
-  // Pieces of a trace may be fitted on several threads at once.
-  static std::mutex guard;
-  static std::set<std::string> reported;
-  stream.open(path, mode);
-  if (stream.is_open()) return true;
-  std::lock_guard<std::mutex> lock(guard);
-  if (reported.insert(path).second) {
-    std::cout << "Warning: cannot write \"" << path << "\"" << std::endl;
-  }
-  return false;
-}
 
 double estimateMean(const std::vector<double>& values) {
   double sum = 0;
@@ -74,14 +58,6 @@ double cubeRoot(double x) {
   }
 }
 
-void writeToFile(const Coordinates& coordinates, const char* path) {
-  std::ofstream file;
-  if (!openOutputFile(file, path)) return;
-  for (const auto& point : coordinates) {
-    file << point[0] << " " << point[1] << " " << point[2] << " " << std::endl;
-  }
-}
-
 std::string extractName(const std::string& path) {
   // Positions as 32-bit signed integers, -1 when absent.
   std::int32_t slash = static_cast<std::int32_t>(path.rfind('/'));
@@ -89,11 +65,4 @@ std::string extractName(const std::string& path) {
   std::int32_t length = dot - slash - 1;
   if (length >= 0) return path.substr(slash + 1, length);
   return path.substr(slash + 1);
-}
-
-void errorLog(const std::vector<std::string>& entries) {
-  std::ofstream file;
-  if (!openOutputFile(file, "./errors.log", std::ios::out | std::ios::app)) return;
-  for (const auto& entry : entries) file << entry << "\t";
-  file << std::endl;
 }

@@ -1,46 +1,47 @@
-#ifndef TRACEFIT_SEGMENTATION_STANDARDFORM_H
-#define TRACEFIT_SEGMENTATION_STANDARDFORM_H
+#ifndef TRACEFIT_CORE_STANDARDFORM_H
+#define TRACEFIT_CORE_STANDARDFORM_H
 
-#include <limits>
+#include <array>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/ConsoleProgress.h"
 #include "libvorn/Matrix.h"
 #include "libvorn/Point.h"
-#include "main/Parameters.h"
-#include "main/Support.h"
+#include "results/DiagnosticFiles.h"
+#include "results/Parameters.h"
 #include "results/Segmentation.h"
 #include "segmentation/CodeLengthMatrix.h"
+#include "segmentation/CodeLengthSearch.h"
+#include "segmentation/FitObserver.h"
 #include "segmentation/OptimalFit.h"
-#include "segmentation/PieceFit.h"
 #include "segmentation/Segment.h"
-#include "segmentation/TracePiece.h"
+#include "support/Support.h"
 
 class Structure;
 
-// One segmentation run of one C-alpha trace: moves the trace into its
-// canonical orientation, prices it under the null model, fills the
-// code-length matrix, picks the shortest segmentation and reports it.
+// One segmentation run of one C-alpha trace held by a coordinate set, step
+// by step: moves the trace into its canonical orientation, prices it under
+// the null model, fills the code-length matrix, picks the shortest
+// segmentation and reports it, appending to the report file at every step.
+//
+// A face over the fitting units (CanonicalFrame, CodeLengthSearch,
+// CodeLengthMatrix) that the run of a file uses directly; it keeps each step
+// callable on its own. What it shows on the console and the diagnostic
+// files of a verbose run go through an observer: by default the console and
+// the files of the classic run.
 class StandardForm {
  public:
   // The longest stretch that the Bezier run fits.
-  static constexpr int MAXIMUM_STRETCH = 30;
+  static constexpr int MAXIMUM_STRETCH = CodeLengthSearch::MAXIMUM_STRETCH;
 
-  // Whether the run writes its report as it goes (the classic run) or
-  // leaves all writing to its caller (fitPiece).
-  enum class Reporting { ToFile, None };
-
-  StandardForm(Parameters& parameters, Structure* structure,
-               Reporting reporting = Reporting::ToFile);
+  // Creates the report file and writes its head.
+  StandardForm(Parameters& parameters, Structure* structure);
+  StandardForm(Parameters& parameters, Structure* structure, FitObserver& observer);
 
   Segmentation fitModels();
-
-  // Fits the structure's whole trace, which is the given piece of a larger
-  // trace, by the Bezier models, exactly as fitModels does, and hands back
-  // the figures and curves instead of writing them. Reads and changes only
-  // this object and its structure, so pieces can be fitted in parallel.
-  PieceFit fitPiece(const TracePiece& piece);
 
   // Canonical orientation.
   void transform();
@@ -78,32 +79,18 @@ class StandardForm {
   // The stretches i .. j of at most 30 points that start at residue i.
   void computeCodeLengthRowBezier(int i);
   // Fills the Bezier matrix only as far as the shortest segmentation needs
-  // it, which it then finds exactly as from the whole matrix: stretches are
-  // taken by their last residue, and a fit is abandoned once the total of
-  // a segmentation through it is known to exceed one already found. The
-  // entries of such stretches may stay unfitted or hold more than their own
-  // length; those of every stretch that can be chosen are exact.
+  // it (CodeLengthSearch::fillForSegmentation).
   void computeCodeLengthsForSegmentation();
   SegmentationResult optimalSegmentation();
   void printLinearSegmentation(SegmentationResult& result);
   void printBezierSegmentation(SegmentationResult& result, double seconds);
 
  private:
+  StandardForm(Parameters& parameters, Structure* structure, FitObserver* observer);
   void writeReportHeader();
   void appendToReport(const std::string& text);
-  void dumpCoordinates(const char* path);
-  vorn::Matrix<double> rotationToAxis(const vorn::Point<double>& point,
-                                      const vorn::Point<double>& axisPoint,
-                                      const vorn::Vector<double>& rotationAxis, bool positive);
-  // The best of the requested Bezier fits of a stretch, each of which may be
-  // abandoned at `abandonAt` bits (see Segment::fitBezierCurve); false when
-  // no candidate was priced or every one was abandoned.
-  bool bestBezierFit(Segment& segment, OptimalFit& best,
-                     double abandonAt = std::numeric_limits<double>::infinity());
-  std::vector<OptimalFit> refitChosenStretches(const std::vector<int>& boundaries);
-  double sideLength(unsigned axis);
-  std::vector<std::vector<vorn::Point<double>>> controlPolygonsInFileFrame(
-      const std::vector<OptimalFit>& fits, const std::vector<int>& boundaries) const;
+  void move(const vorn::Matrix<double>& m);
+  CodeLengthSearch search() const;
 
   Parameters parameters;
   Structure* structure;
@@ -115,11 +102,13 @@ class StandardForm {
   Coordinates coordinates;
   int numberOfResidues = 0;
   double volume = 0;
-  Reporting reporting;
-  double nullBits = 0;
   double nullBitsPerResidue = 0;
   double optimalBitsPerResidue = 0;
   CodeLengthMatrix codeLengthMatrix;
+  // The console and files of the classic run, when no observer is given.
+  std::unique_ptr<DiagnosticFiles> ownDiagnostics;
+  std::unique_ptr<ConsoleProgress> ownConsole;
+  FitObserver* observer;
 };
 
 #endif

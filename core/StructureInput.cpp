@@ -1,8 +1,8 @@
-#include "main/Driver.h"
+#include "core/StructureInput.h"
 
 #include <algorithm>
-#include <boost/filesystem.hpp>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -12,36 +12,10 @@
 #include "libvorn/MmcifParser.h"
 #include "libvorn/Printable.h"
 #include "libvorn/StructureFormat.h"
-#include "main/ExtendedRun.h"
-#include "main/Support.h"
-#include "results/Protein.h"
-#include "segmentation/StandardForm.h"
+#include "support/Support.h"
 
 bool checkFile(const std::string& path) {
-  return boost::filesystem::exists(boost::filesystem::path(path));
-}
-
-Segmentation buildSegmentationProfile(Parameters& parameters) {
-  Segmentation segmentation;
-  std::string name = extractName(parameters.pdbFile);
-  std::cout << "Building segmentation profile of " << name << " ..." << std::endl;
-  if (parameters.extendedRun) {
-    ExtendedRun(parameters).run();
-    return segmentation;
-  }
-  segmentation = proteinFit(parameters);
-  return segmentation;
-}
-
-Segmentation proteinFit(Parameters& parameters) {
-  std::unique_ptr<vorn::ProteinStructure> structure = readFittedStructure(parameters);
-  // The structure outlives the coordinate set and the fit: the reconstruction
-  // writes into it.
-  Protein protein(structure.get());
-  if (parameters.inputFormat == "mmcif") protein.writeRebuiltStructureAsMmcif();
-  protein.setModelNumber(parameters.fittedModel);
-  StandardForm form(parameters, &protein);
-  return form.fitModels();
+  return std::filesystem::exists(std::filesystem::path(path));
 }
 
 namespace {
@@ -57,9 +31,8 @@ std::string listed(const std::vector<std::string>& names) {
 // last point, and every figure per residue divides by N - 1.
 void refuseShortTrace(const Parameters& parameters, size_t atoms) {
   if (atoms >= 2) return;
-  const std::string where = parameters.model || !parameters.chains.empty()
-                                ? "the chosen model and chains"
-                                : "its default model";
+  const std::string where =
+      parameters.choosesModelOrChains() ? "the chosen model and chains" : "its default model";
   fail("\nError: \"" + vorn::printable(parameters.pdbFile) + "\" has " + std::to_string(atoms) +
        " C-alpha atoms of amino-acid residues in " + where + "; at least two are needed ...\n");
 }
@@ -129,11 +102,8 @@ std::unique_ptr<vorn::ProteinStructure> readStructureFile(const std::string& pat
 
 }  // namespace
 
-std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& parameters) {
-  return readFittedStructure(parameters, std::cout);
-}
-
-std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& parameters,
+std::unique_ptr<vorn::ProteinStructure> readFittedStructure(const Parameters& parameters,
+                                                            InputFacts& found,
                                                             std::ostream& progress) {
   const std::string& path = parameters.pdbFile;
   if (!checkFile(path)) fail("\nFile \"" + vorn::printable(path) + "\" does not exist ...\n");
@@ -152,10 +122,10 @@ std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& paramete
   std::shared_ptr<vorn::Model> model = chooseChains(*parsed, parameters);
   refuseShortTrace(parameters, model->getNumberOfAtoms());
 
-  parameters.inputFormat = mmcif ? "mmcif" : "pdb";
-  parameters.fittedModel = serialNumberOf(*parsed, model->getIdentifier());
-  parameters.fittedChains.clear();
-  for (const vorn::Chain& chain : *model) parameters.fittedChains.push_back(chain.getIdentifier());
+  found.format = mmcif ? "mmcif" : "pdb";
+  found.model = serialNumberOf(*parsed, model->getIdentifier());
+  found.chains.clear();
+  for (const vorn::Chain& chain : *model) found.chains.push_back(chain.getIdentifier());
 
   auto fresh = std::make_unique<vorn::ProteinStructure>(parsed->getIdentifier());
   fresh->select(vorn::CASelector());
@@ -166,16 +136,4 @@ std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& paramete
 
   progress << " done" << std::endl;
   return fresh;
-}
-
-std::unique_ptr<vorn::ProteinStructure> parsePDBFile(const std::string& path) {
-  Parameters parameters;
-  parameters.pdbFile = path;
-  return readFittedStructure(parameters);
-}
-
-std::vector<vorn::Point<double>> getProteinCoordinates(Parameters& parameters) {
-  std::unique_ptr<vorn::ProteinStructure> structure = readFittedStructure(parameters);
-  Protein protein(structure.get());
-  return protein.getCoordinatesPoints();
 }

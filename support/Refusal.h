@@ -1,5 +1,5 @@
-#ifndef TRACEFIT_MAIN_REFUSAL_H
-#define TRACEFIT_MAIN_REFUSAL_H
+#ifndef TRACEFIT_SUPPORT_REFUSAL_H
+#define TRACEFIT_SUPPORT_REFUSAL_H
 
 #include <stdexcept>
 #include <string>

@@ -3,14 +3,14 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/FailureMessage.h"
+#include "core/TraceFit.h"
 #include "libvorn/Printable.h"
 #include "libvorn/exceptions/ParserError.h"
-#include "main/FailureMessage.h"
-#include "main/Refusal.h"
-#include "main/Support.h"
-#include "main/TraceFit.h"
 #include "support/ExpectRefusal.h"
+#include "support/Refusal.h"
 #include "support/RunTool.h"
+#include "support/Support.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <random>
 
+#include "core/StandardForm.h"
 #include "libvorn/BrookhavenPDBParser.h"
 #include "libvorn/CASelector.h"
 #include "results/Protein.h"
 #include "results/Structure.h"
 #include "segmentation/Message.h"
-#include "segmentation/StandardForm.h"
 #include "support/RunTool.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "main/TraceFit.h"
+#include "core/TraceFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +6,11 @@
 #include <string>
 #include <utility>
 
-#include "main/Driver.h"
-#include "main/Support.h"
+#include "core/StructureInput.h"
 #include "results/JsonResult.h"
 #include "segmentation/PieceFitter.h"
 #include "segmentation/TracePiece.h"
+#include "support/Support.h"
 
 namespace {
 
@@ -57,26 +57,36 @@ Parameters TraceFit::parametersFor(int maxDegree) {
 TraceFit TraceFit::ofFile(Parameters parameters) {
   // A stream without a buffer drops the progress line.
   std::ostream silent(nullptr);
-  std::vector<TraceResidue> trace = TraceResidue::listOf(*readFittedStructure(parameters, silent));
-  return TraceFit(std::move(parameters), std::move(trace));
+  InputFacts input;
+  std::vector<TraceResidue> trace =
+      TraceResidue::listOf(*readFittedStructure(parameters, input, silent));
+  return TraceFit(std::move(parameters), std::move(input), std::move(trace));
 }
 
 TraceFit TraceFit::ofTrace(Parameters parameters, std::vector<TraceResidue> trace) {
   refuseGivenTrace(trace);
   parameters.pdbFile.clear();
-  parameters.inputFormat = "array";
-  parameters.fittedModel = "1";
-  parameters.fittedChains = chainsInOrder(trace);
-  return TraceFit(std::move(parameters), std::move(trace));
+  InputFacts input;
+  input.format = "array";
+  input.model = "1";
+  input.chains = chainsInOrder(trace);
+  return TraceFit(std::move(parameters), std::move(input), std::move(trace));
 }
 
-TraceFit::TraceFit(Parameters parameters, std::vector<TraceResidue> trace)
-    : parameters(std::move(parameters)), trace(std::move(trace)) {
+TraceFit::TraceFit(Parameters parameters, InputFacts input, std::vector<TraceResidue> trace)
+    : parameters(std::move(parameters)), input(std::move(input)), trace(std::move(trace)) {
   fits = fitPieces(this->parameters, this->trace);
 }
 
 std::vector<PieceFit> TraceFit::fitPieces(const Parameters& parameters,
                                           const std::vector<TraceResidue>& trace) {
+  FitObserver silent;
+  return fitPieces(parameters, trace, silent);
+}
+
+std::vector<PieceFit> TraceFit::fitPieces(const Parameters& parameters,
+                                          const std::vector<TraceResidue>& trace,
+                                          FitObserver& observer) {
   std::vector<vorn::Point<double>> positions;
   std::vector<std::string> chains;
   positions.reserve(trace.size());
@@ -88,13 +98,13 @@ std::vector<PieceFit> TraceFit::fitPieces(const Parameters& parameters,
   std::vector<TracePiece> pieces = parameters.split
                                        ? TracePiece::splitAtGaps(positions, chains)
                                        : TracePiece::whole(static_cast<int>(positions.size()));
-  Parameters fitting = parameters;
+  FitOptions fitting = parameters;
   // The detail lines and diagnostic files of --verbose follow one fit; the
   // pieces of a split run would mix theirs.
   if (parameters.split) fitting.verbose = 0;
-  return PieceFitter(fitting, positions).fitAll(pieces, parameters.threads);
+  return PieceFitter(fitting, positions, observer).fitAll(pieces, parameters.threads);
 }
 
 nlohmann::ordered_json TraceFit::document() const {
-  return JsonResult(parameters, trace, fits).document();
+  return JsonResult(parameters, input, trace, fits).document();
 }

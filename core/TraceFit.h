@@ -1,11 +1,13 @@
-#ifndef TRACEFIT_MAIN_TRACEFIT_H
-#define TRACEFIT_MAIN_TRACEFIT_H
+#ifndef TRACEFIT_CORE_TRACEFIT_H
+#define TRACEFIT_CORE_TRACEFIT_H
 
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "main/Parameters.h"
+#include "results/InputFacts.h"
+#include "results/Parameters.h"
 #include "results/TraceResidue.h"
+#include "segmentation/FitObserver.h"
 #include "segmentation/PieceFit.h"
 
 // One fit for a program that uses tracefit as a library: the C-alpha trace
@@ -36,16 +38,23 @@ class TraceFit {
   // parameters.split) fitted on parameters.threads threads, in trace order.
   static std::vector<PieceFit> fitPieces(const Parameters& parameters,
                                          const std::vector<TraceResidue>& trace);
+  // The same, telling the observer what the fit does.
+  static std::vector<PieceFit> fitPieces(const Parameters& parameters,
+                                         const std::vector<TraceResidue>& trace,
+                                         FitObserver& observer);
 
   const Parameters& getParameters() const { return parameters; }
+  // What the reader found: format, model and chains.
+  const InputFacts& getInput() const { return input; }
   const std::vector<TraceResidue>& getTrace() const { return trace; }
   const std::vector<PieceFit>& getFits() const { return fits; }
   nlohmann::ordered_json document() const;
 
  private:
-  TraceFit(Parameters parameters, std::vector<TraceResidue> trace);
+  TraceFit(Parameters parameters, InputFacts input, std::vector<TraceResidue> trace);
 
   Parameters parameters;
+  InputFacts input;
   std::vector<TraceResidue> trace;
   std::vector<PieceFit> fits;
 };

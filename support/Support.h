@@ -1,12 +1,12 @@
-#ifndef TRACEFIT_MAIN_SUPPORT_H
-#define TRACEFIT_MAIN_SUPPORT_H
+#ifndef TRACEFIT_SUPPORT_SUPPORT_H
+#define TRACEFIT_SUPPORT_SUPPORT_H
 
 // Numeric helpers shared by the root solvers, the message-length statistics
-// and the Bezier fit, and the writer of coordinate dump files.
+// and the Bezier fit, the structure name of a path, and the one way the
+// tool refuses a run. Nothing here opens a file.
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,12 +15,6 @@
 // program using the library receives. The one way the tool's own code
 // refuses.
 [[noreturn]] void fail(const std::string& message);
-
-// Opens an output file for writing. A file that cannot be opened is skipped,
-// but the first failure for each path says so once on standard output, so
-// that no result is lost without a word.
-bool openOutputFile(std::ofstream& stream, const std::string& path,
-                    std::ios::openmode mode = std::ios::out | std::ios::trunc);
 
 // Variances never fall below this floor, so that a stretch fitted exactly
 // still gets a finite message length (log of a zero variance).
@@ -129,16 +123,9 @@ std::vector<int> sortedListIndex(const std::vector<T>& values) {
   return sortWithIndex(sorted);
 }
 
-// One line "x y z " per triple; silently writes nothing when the file cannot
-// be opened (a missing diagnostics folder is not an error).
-void writeToFile(const Coordinates& coordinates, const char* path);
-
 // The structure name that names every output file: the text between the
 // last "/" and the first "." of the path, or the whole last component when
 // the first "." lies before the last "/" (or there is none).
 std::string extractName(const std::string& path);
-
-// Appends the strings, each followed by a tab, as one line of ./errors.log.
-void errorLog(const std::vector<std::string>& entries);
 
 #endif

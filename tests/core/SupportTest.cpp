@@ -4,8 +4,9 @@
 #include <filesystem>
 #include <limits>
 
-#include "main/Support.h"
+#include "results/FileOutput.h"
 #include "support/RunTool.h"
+#include "support/Support.h"
 
 namespace {
 

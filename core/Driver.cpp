@@ -1,0 +1,35 @@
+#include "core/Driver.h"
+
+#include <iostream>
+
+#include "core/FileRun.h"
+#include "results/Protein.h"
+#include "support/Support.h"
+
+Segmentation buildSegmentationProfile(Parameters& parameters) {
+  Segmentation segmentation;
+  std::string name = extractName(parameters.pdbFile);
+  std::cout << "Building segmentation profile of " << name << " ..." << std::endl;
+  if (parameters.extendedRun) {
+    FileRun(parameters).run();
+    return segmentation;
+  }
+  segmentation = proteinFit(parameters);
+  return segmentation;
+}
+
+Segmentation proteinFit(Parameters& parameters) { return FileRun(parameters).run(); }
+
+std::unique_ptr<vorn::ProteinStructure> parsePDBFile(const std::string& path) {
+  Parameters parameters;
+  parameters.pdbFile = path;
+  InputFacts found;
+  return readFittedStructure(parameters, found);
+}
+
+std::vector<vorn::Point<double>> getProteinCoordinates(Parameters& parameters) {
+  InputFacts found;
+  std::unique_ptr<vorn::ProteinStructure> structure = readFittedStructure(parameters, found);
+  Protein protein(structure.get());
+  return protein.getCoordinatesPoints();
+}

@@ -1,0 +1,208 @@
+#include "core/FileRun.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "core/ConsoleProgress.h"
+#include "core/StructureInput.h"
+#include "core/TraceFit.h"
+#include "libvorn/Printable.h"
+#include "results/DiagnosticFiles.h"
+#include "results/FileOutput.h"
+#include "results/FitReport.h"
+#include "results/HtmlReport.h"
+#include "results/JsonResult.h"
+#include "results/Protein.h"
+#include "results/ReportAssets.h"
+#include "segmentation/FitTotals.h"
+#include "support/Support.h"
+
+FileRun::FileRun(const Parameters& parameters)
+    : parameters(parameters),
+      classic(!parameters.extendedRun),
+      files(parameters),
+      name(extractName(parameters.pdbFile)) {}
+
+Segmentation FileRun::run() {
+  if (classic)
+    runClassic();
+  else
+    runExtended();
+  return segmentation();
+}
+
+// The report is begun as soon as the trace is known, so that a report that
+// cannot be written is said before the fit starts.
+void FileRun::runClassic() {
+  readStructure();
+  startClassicReport();
+  fit();
+  finishClassicReport();
+  writeRebuiltStructure();
+}
+
+void FileRun::runExtended() {
+  // A report without its 3D view would be a lesser report than asked for;
+  // the run stops before anything is written instead.
+  if (parameters.wants("html") && ReportAssets::viewerLibrary().empty()) {
+    fail("\nError: cannot write \"" + vorn::printable(files.path(name + ".html")) +
+         "\": this build has no 3D viewer (node_modules/3dmol was missing when it was "
+         "configured; run scripts/setup.sh and build again)\n");
+  }
+  files.prepareFolder();
+  readStructure();
+  fit();
+  if (parameters.wants("report")) writeReport();
+  // The viewer script loads the rebuilt structure, so asking for the script
+  // writes both.
+  if (parameters.wants("structure") || parameters.wants("pymol")) writeRebuiltStructure();
+  if (parameters.wants("json")) writeJson();
+  if (parameters.wants("html")) writeHtml();
+  printResult();
+}
+
+void FileRun::readStructure() {
+  structure = readFittedStructure(parameters, input);
+  trace = TraceResidue::listOf(*structure);
+}
+
+// The classic run shows the two timed steps as they run; the other runs
+// show them once all pieces are fitted.
+void FileRun::fit() {
+  // The classic run names the matrix file without "./", as its warning shows.
+  DiagnosticFiles diagnostics(parameters.outputDirectory.empty() ? "output/codeLengthBezier"
+                                                                 : files.path("codeLengthBezier"));
+  ConsoleProgress console(classic, parameters.verbose == 1, diagnostics);
+  if (!classic) std::cout << "Computing code length matrix ..." << std::flush;
+  fits = TraceFit::fitPieces(parameters, trace, console);
+  if (classic) return;
+  std::cout << " done\n";
+  std::cout << "Computing the optimal segmentation ... done\n";
+}
+
+std::string FileRun::reportPath() const {
+  bool nonlinear = parameters.controlPoints.size() >= 2;
+  return files.path(name + (nonlinear ? "-nonlinear-fit" : "-linear-fit") + ".log");
+}
+
+void FileRun::startClassicReport() {
+  std::ofstream report;
+  if (!openOutputFile(report, reportPath())) return;
+  FitReport::writeRunHead(report, parameters, input, trace.size());
+}
+
+void FileRun::finishClassicReport() {
+  std::string path = reportPath();
+  std::cout << "Writing segmentation results to \"" << path << "\" ...";
+  std::ofstream report;
+  if (openOutputFile(report, path, std::ios::out | std::ios::app)) {
+    FitReport(parameters, input, trace, fits).writeBody(report);
+  }
+  std::cout << " done\n";
+}
+
+Segmentation FileRun::segmentation() const {
+  std::vector<BezierCurve<double>> curves;
+  for (const PieceFit& fit : fits) {
+    for (const auto& polygon : fit.controlPolygons) curves.emplace_back(polygon);
+  }
+  std::vector<vorn::Point<double>> points;
+  for (const TraceResidue& residue : trace) points.push_back(residue.getPosition());
+  Segmentation result(static_cast<int>(points.size()), curves);
+  FitTotals totals(fits);
+  result.setBitsPerResidue(totals.nullBitsPerResidue(), totals.bitsPerResidue());
+  result.setCoordinates(points);
+  result.setTime(totals.cpuSeconds, 0);
+  return result;
+}
+
+bool FileRun::openOutput(std::ofstream& stream, const std::string& path) {
+  return files.open(stream, path);
+}
+
+void FileRun::closeOutput(std::ofstream& stream, const std::string& path) {
+  files.finish(stream, path);
+  written.push_back(path);
+}
+
+void FileRun::writeReport() {
+  bool nonlinear = parameters.controlPoints.size() >= 2;
+  std::string path = files.path(name + (nonlinear ? "-nonlinear-fit" : "-linear-fit") + ".log");
+  std::ofstream report;
+  if (!openOutput(report, path)) return;
+  std::cout << "Writing segmentation results to \"" << path << "\" ..." << std::flush;
+  FitReport(parameters, input, trace, fits).write(report);
+  closeOutput(report, path);
+  std::cout << " done\n";
+}
+
+void FileRun::writeRebuiltStructure() {
+  std::vector<std::vector<vorn::Point<double>>> polygons;
+  std::vector<std::pair<int, int>> stretches;
+  for (const PieceFit& fit : fits) {
+    for (int s = 0; s < fit.segments(); s++) {
+      polygons.push_back(fit.controlPolygons[s]);
+      stretches.emplace_back(fit.boundaries[s], fit.boundaries[s + 1]);
+    }
+  }
+  Protein protein(structure.get());
+  protein.setOutputFolder(files.folder());
+  if (input.format == "mmcif") protein.writeRebuiltStructureAsMmcif();
+  protein.setModelNumber(input.model);
+  if (classic) {
+    protein.rebuild(name, polygons, stretches, true, true);
+    return;
+  }
+  protein.useReportColours();
+  std::vector<std::string> paths = {
+      files.path(protein.rebuiltStructureFileName(name, polygons.size())),
+      files.path(name + ".pml")};
+  // The writers below warn and go on when a file cannot be opened; in a
+  // folder the user named that must end the run, so each file is tried
+  // first.
+  if (!parameters.wants("pymol")) paths.pop_back();
+  for (const std::string& path : paths) {
+    std::ofstream probe;
+    if (openOutput(probe, path)) files.finish(probe, path);
+  }
+  protein.rebuild(name, polygons, stretches, true, parameters.wants("pymol"));
+  for (const std::string& path : paths) {
+    std::error_code error;
+    bool holdsText =
+        std::filesystem::exists(path, error) && std::filesystem::file_size(path, error) > 0;
+    // A script refused for its identifiers leaves only the empty probe.
+    if (!holdsText) std::filesystem::remove(path, error);
+    if (holdsText) written.push_back(path);
+  }
+}
+
+void FileRun::writeJson() {
+  std::string path = files.path(name + ".json");
+  std::ofstream out;
+  if (!openOutput(out, path)) return;
+  std::cout << "Writing JSON results to \"" << path << "\" ..." << std::flush;
+  JsonResult(parameters, input, trace, fits).write(out);
+  closeOutput(out, path);
+  std::cout << " done\n";
+}
+
+void FileRun::writeHtml() {
+  std::string path = files.path(name + ".html");
+  std::ofstream out;
+  if (!openOutput(out, path)) return;
+  std::cout << "Writing HTML report to \"" << path << "\" ..." << std::flush;
+  HtmlReport(parameters, input, name, trace, fits, structure->getSecondaryStructure()).write(out);
+  closeOutput(out, path);
+  std::cout << " done\n";
+}
+
+void FileRun::printResult() const {
+  FitTotals totals(fits);
+  std::cout << "Result: " << totals.segments << " segments in " << totals.pieces
+            << (totals.pieces == 1 ? " piece" : " pieces") << ", " << totals.bitsPerResidue()
+            << " bits per residue against " << totals.nullBitsPerResidue()
+            << " for the null model; files written:";
+  if (written.empty()) std::cout << " none";
+  for (const std::string& path : written) std::cout << " " << path;
+  std::cout << std::endl;
+}

@@ -1,0 +1,27 @@
+#ifndef TRACEFIT_CORE_STRUCTUREINPUT_H
+#define TRACEFIT_CORE_STRUCTUREINPUT_H
+
+#include <iostream>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "libvorn/ProteinStructure.h"
+#include "results/InputFacts.h"
+#include "results/Parameters.h"
+
+// True when anything (a file, a directory, ...) exists at the path.
+bool checkFile(const std::string& path);
+
+// A new structure holding only the model of the file to fit (the default
+// model, or the one the parameters name, cut down to the chains they name),
+// seen through a C-alpha selection. The file is read as PDBx/mmCIF or PDB by
+// its content. Records the format, the model and the chains found. Refuses a
+// missing file, a model or chain the file does not hold, and a trace of
+// fewer than two C-alpha atoms. The progress line goes to the given stream
+// (a stream without a buffer keeps the reading silent).
+std::unique_ptr<vorn::ProteinStructure> readFittedStructure(const Parameters& parameters,
+                                                            InputFacts& found,
+                                                            std::ostream& progress = std::cout);
+
+#endif

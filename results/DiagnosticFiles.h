@@ -1,0 +1,42 @@
+#ifndef TRACEFIT_RESULTS_DIAGNOSTICFILES_H
+#define TRACEFIT_RESULTS_DIAGNOSTICFILES_H
+
+#include <string>
+#include <vector>
+
+#include "libvorn/Matrix.h"
+#include "libvorn/Point.h"
+#include "segmentation/FitObserver.h"
+
+// The diagnostic files of a verbose fit: the trace after every step of the
+// orientation and the transformation under "experiments/", the checks of
+// the transformation in the working directory, and the whole code-length
+// matrix. Folders are never created: a file that cannot be written is
+// skipped, once with a warning.
+class DiagnosticFiles : public FitObserver {
+ public:
+  // The code-length matrix goes to the given path.
+  explicit DiagnosticFiles(std::string matrixPath);
+
+  void orientationStep(const char* name, const Coordinates& trace) override;
+  void transformationFound(const vorn::Matrix<double>& transformation) override;
+  void transformationChecked(const vorn::Matrix<double>& transformation,
+                             const std::vector<vorn::Point<double>>& original,
+                             const std::vector<vorn::Point<double>>& canonical) override;
+  void codeLengthsFilled(const CodeLengthMatrix& matrix) override;
+
+  // Writes the points moved by m, one "x y z " line each.
+  static void writeMoved(const std::vector<vorn::Point<double>>& points,
+                         const vorn::Matrix<double>& m, const char* path);
+  // The trace as read moved forwards ("original_data_transform"), the
+  // inverse appended to "transformation_matrices", and the canonical trace
+  // moved back ("inverse_transform").
+  static void writeTransformationCheck(const vorn::Matrix<double>& m,
+                                       const std::vector<vorn::Point<double>>& original,
+                                       const std::vector<vorn::Point<double>>& canonical);
+
+ private:
+  std::string matrixPath;
+};
+
+#endif

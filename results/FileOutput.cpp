@@ -1,0 +1,33 @@
+#include "results/FileOutput.h"
+
+#include <iostream>
+#include <mutex>
+#include <set>
+
+bool openOutputFile(std::ofstream& stream, const std::string& path, std::ios::openmode mode) {
+  // Pieces of a trace may be fitted on several threads at once.
+  static std::mutex guard;
+  static std::set<std::string> reported;
+  stream.open(path, mode);
+  if (stream.is_open()) return true;
+  std::lock_guard<std::mutex> lock(guard);
+  if (reported.insert(path).second) {
+    std::cout << "Warning: cannot write \"" << path << "\"" << std::endl;
+  }
+  return false;
+}
+
+void writeToFile(const Coordinates& coordinates, const char* path) {
+  std::ofstream file;
+  if (!openOutputFile(file, path)) return;
+  for (const auto& point : coordinates) {
+    file << point[0] << " " << point[1] << " " << point[2] << " " << std::endl;
+  }
+}
+
+void errorLog(const std::vector<std::string>& entries) {
+  std::ofstream file;
+  if (!openOutputFile(file, "./errors.log", std::ios::out | std::ios::app)) return;
+  for (const auto& entry : entries) file << entry << "\t";
+  file << std::endl;
+}

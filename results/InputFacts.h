@@ -1,0 +1,17 @@
+#ifndef TRACEFIT_RESULTS_INPUTFACTS_H
+#define TRACEFIT_RESULTS_INPUTFACTS_H
+
+#include <string>
+#include <vector>
+
+// What the reader found in the input, which the results state beside the
+// options of the run: its format ("pdb", "mmcif", or "array" for a trace
+// given atom by atom), the serial number of the model fitted and the chains
+// of that model the trace runs through, in file order.
+struct InputFacts {
+  std::string format = "pdb";
+  std::string model;
+  std::vector<std::string> chains;
+};
+
+#endif

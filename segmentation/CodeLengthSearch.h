@@ -1,0 +1,68 @@
+#ifndef TRACEFIT_SEGMENTATION_CODELENGTHSEARCH_H
+#define TRACEFIT_SEGMENTATION_CODELENGTHSEARCH_H
+
+#include <limits>
+#include <vector>
+
+#include "segmentation/CodeLengthMatrix.h"
+#include "segmentation/FitObserver.h"
+#include "segmentation/FitOptions.h"
+#include "segmentation/OptimalFit.h"
+#include "segmentation/Segment.h"
+#include "support/Support.h"
+
+// Prices the stretches of a canonical trace: fills a code-length matrix with
+// the linear model or the best of the requested Bezier fits, and fits the
+// stretches of a chosen segmentation again for their curves.
+class CodeLengthSearch {
+ public:
+  // The longest stretch that the Bezier fit prices.
+  static constexpr int MAXIMUM_STRETCH = 30;
+
+  // The canonical trace, the options (the counts of intermediate control
+  // points to try, verbosity) and the bounding-box volume of the trace.
+  CodeLengthSearch(const Coordinates& coordinates, const FitOptions& options, double volume);
+
+  // The matrix that the Bezier fit (bezier) or the linear model fills.
+  CodeLengthMatrix emptyMatrix(bool bezier) const;
+
+  // The stretch start .. end; refuses an end before the start.
+  Segment segment(unsigned start, unsigned end) const;
+
+  // The best of the requested Bezier fits of a stretch, each of which may be
+  // abandoned at `abandonAt` bits (see Segment::fitBezierCurve); false when
+  // no candidate was priced or every one was abandoned.
+  bool bestBezierFit(Segment& segment, OptimalFit& best,
+                     double abandonAt = std::numeric_limits<double>::infinity()) const;
+
+  // Every stretch of the linear model; a line "Segment: i j" each.
+  void fillLinear(CodeLengthMatrix& matrix, FitObserver& observer) const;
+  // The Bezier stretches of at most MAXIMUM_STRETCH points that start at
+  // residue i; a verbose search shows each entry.
+  void fillBezierRow(CodeLengthMatrix& matrix, int i, FitObserver& observer) const;
+  // Every Bezier stretch, handed to the observer once filled when verbose.
+  void fillBezier(CodeLengthMatrix& matrix, FitObserver& observer) const;
+  // Fills the Bezier matrix only as far as the shortest segmentation needs
+  // it, which it then finds exactly as from the whole matrix: stretches are
+  // taken by their last residue, and a fit is abandoned once the total of
+  // a segmentation through it is known to exceed one already found. The
+  // entries of such stretches may stay unfitted or hold more than their own
+  // length; those of every stretch that can be chosen are exact.
+  void fillForSegmentation(CodeLengthMatrix& matrix) const;
+
+  // The shortest segmentation of the filled matrix; a verbose search shows
+  // its total and bits per residue.
+  SegmentationResult shortestSegmentation(const CodeLengthMatrix& matrix,
+                                          FitObserver& observer) const;
+
+  // Only the message lengths of the stretches are kept while the matrix is
+  // filled; the fits of the few chosen stretches are made again, identically.
+  std::vector<OptimalFit> refitChosenStretches(const std::vector<int>& boundaries) const;
+
+ private:
+  const Coordinates& coordinates;
+  FitOptions options;
+  double volume;
+};
+
+#endif

@@ -1,0 +1,25 @@
+#ifndef TRACEFIT_SEGMENTATION_FITOPTIONS_H
+#define TRACEFIT_SEGMENTATION_FITOPTIONS_H
+
+#include <string>
+#include <vector>
+
+// What the fit of a trace is asked to do: the curves to try, how much to
+// tell, and how the trace is cut and shared out. Nothing here says where the
+// trace came from or where its results go.
+struct FitOptions {
+  // Counts of intermediate control points to try for every stretch:
+  // 0 .. maxDegree - 1.
+  std::vector<int> controlPoints;
+  // The digits of controlPoints, e.g. "012".
+  std::string controlString;
+  int maxDegree = 1;
+  // 1 switches on the detail lines and diagnostic files.
+  int verbose = 0;
+  // Fit every gap-free piece of the trace on its own.
+  bool split = false;
+  // Pieces fitted at once.
+  int threads = 1;
+};
+
+#endif
