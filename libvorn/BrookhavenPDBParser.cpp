@@ -1,11 +1,11 @@
 #include "libvorn/BrookhavenPDBParser.h"
 
+#include <algorithm>
 #include <boost/filesystem.hpp>
 #include <boost/iostreams/filter/gzip.hpp>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <algorithm>
 #include <istream>
 #include <map>
 #include <memory>
@@ -167,7 +167,11 @@ class BrookhavenPDBParser::Reading {
   unsigned long _line_number;
 
   std::vector<std::shared_ptr<Candidate>> _candidates;
+  // The candidate being read: records of other kinds (ANISOU) may come
+  // between its atoms.
   std::shared_ptr<Candidate> _candidate;
+  // Whether the last atom record read was a candidate's.
+  bool _candidate_last = false;
   // Candidates of chains not yet opened in this model, by chain identifier.
   std::unordered_map<std::string, std::vector<Candidate*>> _waiting;
   // Chains closed in this model: later records of theirs (after TER) are
@@ -240,7 +244,6 @@ void BrookhavenPDBParser::Reading::readLine(const std::string& line) {
       break;
     default: break;
   }
-  _candidate.reset();
 }
 
 // Waters, ions, nucleotides and the ligands a residue table knows are left
@@ -248,16 +251,13 @@ void BrookhavenPDBParser::Reading::readLine(const std::string& line) {
 void BrookhavenPDBParser::Reading::readCandidateLine(const std::string& line) {
   const std::string name = trimmed(columns(line, 18, 20));
   const TabulatedKind kind = name.empty() ? TabulatedKind::OTHER : tabulatedKind(name);
-  if (kind == TabulatedKind::OTHER) {
-    _candidate.reset();
-    return;
-  }
+  if (kind == TabulatedKind::OTHER) return;
   const std::string chain = trimmed(columns(line, 21, 22));
   const std::string number = trimmed(trimmed(columns(line, 23, 26)) + columns(line, 27, 27));
-  if (!_candidate || _candidate->chain != chain ||
-      _candidate->residue->getIdentifier() != number) {
+  if (!_candidate || _candidate->chain != chain || _candidate->residue->getIdentifier() != number) {
     _candidate = openCandidate(chain, number, name, kind == TabulatedKind::AMINO_ACID);
   }
+  _candidate_last = true;
   if (!_candidate->damaged) readCandidateAtom(*_candidate, line);
 }
 
@@ -265,9 +265,9 @@ void BrookhavenPDBParser::Reading::readCandidateLine(const std::string& line) {
 // END) has ended its polymer: what follows under its identifier is a ligand
 // or water of that chain, and the candidate is marked damaged so that its
 // records are passed over.
-std::shared_ptr<BrookhavenPDBParser::Reading::Candidate> BrookhavenPDBParser::Reading::openCandidate(
-    const std::string& chain, const std::string& number, const std::string& name,
-    bool aminoAcid) {
+std::shared_ptr<BrookhavenPDBParser::Reading::Candidate>
+BrookhavenPDBParser::Reading::openCandidate(const std::string& chain, const std::string& number,
+                                            const std::string& name, bool aminoAcid) {
   auto candidate = std::make_shared<Candidate>();
   candidate->residue = makeResidue(number, name);
   candidate->chain = chain;
@@ -365,6 +365,7 @@ void BrookhavenPDBParser::Reading::openModel(const std::string& line) {
     if (existing == identifier) throw ExistenceError("Duplicate model identifier", identifier);
   }
   _model = std::make_shared<Model>(identifier);
+  _candidate.reset();
   _closed_chains.clear();
   _waiting.clear();
   _last_chain.reset();
@@ -377,6 +378,7 @@ void BrookhavenPDBParser::Reading::closeModel() {
   if (!_model) return;
   if (_selector.acceptModel(_model.get())) _structure->addModel(_model);
   _model.reset();
+  _candidate.reset();
   _closed_chains.clear();
   _waiting.clear();
   _last_chain.reset();
@@ -386,7 +388,8 @@ void BrookhavenPDBParser::Reading::closeModel() {
 // atom renames; it only enters the tree if atoms arrive for it.
 void BrookhavenPDBParser::Reading::terminateChain() {
   // TER also ends a chain made of candidates alone.
-  if (_candidate) _closed_chains.insert(_candidate->chain);
+  if (_candidate && _candidate_last) _closed_chains.insert(_candidate->chain);
+  _candidate.reset();
   closeResidue();
   if (!_chain || !holdsAtoms(*_chain)) return;
   if (_selector.acceptChain(_chain.get())) addToOpenModel(_chain);
@@ -434,6 +437,7 @@ void BrookhavenPDBParser::Reading::readAtom(const std::string& line) {
       trimmed(trimmed(columns(line, 23, 26)) + columns(line, 27, 27));
   std::shared_ptr<Atom> atom = makeAtom(line);
   const std::string chain_identifier = trimmed(columns(line, 21, 22));
+  _candidate_last = false;
 
   if (_chain && holdsAtoms(*_chain) && _chain->getIdentifier() != chain_identifier) {
     closeChain();
@@ -675,19 +679,18 @@ void BrookhavenPDBParser::Reading::placeOwnChain(const std::vector<Candidate*>& 
   }
   const std::string modelIdentifier = model ? model->getIdentifier() : "0";
   for (const Candidate* candidate : kept) {
-    _taken.emplace_back(candidate->sight,
-                        ResidueLabel{modelIdentifier, candidate->chain,
-                                     candidate->residue->getIdentifier(),
-                                     candidate->residue->getName()});
+    _taken.emplace_back(candidate->sight, ResidueLabel{modelIdentifier, candidate->chain,
+                                                       candidate->residue->getIdentifier(),
+                                                       candidate->residue->getName()});
   }
 }
 
 void BrookhavenPDBParser::Reading::noteTaken(const Candidate& candidate, const Chain& chain) {
   const Model* model = chain.getParent();
-  _taken.emplace_back(candidate.sight, ResidueLabel{model ? model->getIdentifier() : "0",
-                                                    chain.getIdentifier(),
-                                                    candidate.residue->getIdentifier(),
-                                                    candidate.residue->getName()});
+  _taken.emplace_back(
+      candidate.sight,
+      ResidueLabel{model ? model->getIdentifier() : "0", chain.getIdentifier(),
+                   candidate.residue->getIdentifier(), candidate.residue->getName()});
 }
 
 BrookhavenPDBParser::BrookhavenPDBParser() {

@@ -2,13 +2,13 @@
 // take long to compile, and nothing else needs them.
 #include "libvorn/MmcifParser.h"
 
+#include <algorithm>
 #include <boost/filesystem.hpp>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <gemmi/cif.hpp>
-#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -270,8 +270,7 @@ void MmcifParser::Reading::readCandidateRow(cif::Table::Row& row, size_t index,
     made->setName(residue_name, _parser.singleLetterCode(residue_name),
                   _parser.longName(residue_name));
     chainBuild.residues.push_back(
-        {made,
-         aminoAcid ? PolymerChain::Standing::AMINO_ACID : PolymerChain::Standing::CANDIDATE,
+        {made, aminoAcid ? PolymerChain::Standing::AMINO_ACID : PolymerChain::Standing::CANDIDATE,
          index, false});
   }
   ResidueBuild& build = chainBuild.residues[found.first->second];
@@ -363,7 +362,8 @@ MmcifParser::Reading::ChainBuild& MmcifParser::Reading::chainFor(const std::stri
   if (foundModel.second) _models.push_back({std::make_shared<Model>(model), {}, {}, NEVER, NEVER});
   ModelBuild& modelBuild = _models[foundModel.first->second];
   auto foundChain = modelBuild.chainIndex.emplace(chain, modelBuild.chains.size());
-  if (foundChain.second) modelBuild.chains.push_back({std::make_shared<Chain>(chain), {}, {}, {}, NEVER, {}, NEVER});
+  if (foundChain.second)
+    modelBuild.chains.push_back({std::make_shared<Chain>(chain), {}, {}, {}, NEVER, {}, NEVER});
   return modelBuild.chains[foundChain.first->second];
 }
 
@@ -451,10 +451,10 @@ void MmcifParser::Reading::weighCandidates(const ModelBuild& modelBuild, ChainBu
     bool keep = build.standing == PolymerChain::Standing::STANDARD;
     if (!keep && taken[m] && build.residue->getNumberOfAtoms() != 0 &&
         _selector.acceptResidue(build.residue.get())) {
-      _taken.emplace_back(build.sight,
-                          ResidueLabel{modelBuild.model->getIdentifier(),
-                                       chainBuild.chain->getIdentifier(),
-                                       build.residue->getIdentifier(), build.residue->getName()});
+      _taken.emplace_back(
+          build.sight,
+          ResidueLabel{modelBuild.model->getIdentifier(), chainBuild.chain->getIdentifier(),
+                       build.residue->getIdentifier(), build.residue->getName()});
       keep = polymerRule();
     }
     chainBuild.kept[members[m]] = keep;

@@ -1,5 +1,6 @@
 #include "libvorn/PolymerChain.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -33,6 +34,15 @@ std::vector<bool> PolymerChain::taken() const {
     const Link& link = _links[k];
     taken[k] = link.standing == Standing::STANDARD ||
                (link.standing == Standing::AMINO_ACID && link.hasCAlpha);
+  }
+  // A chain of candidates alone has nothing to start from but two
+  // consecutive residues bonded to each other.
+  if (std::find(taken.begin(), taken.end(), true) == taken.end()) {
+    for (size_t k = 0; k + 1 < _links.size(); k++) {
+      if (_links[k].hasBackbone && _links[k + 1].hasBackbone && withinStep(k, k + 1)) {
+        taken[k] = taken[k + 1] = true;
+      }
+    }
   }
   for (bool changed = true; changed;) {
     changed = false;

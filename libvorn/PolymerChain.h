@@ -16,7 +16,9 @@ class Residue;
 // - CANDIDATE: otherwise unknown, holding N, C-alpha and C atoms, with its
 //   C-alpha within LONGEST_STEP of the C-alpha of the nearest taken residue
 //   that has one, before or after it. Taking one candidate can bring its
-//   neighbour within reach, so the test repeats until nothing changes.
+//   neighbour within reach, so the test repeats until nothing changes. In a
+//   chain where nothing else is taken, two consecutive candidates bonded to
+//   each other start it.
 // Positions are those of the atoms the residue holds, first locations.
 class PolymerChain {
  public:
