@@ -225,6 +225,7 @@ void BrookhavenPDBParser::Reading::readLine(const std::string& line) {
     case END_RECORD: endStructure(); break;
     case ATOM_RECORD:
       requireLength(line, ATOM_MINIMUM_LENGTH);
+      _parser.noteChainSeen(trimmed(columns(line, 21, 22)));
       if (trimmed(columns(line, 18, 20)).size() != 3) {
         readCandidateLine(line);
         return;
@@ -235,6 +236,7 @@ void BrookhavenPDBParser::Reading::readLine(const std::string& line) {
       // Selenomethionine stands in for methionine in many crystal
       // structures; every other hetero group is left to the polymer rule.
       requireLength(line, HETATM_MINIMUM_LENGTH);
+      _parser.noteChainSeen(trimmed(columns(line, 21, 22)));
       if (columns(line, 18, 20) != "MSE") {
         readCandidateLine(line);
         return;
@@ -717,6 +719,7 @@ void checkFile(const fs::path& file, const std::string& path) {
 std::unique_ptr<ProteinStructure> BrookhavenPDBParser::getStructure(
     std::string path, const Selector& selector) const {
   _polymer_only.clear();
+  _chains_seen.clear();
   const fs::path file = fs::absolute(path);
   checkFile(file, path);
   std::ifstream stream(file.string(), std::ios::in | std::ios::binary);
@@ -731,6 +734,7 @@ std::unique_ptr<ProteinStructure> BrookhavenPDBParser::getStructure(
 std::unique_ptr<ProteinStructure> BrookhavenPDBParser::getStructure(
     std::istream& input, const std::string& name, const Selector& selector) const {
   _polymer_only.clear();
+  _chains_seen.clear();
   const fs::path file(name);
   Reading reading(*this, name, selector, file.stem().string());
   if (!startsWithGzipMagic(input)) return reading.readAll(input);

@@ -227,6 +227,7 @@ void MmcifParser::Reading::requireColumns(cif::Block& block, cif::Table& table) 
 // are left out.
 void MmcifParser::Reading::readRow(cif::Table::Row& row, size_t index) {
   const std::string group = row.has(GROUP) ? value(row, GROUP) : "ATOM";
+  _parser.noteChainSeen(value(row, CHAIN_NAME));
   if (group != "ATOM" && group != "HETATM") return;
   const std::string residue_name = value(row, RESIDUE_NAME);
   if (residue_name.size() != 3 || (group == "HETATM" && residue_name != "MSE")) {
@@ -518,6 +519,7 @@ std::unique_ptr<ProteinStructure> MmcifParser::getStructure(std::string path) co
 std::unique_ptr<ProteinStructure> MmcifParser::getStructure(std::string path,
                                                             const Selector& selector) const {
   _polymer_only.clear();
+  _chains_seen.clear();
   namespace fs = boost::filesystem;
   const fs::path file = fs::absolute(path);
   if (!fs::exists(file)) throw ParserError("File does not exist", path, 0);
@@ -535,6 +537,7 @@ std::unique_ptr<ProteinStructure> MmcifParser::getStructure(std::istream& input,
                                                             const std::string& name,
                                                             const Selector& selector) const {
   _polymer_only.clear();
+  _chains_seen.clear();
   const std::string text = readDecompressed(input, name);
   cif::Document document;
   try {

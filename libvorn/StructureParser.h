@@ -41,6 +41,12 @@ class StructureParser {
   // the list, so a reader is not shared between threads that read.
   const std::vector<ResidueLabel>& getPolymerOnlyResidues() const { return _polymer_only; }
 
+  // The chain identifiers of every atom record or row of the last structure
+  // read, of any model, residue or rule, each once in order of first sight:
+  // a chain of waters, ligands or nucleotides alone is among them though the
+  // tree holds none of it.
+  const std::vector<std::string>& getChainsSeen() const { return _chains_seen; }
+
  protected:
   // Readers are never destroyed through this base, so the destructor is not
   // virtual; being protected, it cannot be misused that way.
@@ -55,6 +61,11 @@ class StructureParser {
   std::map<std::string, std::string> _long_name;
   ResidueRule _residue_rule = ResidueRule::STANDARD;
   mutable std::vector<ResidueLabel> _polymer_only;
+  mutable std::vector<std::string> _chains_seen;
+
+  // Adds the identifier to getChainsSeen() if it is new. Readers call it at
+  // every atom, so the last identifier is checked first.
+  void noteChainSeen(const std::string& chain) const;
 };
 
 }  // namespace vorn
