@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "libvorn/ResidueRule.h"
+
 // The run parameters, filled once from the command line and copied by value
 // into every stage that reads them.
 struct Parameters {
@@ -35,6 +37,9 @@ struct Parameters {
   bool split = false;
   // Pieces fitted at once.
   int threads = 1;
+  // The residues the readers take: the standard rule unless --residues
+  // polymer.
+  vorn::ResidueRule residueRule = vorn::ResidueRule::STANDARD;
   // True when any option beyond the classic four was given.
   bool extendedRun = false;
 
@@ -44,6 +49,11 @@ struct Parameters {
   std::string inputFormat = "pdb";
   std::string fittedModel;
   std::vector<std::string> fittedChains;
+  // The residues of the fitted model (and of the chains asked for) that the
+  // polymer rule takes and the standard rule leaves out, in file order:
+  // fitted under the polymer rule, left out under the standard rule. Model
+  // numbers as fittedModel states them.
+  std::vector<vorn::ResidueLabel> polymerOnlyResidues;
 
   bool wants(const std::string& output) const { return outputs.count(output) != 0; }
 };
