@@ -24,8 +24,7 @@ po::options_description optionTable() {
       "html [report,structure,pymol]")("split", "fit each gap-free piece of each chain on its own")(
       "threads", po::value<int>(), "pieces fitted in parallel [1]")(
       "residues", po::value<std::string>(),
-      "residues read: standard, or polymer for every amino acid of a protein chain, modified "
-      "and D-amino acids included [standard]");
+      "residues read: standard, or polymer (modified and D-amino acids too) [standard]");
   return options;
 }
 

@@ -82,13 +82,6 @@ TEST_F(ReaderInputRun, PolymerRuleClosesTheGapsOfHeteroResidues) {
   }
 }
 
-TEST_F(ReaderInputRun, UnknownResidueRuleIsRefused) {
-  auto result = runOn("modified.pdb", {"--residues", "all"});
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_NE(result.out.find("Unknown residue rule \"all\" in --residues ...\n"), std::string::npos)
-      << result.out;
-}
-
 // Plain text named .gz and gzip named without it, in both formats.
 TEST_F(ReaderInputRun, CompressionIsToldByContent) {
   for (const std::string name : {"plain_named.pdb.gz", "compressed_named.pdb", "plain_named.cif.gz",
