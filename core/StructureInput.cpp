@@ -9,6 +9,7 @@
 #include "libvorn/BrookhavenPDBParser.h"
 #include "libvorn/CASelector.h"
 #include "libvorn/DefaultSelector.h"
+#include "libvorn/FieldText.h"
 #include "libvorn/MmcifParser.h"
 #include "libvorn/Printable.h"
 #include "libvorn/StructureFormat.h"
@@ -67,24 +68,48 @@ void chooseModel(vorn::ProteinStructure& structure, const Parameters& parameters
        " ...\n");
 }
 
+// A chain asked for as the readers name chains: without blanks around it,
+// so that --chain ' ' names the blank chain identifier of a PDB file.
+std::string chainKey(const std::string& requested) { return vorn::trimmed(requested); }
+
+// Chain identifiers for messages: the blank one shown as ' '.
+std::vector<std::string> shownChains(const std::vector<std::string>& chains) {
+  std::vector<std::string> shown;
+  for (const std::string& chain : chains) shown.push_back(chain.empty() ? "' '" : chain);
+  return shown;
+}
+
 // The chains asked for, in the order of the file, as copies under a new
 // model of the same identifier (their C-alpha selection with them); or the
-// whole model. Refuses the run for a chain the model does not hold.
+// whole model. Refuses the run for a chain the model does not hold, telling
+// a chain the file has without any C-alpha atom from one it does not have.
 std::shared_ptr<vorn::Model> chooseChains(const vorn::ProteinStructure& structure,
-                                          const Parameters& parameters) {
+                                          const Parameters& parameters,
+                                          const std::vector<std::string>& chainsSeen) {
   std::shared_ptr<vorn::Model> model = structure.sharedDefaultModel();
   if (parameters.chains.empty()) return model;
   std::vector<std::string> present = model->getChainIdentifiers();
-  for (const std::string& chain : parameters.chains) {
-    if (std::find(present.begin(), present.end(), chain) != present.end()) continue;
+  std::vector<std::string> wanted;
+  for (const std::string& chain : parameters.chains) wanted.push_back(chainKey(chain));
+  for (size_t k = 0; k < wanted.size(); k++) {
+    if (std::find(present.begin(), present.end(), wanted[k]) != present.end()) continue;
+    const std::string where = " in model " + serialNumberOf(structure, model->getIdentifier()) +
+                              "; its chains with C-alpha atoms are " +
+                              vorn::printable(listed(shownChains(present))) + " ...\n";
+    const bool seen =
+        std::find(chainsSeen.begin(), chainsSeen.end(), wanted[k]) != chainsSeen.end();
+    if (seen) {
+      fail("\nError: \"" + vorn::printable(parameters.pdbFile) +
+           "\" has no C-alpha atoms of amino-acid residues in chain \"" +
+           vorn::printable(parameters.chains[k]) + "\"" + where);
+    }
     fail("\nError: \"" + vorn::printable(parameters.pdbFile) + "\" has no chain \"" +
-         vorn::printable(chain) + "\" in model " +
+         vorn::printable(parameters.chains[k]) + "\" in model " +
          serialNumberOf(structure, model->getIdentifier()) + "; its chains are " +
-         vorn::printable(listed(present)) + " ...\n");
+         vorn::printable(listed(shownChains(present))) + " ...\n");
   }
   auto chosen = std::make_shared<vorn::Model>(model->getIdentifier());
   for (const vorn::Chain& chain : *model) {
-    const auto& wanted = parameters.chains;
     if (std::find(wanted.begin(), wanted.end(), chain.getIdentifier()) != wanted.end()) {
       chosen->addChain(std::make_shared<vorn::Chain>(chain));
     }
@@ -92,12 +117,45 @@ std::shared_ptr<vorn::Model> chooseChains(const vorn::ProteinStructure& structur
   return chosen;
 }
 
+// What a reader found besides the tree.
+struct ReadingNotes {
+  std::vector<vorn::ResidueLabel> polymerOnly;
+  std::vector<std::string> chainsSeen;
+};
+
 std::unique_ptr<vorn::ProteinStructure> readStructureFile(const std::string& path,
-                                                          vorn::StructureFormat format) {
-  if (format == vorn::StructureFormat::MMCIF) {
-    return vorn::MmcifParser().getStructure(path, vorn::DefaultSelector());
+                                                          vorn::StructureFormat format,
+                                                          vorn::ResidueRule rule,
+                                                          ReadingNotes& notes) {
+  vorn::MmcifParser mmcif;
+  vorn::BrookhavenPDBParser pdb;
+  vorn::StructureParser& reader = format == vorn::StructureFormat::MMCIF
+                                      ? static_cast<vorn::StructureParser&>(mmcif)
+                                      : static_cast<vorn::StructureParser&>(pdb);
+  reader.setResidueRule(rule);
+  std::unique_ptr<vorn::ProteinStructure> structure =
+      reader.getStructure(path, vorn::DefaultSelector());
+  notes.polymerOnly = reader.getPolymerOnlyResidues();
+  notes.chainsSeen = reader.getChainsSeen();
+  return structure;
+}
+
+// The residues of the fitted model, and of the chains asked for, that only
+// the polymer rule takes.
+std::vector<vorn::ResidueLabel> polymerOnlyIn(const vorn::ProteinStructure& structure,
+                                              const vorn::Model& model,
+                                              const Parameters& parameters,
+                                              const std::vector<vorn::ResidueLabel>& labels) {
+  std::vector<vorn::ResidueLabel> chosen;
+  for (vorn::ResidueLabel label : labels) {
+    if (label.model != model.getIdentifier()) continue;
+    bool wanted = parameters.chains.empty();
+    for (const std::string& chain : parameters.chains) wanted |= chainKey(chain) == label.chain;
+    if (!wanted) continue;
+    label.model = serialNumberOf(structure, label.model);
+    chosen.push_back(label);
   }
-  return vorn::BrookhavenPDBParser().getStructure(path, vorn::DefaultSelector());
+  return chosen;
 }
 
 }  // namespace
@@ -111,7 +169,9 @@ std::unique_ptr<vorn::ProteinStructure> readFittedStructure(const Parameters& pa
   const bool mmcif = format == vorn::StructureFormat::MMCIF;
   progress << (mmcif ? "Parsing mmCIF file ..." : "Parsing PDB file ...") << std::flush;
 
-  std::unique_ptr<vorn::ProteinStructure> parsed = readStructureFile(path, format);
+  ReadingNotes notes;
+  std::unique_ptr<vorn::ProteinStructure> parsed =
+      readStructureFile(path, format, parameters.residueRule, notes);
   parsed->select(vorn::CASelector());
   // A file of which the reader keeps nothing (nucleic acids or ligands only,
   // a header only) has no model at all.
@@ -119,13 +179,14 @@ std::unique_ptr<vorn::ProteinStructure> readFittedStructure(const Parameters& pa
   chooseModel(*parsed, parameters);
   // The model moves into the new structure, its C-alpha selection with it;
   // the rest of the parsed structure goes.
-  std::shared_ptr<vorn::Model> model = chooseChains(*parsed, parameters);
+  std::shared_ptr<vorn::Model> model = chooseChains(*parsed, parameters, notes.chainsSeen);
   refuseShortTrace(parameters, model->getNumberOfAtoms());
 
   found.format = mmcif ? "mmcif" : "pdb";
   found.model = serialNumberOf(*parsed, model->getIdentifier());
   found.chains.clear();
   for (const vorn::Chain& chain : *model) found.chains.push_back(chain.getIdentifier());
+  found.polymerOnlyResidues = polymerOnlyIn(*parsed, *model, parameters, notes.polymerOnly);
 
   auto fresh = std::make_unique<vorn::ProteinStructure>(parsed->getIdentifier());
   fresh->select(vorn::CASelector());

@@ -1,20 +1,27 @@
 #include "libvorn/BrookhavenPDBParser.h"
 
+#include <algorithm>
 #include <boost/filesystem.hpp>
 #include <boost/iostreams/filter/gzip.hpp>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <istream>
+#include <map>
 #include <memory>
+#include <set>
+#include <unordered_map>
+#include <vector>
 
 #include "libvorn/Atom.h"
 #include "libvorn/Chain.h"
 #include "libvorn/DefaultSelector.h"
 #include "libvorn/FieldText.h"
 #include "libvorn/Model.h"
+#include "libvorn/PolymerChain.h"
 #include "libvorn/Printable.h"
 #include "libvorn/Residue.h"
+#include "libvorn/ResidueKinds.h"
 #include "libvorn/StructureFormat.h"
 #include "libvorn/exceptions/ExistenceError.h"
 #include "libvorn/exceptions/ParserError.h"
@@ -96,6 +103,37 @@ class BrookhavenPDBParser::Reading {
   std::unique_ptr<ProteinStructure> readAll(std::istream& input);
 
  private:
+  // A residue of ATOM or HETATM records that only the polymer rule may take.
+  // Under either rule it is gathered beside the tree, where it cannot change
+  // how the records the standard rule takes form chains; its place is noted
+  // when its first record is read: in the open chain after the open
+  // residue, or at the start of the next chain of its identifier, or, when
+  // no such chain comes, in a chain of its own after the chain it followed.
+  struct Candidate {
+    std::shared_ptr<Residue> residue;
+    std::string chain;
+    bool aminoAcid = false;
+    // A record the standard rule would not have read at all was damaged:
+    // the residue is left out instead of failing the reading.
+    bool damaged = false;
+    size_t sight = 0;
+    std::shared_ptr<Chain> chainObject;
+    std::shared_ptr<Residue> after;
+    std::shared_ptr<Model> model;
+    std::shared_ptr<Chain> follows;
+  };
+
+  void readCandidateLine(const std::string& line);
+  std::shared_ptr<Candidate> openCandidate(const std::string& chain, const std::string& number,
+                                           const std::string& name, bool aminoAcid);
+  void readCandidateAtom(Candidate& candidate, const std::string& line);
+  void claimWaitingCandidates();
+  void completePolymer();
+  void placeInChain(Chain& chain, const std::vector<Candidate*>& candidates);
+  void placeOwnChain(const std::vector<Candidate*>& candidates);
+  void noteTaken(const Candidate& candidate, const Chain& chain);
+  bool polymerRule() const { return _parser.getResidueRule() == ResidueRule::POLYMER; }
+
   void readLine(const std::string& line);
   void readHeader(const std::string& line);
   void readTitle(const std::string& line);
@@ -127,6 +165,21 @@ class BrookhavenPDBParser::Reading {
   std::shared_ptr<Chain> _chain;
   std::shared_ptr<Residue> _residue;
   unsigned long _line_number;
+
+  std::vector<std::shared_ptr<Candidate>> _candidates;
+  // The candidate being read: records of other kinds (ANISOU) may come
+  // between its atoms.
+  std::shared_ptr<Candidate> _candidate;
+  // Whether the last atom record read was a candidate's.
+  bool _candidate_last = false;
+  // Candidates of chains not yet opened in this model, by chain identifier.
+  std::unordered_map<std::string, std::vector<Candidate*>> _waiting;
+  // Chains closed in this model: later records of theirs (after TER) are
+  // no part of the polymer.
+  std::set<std::string> _closed_chains;
+  std::shared_ptr<Chain> _last_chain;
+  // Polymer-only residues taken, with the order they were met in.
+  std::vector<std::pair<size_t, ResidueLabel>> _taken;
 };
 
 // A damaged compressed stream or a failing disk must not pass for the end of
@@ -141,6 +194,7 @@ std::unique_ptr<ProteinStructure> BrookhavenPDBParser::Reading::readAll(std::ist
       _line_number++;
     }
     finish();
+    completePolymer();
   } catch (const ExistenceError& error) {
     throw ParserError(error.what(), _path, _line_number);
   } catch (const boost::iostreams::gzip_error&) {
@@ -171,18 +225,101 @@ void BrookhavenPDBParser::Reading::readLine(const std::string& line) {
     case END_RECORD: endStructure(); break;
     case ATOM_RECORD:
       requireLength(line, ATOM_MINIMUM_LENGTH);
+      _parser.noteChainSeen(trimmed(columns(line, 21, 22)));
+      if (trimmed(columns(line, 18, 20)).size() != 3) {
+        readCandidateLine(line);
+        return;
+      }
       readAtom(line);
       break;
     case HETATM_RECORD:
       // Selenomethionine stands in for methionine in many crystal
-      // structures; every other hetero group is left out.
+      // structures; every other hetero group is left to the polymer rule.
       requireLength(line, HETATM_MINIMUM_LENGTH);
-      if (columns(line, 18, 20) != "MSE") break;
+      _parser.noteChainSeen(trimmed(columns(line, 21, 22)));
+      if (columns(line, 18, 20) != "MSE") {
+        readCandidateLine(line);
+        return;
+      }
       requireLength(line, ATOM_MINIMUM_LENGTH);
       readAtom(line);
       break;
     default: break;
   }
+}
+
+// Waters, ions, nucleotides and the ligands a residue table knows are left
+// out at once; the rest is gathered residue by residue.
+void BrookhavenPDBParser::Reading::readCandidateLine(const std::string& line) {
+  const std::string name = trimmed(columns(line, 18, 20));
+  const TabulatedKind kind = name.empty() ? TabulatedKind::OTHER : tabulatedKind(name);
+  if (kind == TabulatedKind::OTHER) return;
+  const std::string chain = trimmed(columns(line, 21, 22));
+  const std::string number = trimmed(trimmed(columns(line, 23, 26)) + columns(line, 27, 27));
+  if (!_candidate || _candidate->chain != chain || _candidate->residue->getIdentifier() != number) {
+    _candidate = openCandidate(chain, number, name, kind == TabulatedKind::AMINO_ACID);
+  }
+  _candidate_last = true;
+  if (!_candidate->damaged) readCandidateAtom(*_candidate, line);
+}
+
+// A chain closed in this model (by TER, by another chain's records or by
+// END) has ended its polymer: what follows under its identifier is a ligand
+// or water of that chain, and the candidate is marked damaged so that its
+// records are passed over.
+std::shared_ptr<BrookhavenPDBParser::Reading::Candidate>
+BrookhavenPDBParser::Reading::openCandidate(const std::string& chain, const std::string& number,
+                                            const std::string& name, bool aminoAcid) {
+  auto candidate = std::make_shared<Candidate>();
+  candidate->residue = makeResidue(number, name);
+  candidate->chain = chain;
+  candidate->aminoAcid = aminoAcid;
+  candidate->sight = _candidates.size();
+  if (_chain && _chain->getIdentifier() == chain && (_residue || holdsAtoms(*_chain))) {
+    candidate->chainObject = _chain;
+    candidate->after = _residue;
+  } else if (_closed_chains.count(chain) != 0) {
+    candidate->damaged = true;
+    return candidate;
+  } else {
+    candidate->model = _model;
+    candidate->follows = _chain && (_residue || holdsAtoms(*_chain)) ? _chain : _last_chain;
+    _waiting[chain].push_back(candidate.get());
+  }
+  _candidates.push_back(candidate);
+  return candidate;
+}
+
+// Under the polymer rule a candidate's records are read as strictly as ATOM
+// records; under the standard rule the tool never read them, so a damaged
+// one only leaves its residue out.
+void BrookhavenPDBParser::Reading::readCandidateAtom(Candidate& candidate,
+                                                     const std::string& line) {
+  if (polymerRule()) {
+    requireLength(line, ATOM_MINIMUM_LENGTH);
+    std::shared_ptr<Atom> atom = makeAtom(line);
+    if (_selector.acceptAtom(atom.get())) candidate.residue->addAtom(atom);
+    return;
+  }
+  try {
+    if (line.size() < ATOM_MINIMUM_LENGTH) throw ParserError("Record too short", _path);
+    std::shared_ptr<Atom> atom = makeAtom(line);
+    if (_selector.acceptAtom(atom.get())) candidate.residue->addAtom(atom);
+  } catch (const Error&) {
+    candidate.damaged = true;
+  }
+}
+
+// Candidates met before their chain's first standard record open it.
+void BrookhavenPDBParser::Reading::claimWaitingCandidates() {
+  auto waiting = _waiting.find(_chain->getIdentifier());
+  if (waiting == _waiting.end()) return;
+  for (Candidate* candidate : waiting->second) {
+    candidate->chainObject = _chain;
+    candidate->model.reset();
+    candidate->follows.reset();
+  }
+  _waiting.erase(waiting);
 }
 
 void BrookhavenPDBParser::Reading::requireLength(const std::string& line, size_t length) const {
@@ -230,6 +367,10 @@ void BrookhavenPDBParser::Reading::openModel(const std::string& line) {
     if (existing == identifier) throw ExistenceError("Duplicate model identifier", identifier);
   }
   _model = std::make_shared<Model>(identifier);
+  _candidate.reset();
+  _closed_chains.clear();
+  _waiting.clear();
+  _last_chain.reset();
 }
 
 // Files written by simulations often end each model without TER; closing the
@@ -239,11 +380,18 @@ void BrookhavenPDBParser::Reading::closeModel() {
   if (!_model) return;
   if (_selector.acceptModel(_model.get())) _structure->addModel(_model);
   _model.reset();
+  _candidate.reset();
+  _closed_chains.clear();
+  _waiting.clear();
+  _last_chain.reset();
 }
 
 // After TER the open chain becomes a placeholder named "NULL" that the next
 // atom renames; it only enters the tree if atoms arrive for it.
 void BrookhavenPDBParser::Reading::terminateChain() {
+  // TER also ends a chain made of candidates alone.
+  if (_candidate && _candidate_last) _closed_chains.insert(_candidate->chain);
+  _candidate.reset();
   closeResidue();
   if (!_chain || !holdsAtoms(*_chain)) return;
   if (_selector.acceptChain(_chain.get())) addToOpenModel(_chain);
@@ -271,6 +419,8 @@ void BrookhavenPDBParser::Reading::closeChain() {
 }
 
 void BrookhavenPDBParser::Reading::addToOpenModel(const std::shared_ptr<Chain>& chain) {
+  _closed_chains.insert(chain->getIdentifier());
+  _last_chain = chain;
   if (_model) {
     _model->addChain(chain);
   } else {
@@ -289,6 +439,7 @@ void BrookhavenPDBParser::Reading::readAtom(const std::string& line) {
       trimmed(trimmed(columns(line, 23, 26)) + columns(line, 27, 27));
   std::shared_ptr<Atom> atom = makeAtom(line);
   const std::string chain_identifier = trimmed(columns(line, 21, 22));
+  _candidate_last = false;
 
   if (_chain && holdsAtoms(*_chain) && _chain->getIdentifier() != chain_identifier) {
     closeChain();
@@ -298,6 +449,7 @@ void BrookhavenPDBParser::Reading::readAtom(const std::string& line) {
   } else {
     _chain = std::make_shared<Chain>(chain_identifier);
   }
+  if (!_waiting.empty()) claimWaitingCandidates();
   if (!_residue) {
     _residue = makeResidue(residue_identifier, residue_name);
   } else if (_residue->getIdentifier() != residue_identifier) {
@@ -400,6 +552,149 @@ void BrookhavenPDBParser::Reading::finish() {
   }
 }
 
+// Once the tree is whole, each chain's candidates are weighed in their
+// places among its residues, and those a chain of its own would hold among
+// themselves. Only the polymer rule puts the residues taken into the tree;
+// both rules list them.
+void BrookhavenPDBParser::Reading::completePolymer() {
+  std::vector<Chain*> chains;
+  std::unordered_map<Chain*, std::vector<Candidate*>> inChain;
+  std::vector<std::vector<Candidate*>> ownChains;
+  std::map<std::pair<Model*, std::string>, size_t> ownChainIndex;
+  for (const auto& candidate : _candidates) {
+    if (candidate->damaged) continue;
+    if (candidate->chainObject) {
+      std::vector<Candidate*>& list = inChain[candidate->chainObject.get()];
+      if (list.empty()) chains.push_back(candidate->chainObject.get());
+      list.push_back(candidate.get());
+      continue;
+    }
+    const auto key = std::make_pair(candidate->model.get(), candidate->chain);
+    const auto found = ownChainIndex.emplace(key, ownChains.size());
+    if (found.second) ownChains.emplace_back();
+    ownChains[found.first->second].push_back(candidate.get());
+  }
+  for (Chain* chain : chains) {
+    // A chain the selector or the end of the file left out takes its
+    // candidates with it.
+    if (chain->getParent()) placeInChain(*chain, inChain[chain]);
+  }
+  for (const auto& group : ownChains) placeOwnChain(group);
+  std::stable_sort(_taken.begin(), _taken.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& taken : _taken) _parser._polymer_only.push_back(taken.second);
+}
+
+// A candidate whose identifier the chain already holds is another
+// conformation of a residue the chain has, not a residue of its own.
+void BrookhavenPDBParser::Reading::placeInChain(Chain& chain,
+                                                const std::vector<Candidate*>& candidates) {
+  std::set<std::string> identifiers;
+  for (const Residue& residue : chain) identifiers.insert(residue.getIdentifier());
+  std::vector<Candidate*> front;
+  std::unordered_map<const Residue*, std::vector<Candidate*>> following;
+  for (Candidate* candidate : candidates) {
+    if (candidate->after) {
+      following[candidate->after.get()].push_back(candidate);
+    } else {
+      front.push_back(candidate);
+    }
+  }
+  std::vector<std::pair<const Residue*, Candidate*>> merged;
+  auto mergeCandidates = [&](const std::vector<Candidate*>& list) {
+    for (Candidate* candidate : list) {
+      if (identifiers.insert(candidate->residue->getIdentifier()).second) {
+        merged.emplace_back(nullptr, candidate);
+      }
+    }
+  };
+  mergeCandidates(front);
+  for (const Residue& residue : chain) {
+    merged.emplace_back(&residue, nullptr);
+    auto found = following.find(&residue);
+    if (found != following.end()) mergeCandidates(found->second);
+  }
+  PolymerChain polymer;
+  for (const auto& entry : merged) {
+    if (entry.first) {
+      polymer.add(*entry.first, PolymerChain::Standing::STANDARD);
+    } else {
+      polymer.add(*entry.second->residue, entry.second->aminoAcid
+                                              ? PolymerChain::Standing::AMINO_ACID
+                                              : PolymerChain::Standing::CANDIDATE);
+    }
+  }
+  const std::vector<bool> taken = polymer.taken();
+  const Residue* previous = nullptr;
+  for (size_t k = 0; k < merged.size(); k++) {
+    if (merged[k].first) {
+      previous = merged[k].first;
+      continue;
+    }
+    Candidate& candidate = *merged[k].second;
+    if (!taken[k] || candidate.residue->getNumberOfAtoms() == 0 ||
+        !_selector.acceptResidue(candidate.residue.get())) {
+      continue;
+    }
+    noteTaken(candidate, chain);
+    if (!polymerRule()) continue;
+    chain.insertResidueAfter(previous, candidate.residue);
+    previous = candidate.residue.get();
+  }
+}
+
+// Candidates of a chain without standard records: a D-peptide, a peptide
+// of modified residues. Alone, even a residue known as an amino acid may be
+// a free ligand, so each must be bonded to a neighbour.
+void BrookhavenPDBParser::Reading::placeOwnChain(const std::vector<Candidate*>& candidates) {
+  std::set<std::string> identifiers;
+  std::vector<Candidate*> members;
+  PolymerChain polymer;
+  for (Candidate* candidate : candidates) {
+    if (!identifiers.insert(candidate->residue->getIdentifier()).second) continue;
+    members.push_back(candidate);
+    polymer.add(*candidate->residue, PolymerChain::Standing::CANDIDATE);
+  }
+  const std::vector<bool> taken = polymer.taken();
+  const Candidate& first = *members.front();
+  auto chain = std::make_shared<Chain>(first.chain);
+  std::vector<Candidate*> kept;
+  for (size_t k = 0; k < members.size(); k++) {
+    if (taken[k] && members[k]->residue->getNumberOfAtoms() != 0 &&
+        _selector.acceptResidue(members[k]->residue.get())) {
+      kept.push_back(members[k]);
+      chain->addResidue(members[k]->residue);
+    }
+  }
+  if (kept.empty() || !_selector.acceptChain(chain.get())) return;
+  std::shared_ptr<Model> model = first.model;
+  if (!model || model->getParent() != _structure.get()) {
+    model = _structure->getNumberOfModels() != 0 ? _structure->sharedDefaultModel() : nullptr;
+  }
+  if (model && model->holdsChain(chain->getIdentifier())) return;
+  if (polymerRule()) {
+    if (model) {
+      model->insertChainAfter(first.follows.get(), chain);
+    } else {
+      _structure->addChain(chain);
+    }
+  }
+  const std::string modelIdentifier = model ? model->getIdentifier() : "0";
+  for (const Candidate* candidate : kept) {
+    _taken.emplace_back(candidate->sight, ResidueLabel{modelIdentifier, candidate->chain,
+                                                       candidate->residue->getIdentifier(),
+                                                       candidate->residue->getName()});
+  }
+}
+
+void BrookhavenPDBParser::Reading::noteTaken(const Candidate& candidate, const Chain& chain) {
+  const Model* model = chain.getParent();
+  _taken.emplace_back(
+      candidate.sight,
+      ResidueLabel{model ? model->getIdentifier() : "0", chain.getIdentifier(),
+                   candidate.residue->getIdentifier(), candidate.residue->getName()});
+}
+
 BrookhavenPDBParser::BrookhavenPDBParser() {
   int code = 0;
   for (const char* name : RECORD_NAMES) _translate_records[name] = code++;
@@ -423,6 +718,8 @@ void checkFile(const fs::path& file, const std::string& path) {
 
 std::unique_ptr<ProteinStructure> BrookhavenPDBParser::getStructure(
     std::string path, const Selector& selector) const {
+  _polymer_only.clear();
+  _chains_seen.clear();
   const fs::path file = fs::absolute(path);
   checkFile(file, path);
   std::ifstream stream(file.string(), std::ios::in | std::ios::binary);
@@ -430,13 +727,17 @@ std::unique_ptr<ProteinStructure> BrookhavenPDBParser::getStructure(
   return getStructure(stream, path, selector);
 }
 
-// Compression is told by the name alone, case-sensitively: "x.pdb.gz" is
-// decompressed, "x.pdb.GZ" is read as text.
+// Compression is told by the content, not the name: files are renamed,
+// served under other names and compressed by tools that keep the name, so a
+// stream that starts with the gzip magic bytes is decompressed and any other
+// is read as text, whatever it is called.
 std::unique_ptr<ProteinStructure> BrookhavenPDBParser::getStructure(
     std::istream& input, const std::string& name, const Selector& selector) const {
+  _polymer_only.clear();
+  _chains_seen.clear();
   const fs::path file(name);
   Reading reading(*this, name, selector, file.stem().string());
-  if (file.extension().string() != ".gz") return reading.readAll(input);
+  if (!startsWithGzipMagic(input)) return reading.readAll(input);
   return reading.readAll(*decompressing(input));
 }
 

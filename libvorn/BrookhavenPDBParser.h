@@ -12,12 +12,17 @@
 
 namespace vorn {
 
-// Reads a structure file in the PDB format, plain or gzip-compressed (by a
-// name ending in ".gz"), into a new ProteinStructure. Keeps models, chains,
-// residues and atoms of ATOM records (and of HETATM records of
-// selenomethionine), the identifier from HEADER and the title; every other
-// known record is skipped. Failures are ParserErrors naming the file (or
-// the unknown record name) and the zero-based line.
+// Reads a structure file in the PDB format, plain or gzip-compressed (told
+// by its first bytes, whatever its name), into a new ProteinStructure.
+// Under the standard residue rule it keeps models, chains, residues and
+// atoms of ATOM records of three-letter residues and of HETATM records of
+// selenomethionine; under the polymer rule also the amino acids of other
+// records (PolymerChain), each in its place in its chain: a hetero residue
+// before its chain's TER record belongs to the chain, one after it does
+// not. Besides atoms it keeps the identifier from HEADER, the title and the
+// helices and strands; every other known record is skipped. Failures are
+// ParserErrors naming the file (or the unknown record name) and the
+// zero-based line.
 class BrookhavenPDBParser final : public StructureParser {
  public:
   BrookhavenPDBParser();
@@ -27,9 +32,9 @@ class BrookhavenPDBParser final : public StructureParser {
   // the returned tree itself carries no selection.
   std::unique_ptr<ProteinStructure> getStructure(std::string path,
                                                  const Selector& selector) const override;
-  // The same for text held by a stream: a name ending in ".gz" marks it
-  // compressed, and the name without its extension is the identifier unless
-  // a HEADER gives one. Failures name the name.
+  // The same for text held by a stream, plain or gzip-compressed (told by
+  // its first bytes); the name without its extension is the identifier
+  // unless a HEADER gives one. Failures name the name.
   std::unique_ptr<ProteinStructure> getStructure(std::istream& input, const std::string& name,
                                                  const Selector& selector) const override;
   // A single entry "FILENAME" -> path; the reader does not use it.

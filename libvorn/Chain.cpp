@@ -28,6 +28,12 @@ Chain& Chain::operator=(const Chain& other) {
 
 void Chain::addResidue(const std::shared_ptr<Residue>& residue) { addChild(residue); }
 
+void Chain::insertResidueAfter(const Residue* previous, const std::shared_ptr<Residue>& residue) {
+  insertChildAfter(previous, residue);
+}
+
+bool Chain::holdsResidue(const std::string& identifier) const { return holdsChild(identifier); }
+
 // A residue whose atoms are all hidden does not count as part of the chain.
 bool Chain::showsAtoms(const Residue& residue) { return residue.getNumberOfAtoms() != 0; }
 

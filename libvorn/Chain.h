@@ -26,6 +26,13 @@ class Chain : public ContainerLevel<Chain, Residue> {
   Chain& operator=(const Chain& other);
 
   void addResidue(const std::shared_ptr<Residue>& residue);
+  // Puts the residue right after the given one (at the front for none, at
+  // the end for one the chain does not hold), with addResidue's duplicate
+  // check: for readers that learn a residue's place only after its
+  // neighbours are in.
+  void insertResidueAfter(const Residue* previous, const std::shared_ptr<Residue>& residue);
+  // Whether any residue, visible or not, has the identifier.
+  bool holdsResidue(const std::string& identifier) const;
 
   // Visible residues that show at least one atom.
   size_t getNumberOfResidues() const;

@@ -165,6 +165,27 @@ class ContainerLevel : public GenericData {
     appendChild(child);
   }
 
+  // Puts the child, linked to this level, right after the given child (at
+  // the front for none, at the end for one this level does not hold); the
+  // duplicate check is addChild's.
+  void insertChildAfter(const Child* previous, const std::shared_ptr<Child>& child) {
+    const std::string identifier = child->getIdentifier();
+    if (findChild(identifier) != IdentifierIndex::npos) {
+      throw ExistenceError(Self::DUPLICATE, identifier);
+    }
+    ChildList& list = children();
+    size_t position = previous ? list.size() : 0;
+    for (size_t i = 0; previous && i < list.size(); i++) {
+      if (list[i].get() == previous) position = i + 1;
+    }
+    child->setParent(&self());
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(position), child);
+    childIndex().rebuild(list);
+  }
+  // Whether any child, visible or not, has the identifier.
+  bool holdsChild(const std::string& identifier) const {
+    return findChild(identifier) != IdentifierIndex::npos;
+  }
   void appendChild(const std::shared_ptr<Child>& child) {
     child->setParent(&self());
     children().push_back(child);

@@ -30,6 +30,14 @@ class IdentifierIndex {
     return entry == _first.end() ? npos : entry->second;
   }
 
+  // Takes note of the whole list again, after a child was put in its middle.
+  template <class Child>
+  void rebuild(const std::vector<std::shared_ptr<Child>>& children) {
+    _first.clear();
+    if (children.size() < TABLE_THRESHOLD) return;
+    for (size_t i = 0; i < children.size(); i++) _first.emplace(children[i]->getIdentifier(), i);
+  }
+
   // Takes note of the child just appended to the list.
   template <class Child>
   void appended(const std::vector<std::shared_ptr<Child>>& children) {

@@ -2,6 +2,7 @@
 // take long to compile, and nothing else needs them.
 #include "libvorn/MmcifParser.h"
 
+#include <algorithm>
 #include <boost/filesystem.hpp>
 #include <cctype>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <gemmi/cif.hpp>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "libvorn/Atom.h"
@@ -17,7 +19,9 @@
 #include "libvorn/DefaultSelector.h"
 #include "libvorn/FieldText.h"
 #include "libvorn/Model.h"
+#include "libvorn/PolymerChain.h"
 #include "libvorn/Residue.h"
+#include "libvorn/ResidueKinds.h"
 #include "libvorn/StructureFormat.h"
 #include "libvorn/exceptions/ExistenceError.h"
 #include "libvorn/exceptions/ParserError.h"
@@ -116,20 +120,42 @@ class MmcifParser::Reading {
 
  private:
   // One model as it is being built: its chains in order of first sight,
-  // each with its residues in order of first sight.
+  // each with its residues in order of first sight. Residues of rows only
+  // the polymer rule may take (candidates) sit among them under an index of
+  // their own; the sight is the row that first named a residue, chain or
+  // model, where a standard row counts apart, so that the standard rule
+  // orders the tree as if candidates had never been read.
+  static constexpr size_t NEVER = static_cast<size_t>(-1);
+  struct ResidueBuild {
+    std::shared_ptr<Residue> residue;
+    PolymerChain::Standing standing;
+    size_t sight;
+    // A row the standard rule would not have read at all was damaged: the
+    // residue is left out instead of failing the reading.
+    bool damaged;
+  };
   struct ChainBuild {
     std::shared_ptr<Chain> chain;
-    std::vector<std::shared_ptr<Residue>> residues;
+    std::vector<ResidueBuild> residues;
     std::unordered_map<std::string, size_t> residueIndex;
+    std::unordered_map<std::string, size_t> candidateIndex;
+    size_t standardSight = NEVER;
+    // Filled when the tree is put together.
+    std::vector<bool> kept;
+    size_t order = NEVER;
   };
   struct ModelBuild {
     std::shared_ptr<Model> model;
     std::vector<ChainBuild> chains;
     std::unordered_map<std::string, size_t> chainIndex;
+    size_t standardSight = NEVER;
+    size_t order = NEVER;
   };
 
   void requireColumns(cif::Block& block, cif::Table& table) const;
   void readRow(cif::Table::Row& row, size_t index);
+  void readCandidateRow(cif::Table::Row& row, size_t index, const std::string& residue_name);
+  void readPeptideComponents(cif::Block& block);
   std::string value(cif::Table::Row& row, Column column) const;
   std::string value(cif::Table::Row& row, const ColumnPair& pair) const;
   double coordinate(cif::Table::Row& row, Column column, size_t index) const;
@@ -137,8 +163,11 @@ class MmcifParser::Reading {
   std::shared_ptr<Atom> makeAtom(cif::Table::Row& row, size_t index) const;
   void readSecondaryStructure(cif::Block& block, const std::string& category);
   Residue& residueFor(const std::string& model, const std::string& chain,
-                      const std::string& residue, const std::string& residue_name);
+                      const std::string& residue, const std::string& residue_name, size_t index);
+  ChainBuild& chainFor(const std::string& model, const std::string& chain);
+  void weighCandidates(const ModelBuild& modelBuild, ChainBuild& chainBuild);
   std::unique_ptr<ProteinStructure> assemble();
+  bool polymerRule() const { return _parser.getResidueRule() == ResidueRule::POLYMER; }
 
   const MmcifParser& _parser;
   const std::string& _name;
@@ -150,6 +179,10 @@ class MmcifParser::Reading {
   // share their residue, which spares the lookups.
   Residue* _lastResidue = nullptr;
   std::string _lastModel, _lastChain, _lastResidueKey;
+  // Components the file's own dictionary calls peptide-linking.
+  std::unordered_set<std::string> _peptides;
+  // Polymer-only residues taken, with the row that first named them.
+  std::vector<std::pair<size_t, ResidueLabel>> _taken;
 };
 
 std::unique_ptr<ProteinStructure> MmcifParser::Reading::read(cif::Block& block) {
@@ -158,6 +191,7 @@ std::unique_ptr<ProteinStructure> MmcifParser::Reading::read(cif::Block& block) 
   _structure->appendDescription(cif::as_string(block.find_value("_struct.title")));
   readSecondaryStructure(block, "_struct_conf.");
   readSecondaryStructure(block, "_struct_sheet_range.");
+  readPeptideComponents(block);
 
   cif::Table table = block.find("_atom_site.", ATOM_SITE_TAGS);
   requireColumns(block, table);
@@ -193,21 +227,79 @@ void MmcifParser::Reading::requireColumns(cif::Block& block, cif::Table& table) 
 // are left out.
 void MmcifParser::Reading::readRow(cif::Table::Row& row, size_t index) {
   const std::string group = row.has(GROUP) ? value(row, GROUP) : "ATOM";
+  _parser.noteChainSeen(value(row, CHAIN_NAME));
+  if (group != "ATOM" && group != "HETATM") return;
   const std::string residue_name = value(row, RESIDUE_NAME);
-  if (residue_name.size() != 3) return;
-  if (group == "HETATM" ? residue_name != "MSE" : group != "ATOM") return;
+  if (residue_name.size() != 3 || (group == "HETATM" && residue_name != "MSE")) {
+    readCandidateRow(row, index, residue_name);
+    return;
+  }
 
   std::shared_ptr<Atom> atom = makeAtom(row, index);
   const std::string model = row.has(MODEL) ? value(row, MODEL) : "1";
   const std::string chain = value(row, CHAIN_NAME);
   const std::string residue = value(row, SEQUENCE_NUMBER) + value(row, INSERTION);
-  Residue& open = residueFor(model, chain, residue, residue_name);
+  Residue& open = residueFor(model, chain, residue, residue_name, index);
   if (!_selector.acceptAtom(atom.get())) return;
   try {
     open.addAtom(atom);
   } catch (const ExistenceError& error) {
     // The same atom twice in a residue: the row tells where.
     throw ParserError(std::string(error.what()) + " " + rowText(index), _name);
+  }
+}
+
+// Rows outside every polymer (waters, ligands) carry no label_seq_id; of
+// the rest, waters, ions, nucleotides and the ligands a residue table knows
+// are left out at once, unless the file's dictionary calls the component
+// peptide-linking.
+void MmcifParser::Reading::readCandidateRow(cif::Table::Row& row, size_t index,
+                                            const std::string& residue_name) {
+  if (row.has(LABEL_SEQ) && !row.has2(LABEL_SEQ)) return;
+  if (residue_name.empty()) return;
+  const TabulatedKind kind = tabulatedKind(residue_name);
+  const bool aminoAcid = kind == TabulatedKind::AMINO_ACID || _peptides.count(residue_name) != 0;
+  if (kind == TabulatedKind::OTHER && !aminoAcid) return;
+
+  const std::string model = row.has(MODEL) ? value(row, MODEL) : "1";
+  const std::string chain = value(row, CHAIN_NAME);
+  const std::string residue = value(row, SEQUENCE_NUMBER) + value(row, INSERTION);
+  ChainBuild& chainBuild = chainFor(model, chain);
+  auto found = chainBuild.candidateIndex.emplace(residue, chainBuild.residues.size());
+  if (found.second) {
+    auto made = std::make_shared<Residue>(residue);
+    made->setName(residue_name, _parser.singleLetterCode(residue_name),
+                  _parser.longName(residue_name));
+    chainBuild.residues.push_back(
+        {made, aminoAcid ? PolymerChain::Standing::AMINO_ACID : PolymerChain::Standing::CANDIDATE,
+         index, false});
+  }
+  ResidueBuild& build = chainBuild.residues[found.first->second];
+  if (build.damaged) return;
+  // Under the polymer rule these rows are read as strictly as ATOM rows;
+  // under the standard rule the tool never read them.
+  try {
+    std::shared_ptr<Atom> atom = makeAtom(row, index);
+    if (!_selector.acceptAtom(atom.get())) return;
+    try {
+      build.residue->addAtom(atom);
+    } catch (const ExistenceError& error) {
+      throw ParserError(std::string(error.what()) + " " + rowText(index), _name);
+    }
+  } catch (const ParserError&) {
+    if (polymerRule()) throw;
+    build.damaged = true;
+  }
+}
+
+void MmcifParser::Reading::readPeptideComponents(cif::Block& block) {
+  cif::Table table = block.find("_chem_comp.", {"id", "?type"});
+  if (!table.ok()) return;
+  for (size_t index = 0; index < table.length(); index++) {
+    cif::Table::Row row = table[static_cast<int>(index)];
+    if (row.has2(1) && isPeptideLinking(cif::as_string(row[1]))) {
+      _peptides.insert(cif::as_string(row[0]));
+    }
   }
 }
 
@@ -265,28 +357,36 @@ std::shared_ptr<Atom> MmcifParser::Reading::makeAtom(cif::Table::Row& row, size_
   return atom;
 }
 
+MmcifParser::Reading::ChainBuild& MmcifParser::Reading::chainFor(const std::string& model,
+                                                                 const std::string& chain) {
+  auto foundModel = _modelIndex.emplace(model, _models.size());
+  if (foundModel.second) _models.push_back({std::make_shared<Model>(model), {}, {}, NEVER, NEVER});
+  ModelBuild& modelBuild = _models[foundModel.first->second];
+  auto foundChain = modelBuild.chainIndex.emplace(chain, modelBuild.chains.size());
+  if (foundChain.second)
+    modelBuild.chains.push_back({std::make_shared<Chain>(chain), {}, {}, {}, NEVER, {}, NEVER});
+  return modelBuild.chains[foundChain.first->second];
+}
+
 Residue& MmcifParser::Reading::residueFor(const std::string& model, const std::string& chain,
                                           const std::string& residue,
-                                          const std::string& residue_name) {
+                                          const std::string& residue_name, size_t index) {
   if (_lastResidue && residue == _lastResidueKey && chain == _lastChain && model == _lastModel) {
     return *_lastResidue;
   }
-  auto foundModel = _modelIndex.emplace(model, _models.size());
-  if (foundModel.second) _models.push_back({std::make_shared<Model>(model), {}, {}});
-  ModelBuild& modelBuild = _models[foundModel.first->second];
-
-  auto foundChain = modelBuild.chainIndex.emplace(chain, modelBuild.chains.size());
-  if (foundChain.second) modelBuild.chains.push_back({std::make_shared<Chain>(chain), {}, {}});
-  ChainBuild& chainBuild = modelBuild.chains[foundChain.first->second];
+  ChainBuild& chainBuild = chainFor(model, chain);
+  ModelBuild& modelBuild = _models[_modelIndex[model]];
+  if (modelBuild.standardSight == NEVER) modelBuild.standardSight = index;
+  if (chainBuild.standardSight == NEVER) chainBuild.standardSight = index;
 
   auto foundResidue = chainBuild.residueIndex.emplace(residue, chainBuild.residues.size());
   if (foundResidue.second) {
     auto made = std::make_shared<Residue>(residue);
     made->setName(residue_name, _parser.singleLetterCode(residue_name),
                   _parser.longName(residue_name));
-    chainBuild.residues.push_back(made);
+    chainBuild.residues.push_back({made, PolymerChain::Standing::STANDARD, index, false});
   }
-  _lastResidue = chainBuild.residues[foundResidue.first->second].get();
+  _lastResidue = chainBuild.residues[foundResidue.first->second].residue.get();
   _lastModel = model;
   _lastChain = chain;
   _lastResidueKey = residue;
@@ -326,27 +426,89 @@ void MmcifParser::Reading::readSecondaryStructure(cif::Block& block, const std::
   }
 }
 
+// Decides which residues of the chain enter the tree: the standard ones,
+// and under the polymer rule the candidates the rule takes among them. A
+// candidate of a residue the chain already has under the standard rule is
+// another conformation of it, not a residue of its own. Either rule lists
+// the candidates taken. The chain's order is the first sight of what it
+// keeps.
+void MmcifParser::Reading::weighCandidates(const ModelBuild& modelBuild, ChainBuild& chainBuild) {
+  std::vector<ResidueBuild>& residues = chainBuild.residues;
+  chainBuild.kept.assign(residues.size(), false);
+  PolymerChain polymer;
+  std::vector<size_t> members;
+  for (size_t k = 0; k < residues.size(); k++) {
+    const ResidueBuild& build = residues[k];
+    if (build.standing != PolymerChain::Standing::STANDARD &&
+        (build.damaged || chainBuild.residueIndex.count(build.residue->getIdentifier()) != 0)) {
+      continue;
+    }
+    members.push_back(k);
+    polymer.add(*build.residue, build.standing);
+  }
+  const std::vector<bool> taken = polymer.taken();
+  for (size_t m = 0; m < members.size(); m++) {
+    const ResidueBuild& build = residues[members[m]];
+    bool keep = build.standing == PolymerChain::Standing::STANDARD;
+    if (!keep && taken[m] && build.residue->getNumberOfAtoms() != 0 &&
+        _selector.acceptResidue(build.residue.get())) {
+      _taken.emplace_back(
+          build.sight,
+          ResidueLabel{modelBuild.model->getIdentifier(), chainBuild.chain->getIdentifier(),
+                       build.residue->getIdentifier(), build.residue->getName()});
+      keep = polymerRule();
+    }
+    chainBuild.kept[members[m]] = keep;
+    if (keep && chainBuild.order == NEVER) chainBuild.order = build.sight;
+  }
+  if (!polymerRule()) chainBuild.order = chainBuild.standardSight;
+}
+
 // The tree is put together once every row is read, asking the selector at
 // each level, so that a chain or residue met again further down the table
-// (after the ligands of another chain, say) is one object, not two.
+// (after the ligands of another chain, say) is one object, not two. Models
+// and chains come in the order of first sight of what they keep; under the
+// standard rule that is the first standard row, as if no other row had been
+// read.
 std::unique_ptr<ProteinStructure> MmcifParser::Reading::assemble() {
+  std::vector<ModelBuild*> models;
   for (ModelBuild& modelBuild : _models) {
     for (ChainBuild& chainBuild : modelBuild.chains) {
-      for (auto& residue : chainBuild.residues) {
-        if (residue->getNumberOfAtoms() != 0 && _selector.acceptResidue(residue.get())) {
-          chainBuild.chain->addResidue(residue);
+      weighCandidates(modelBuild, chainBuild);
+      modelBuild.order = std::min(modelBuild.order, chainBuild.order);
+    }
+    if (!polymerRule()) modelBuild.order = modelBuild.standardSight;
+    if (modelBuild.order != NEVER) models.push_back(&modelBuild);
+  }
+  auto earlier = [](const auto* a, const auto* b) { return a->order < b->order; };
+  std::stable_sort(models.begin(), models.end(), earlier);
+  for (ModelBuild* modelBuild : models) {
+    std::vector<ChainBuild*> chains;
+    for (ChainBuild& chainBuild : modelBuild->chains) {
+      if (chainBuild.order != NEVER) chains.push_back(&chainBuild);
+    }
+    std::stable_sort(chains.begin(), chains.end(), earlier);
+    for (ChainBuild* chainBuild : chains) {
+      for (size_t k = 0; k < chainBuild->residues.size(); k++) {
+        Residue* residue = chainBuild->residues[k].residue.get();
+        if (chainBuild->kept[k] && residue->getNumberOfAtoms() != 0 &&
+            _selector.acceptResidue(residue)) {
+          chainBuild->chain->addResidue(chainBuild->residues[k].residue);
         }
       }
-      if (chainBuild.chain->getNumberOfResidues() != 0 &&
-          _selector.acceptChain(chainBuild.chain.get())) {
-        modelBuild.model->addChain(chainBuild.chain);
+      if (chainBuild->chain->getNumberOfResidues() != 0 &&
+          _selector.acceptChain(chainBuild->chain.get())) {
+        modelBuild->model->addChain(chainBuild->chain);
       }
     }
-    if (modelBuild.model->getNumberOfChains() != 0 &&
-        _selector.acceptModel(modelBuild.model.get())) {
-      _structure->addModel(modelBuild.model);
+    if (modelBuild->model->getNumberOfChains() != 0 &&
+        _selector.acceptModel(modelBuild->model.get())) {
+      _structure->addModel(modelBuild->model);
     }
   }
+  std::stable_sort(_taken.begin(), _taken.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& taken : _taken) _parser._polymer_only.push_back(taken.second);
   return std::move(_structure);
 }
 
@@ -356,6 +518,8 @@ std::unique_ptr<ProteinStructure> MmcifParser::getStructure(std::string path) co
 
 std::unique_ptr<ProteinStructure> MmcifParser::getStructure(std::string path,
                                                             const Selector& selector) const {
+  _polymer_only.clear();
+  _chains_seen.clear();
   namespace fs = boost::filesystem;
   const fs::path file = fs::absolute(path);
   if (!fs::exists(file)) throw ParserError("File does not exist", path, 0);
@@ -372,6 +536,8 @@ std::unique_ptr<ProteinStructure> MmcifParser::getStructure(std::string path,
 std::unique_ptr<ProteinStructure> MmcifParser::getStructure(std::istream& input,
                                                             const std::string& name,
                                                             const Selector& selector) const {
+  _polymer_only.clear();
+  _chains_seen.clear();
   const std::string text = readDecompressed(input, name);
   cif::Document document;
   try {

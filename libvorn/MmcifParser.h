@@ -14,15 +14,18 @@ namespace vorn {
 
 // Reads a structure file in the PDBx/mmCIF format, plain or gzip-compressed
 // (told by its content, not its name), into a new ProteinStructure that
-// holds what the PDB reader would keep of the same entry: the atoms of ATOM
-// rows of three-letter residues and of HETATM rows of selenomethionine,
-// grouped into models by pdbx_PDB_model_num (in file order; the first is the
-// default model), chains by auth_asym_id, residues by auth_seq_id and
-// pdbx_PDB_ins_code, named by auth_comp_id and auth_atom_id (the label_
-// columns where the auth_ ones are missing). The first alternate location
-// read of an atom is its position; later ones become its alternates.
-// Failures are ParserErrors naming the file, with the zero-based line where
-// the syntax tells it.
+// holds what the PDB reader would keep of the same entry: under the standard
+// residue rule the atoms of ATOM rows of three-letter residues and of HETATM
+// rows of selenomethionine; under the polymer rule also the amino acids of
+// other rows that belong to a polymer (a label_seq_id), known as such by a
+// residue table, by a _chem_comp.type of "... PEPTIDE LINKING", or by their
+// backbone (PolymerChain). Atoms are grouped into models by
+// pdbx_PDB_model_num (in file order; the first is the default model),
+// chains by auth_asym_id, residues by auth_seq_id and pdbx_PDB_ins_code,
+// named by auth_comp_id and auth_atom_id (the label_ columns where the
+// auth_ ones are missing). The first alternate location read of an atom is
+// its position; later ones become its alternates. Failures are ParserErrors
+// naming the file, with the zero-based line where the syntax tells it.
 class MmcifParser final : public StructureParser {
  public:
   MmcifParser() = default;

@@ -23,6 +23,12 @@ Model& Model::operator=(const Model& other) {
 
 void Model::addChain(const std::shared_ptr<Chain>& chain) { addChild(chain); }
 
+void Model::insertChainAfter(const Chain* previous, const std::shared_ptr<Chain>& chain) {
+  insertChildAfter(previous, chain);
+}
+
+bool Model::holdsChain(const std::string& identifier) const { return holdsChild(identifier); }
+
 // A chain none of whose residues shows an atom does not count as part of
 // the model.
 bool Model::showsResidues(const Chain& chain) { return chain.getNumberOfResidues() != 0; }

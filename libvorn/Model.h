@@ -24,6 +24,11 @@ class Model : public ContainerLevel<Model, Chain> {
   Model& operator=(const Model& other);
 
   void addChain(const std::shared_ptr<Chain>& chain);
+  // Puts the chain right after the given one (at the front for none, at the
+  // end for one the model does not hold), with addChain's duplicate check.
+  void insertChainAfter(const Chain* previous, const std::shared_ptr<Chain>& chain);
+  // Whether any chain, visible or not, has the identifier.
+  bool holdsChain(const std::string& identifier) const;
 
   // Visible chains that show at least one residue.
   size_t getNumberOfChains() const;

@@ -49,8 +49,23 @@ std::string firstMeaningfulLineOf(std::ifstream& file) {
 
 }  // namespace
 
+// The first byte is peeked, which every stream allows; only a stream that
+// starts like gzip is asked to go back after the second byte. One that
+// cannot (a pipe) is taken for gzip on its first byte alone: no structure
+// file in text starts with that control character, and the decompressor
+// says so if the guess is wrong.
 bool startsWithGzipMagic(std::istream& stream) {
+  const int first = stream.peek();
+  if (first == std::char_traits<char>::eof()) {
+    stream.clear(stream.rdstate() & ~std::ios::eofbit & ~std::ios::failbit);
+    return false;
+  }
+  if (static_cast<unsigned char>(first) != 0x1f) return false;
   const std::istream::pos_type start = stream.tellg();
+  if (start == std::istream::pos_type(-1)) {
+    stream.clear(stream.rdstate() & ~std::ios::failbit);
+    return true;
+  }
   char magic[2] = {0, 0};
   stream.read(magic, 2);
   const bool gzip = stream.gcount() == 2 && isGzipMagic(magic[0], magic[1]);

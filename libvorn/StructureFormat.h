@@ -27,7 +27,8 @@ std::string readDecompressed(std::istream& input, const std::string& name);
 std::unique_ptr<std::istream> decompressing(std::istream& input);
 
 // True when the stream starts with the two magic bytes of gzip; the stream
-// is left where it was.
+// is left where it was. A stream that cannot seek back is judged by its
+// first byte.
 bool startsWithGzipMagic(std::istream& stream);
 
 }  // namespace vorn

@@ -53,6 +53,14 @@ StructureParser::StructureParser() {
 
 StructureParser::~StructureParser() = default;
 
+void StructureParser::noteChainSeen(const std::string& chain) const {
+  if (!_chains_seen.empty() && _chains_seen.back() == chain) return;
+  for (const std::string& seen : _chains_seen) {
+    if (seen == chain) return;
+  }
+  _chains_seen.push_back(chain);
+}
+
 char StructureParser::singleLetterCode(const std::string& residue_name) const {
   auto entry = _single_letter_code.find(residue_name);
   return entry == _single_letter_code.end() ? 'X' : entry->second;

@@ -5,8 +5,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "libvorn/ProteinStructure.h"
+#include "libvorn/ResidueRule.h"
 #include "libvorn/Selector.h"
 
 namespace vorn {
@@ -29,6 +31,22 @@ class StructureParser {
                                                          const std::string& name,
                                                          const Selector& selector) const = 0;
 
+  // The residues the readings that follow take; STANDARD unless set.
+  void setResidueRule(ResidueRule rule) { _residue_rule = rule; }
+  ResidueRule getResidueRule() const { return _residue_rule; }
+
+  // The residues of the last structure read that the polymer rule takes and
+  // the standard rule leaves out, in file order: part of the tree under the
+  // polymer rule, left out under the standard rule. Each reading replaces
+  // the list, so a reader is not shared between threads that read.
+  const std::vector<ResidueLabel>& getPolymerOnlyResidues() const { return _polymer_only; }
+
+  // The chain identifiers of every atom record or row of the last structure
+  // read, of any model, residue or rule, each once in order of first sight:
+  // a chain of waters, ligands or nucleotides alone is among them though the
+  // tree holds none of it.
+  const std::vector<std::string>& getChainsSeen() const { return _chains_seen; }
+
  protected:
   // Readers are never destroyed through this base, so the destructor is not
   // virtual; being protected, it cannot be misused that way.
@@ -41,6 +59,13 @@ class StructureParser {
 
   std::map<std::string, char> _single_letter_code;
   std::map<std::string, std::string> _long_name;
+  ResidueRule _residue_rule = ResidueRule::STANDARD;
+  mutable std::vector<ResidueLabel> _polymer_only;
+  mutable std::vector<std::string> _chains_seen;
+
+  // Adds the identifier to getChainsSeen() if it is new. Readers call it at
+  // every atom, so the last identifier is checked first.
+  void noteChainSeen(const std::string& chain) const;
 };
 
 }  // namespace vorn

@@ -22,7 +22,9 @@ po::options_description optionTable() {
       "outputs", po::value<std::string>(),
       "output files, comma-separated from report, structure, pymol, json, "
       "html [report,structure,pymol]")("split", "fit each gap-free piece of each chain on its own")(
-      "threads", po::value<int>(), "pieces fitted in parallel [1]");
+      "threads", po::value<int>(), "pieces fitted in parallel [1]")(
+      "residues", po::value<std::string>(),
+      "residues read: standard, or polymer (modified and D-amino acids too) [standard]");
   return options;
 }
 
@@ -83,7 +85,7 @@ bool isOutputName(const std::string& name) {
 // that a run's console output changes only by what they add to the run.
 void readExtendedOptions(const po::variables_map& values, Parameters& parameters,
                          const char* programName, const po::options_description& options) {
-  for (const char* name : {"model", "chain", "outdir", "outputs", "split", "threads"}) {
+  for (const char* name : {"model", "chain", "outdir", "outputs", "split", "threads", "residues"}) {
     if (values.count(name)) parameters.extendedRun = true;
   }
   if (values.count("model")) parameters.model = values["model"].as<long>();
@@ -111,6 +113,15 @@ void readExtendedOptions(const po::variables_map& values, Parameters& parameters
       }
       parameters.outputs.insert(name);
     }
+  }
+  if (values.count("residues")) {
+    const std::string rule = values["residues"].as<std::string>();
+    if (rule != "standard" && rule != "polymer") {
+      std::cout << "Unknown residue rule \"" << vorn::printable(rule) << "\" in --residues ...\n";
+      Usage(programName, options);
+    }
+    parameters.residueRule =
+        rule == "polymer" ? vorn::ResidueRule::POLYMER : vorn::ResidueRule::STANDARD;
   }
   parameters.split = values.count("split") != 0;
   if (values.count("threads")) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "libvorn/ResidueRule.h"
+
 // What the reader found in the input, which the results state beside the
 // options of the run: its format ("pdb", "mmcif", or "array" for a trace
 // given atom by atom), the serial number of the model fitted and the chains
@@ -12,6 +14,11 @@ struct InputFacts {
   std::string format = "pdb";
   std::string model;
   std::vector<std::string> chains;
+  // The residues of the fitted model (and of the chains asked for) that the
+  // polymer rule takes and the standard rule leaves out, in file order:
+  // fitted under the polymer rule, left out under the standard rule. Model
+  // numbers as `model` states them.
+  std::vector<vorn::ResidueLabel> polymerOnlyResidues;
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "libvorn/ResidueRule.h"
 #include "segmentation/FitOptions.h"
 
 // The run parameters, filled once from the command line and copied by value
@@ -26,6 +27,9 @@ struct Parameters : FitOptions {
   // The output files to write, by name: "report", "structure", "pymol",
   // "json", "html".
   std::set<std::string> outputs = {"report", "structure", "pymol"};
+  // The residues the readers take: the standard rule unless --residues
+  // polymer.
+  vorn::ResidueRule residueRule = vorn::ResidueRule::STANDARD;
   // True when any option beyond the classic four was given.
   bool extendedRun = false;
 

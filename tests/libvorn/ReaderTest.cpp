@@ -236,20 +236,56 @@ TEST_F(ReaderTest, CarriageReturnsAndBlankLinesAreHarmless) {
   EXPECT_EQ(residue["CB"].getTemperatureFactor(), 20.0f);
 }
 
-TEST_F(ReaderTest, CompressionIsToldByTheExactExtension) {
+// Files are renamed and served under other names: the first bytes decide,
+// while the identifier still comes from the name.
+TEST_F(ReaderTest, CompressionIsToldByTheContent) {
   const std::string plain = joinLines({ATOM_LINE});
-  auto structure = readText("data/1abc.pdb.gz", testing_support::gzipped(plain));
-  EXPECT_EQ(structure->getIdentifier(), "1abc.pdb");
-  EXPECT_EQ(structure->getNumberOfAtoms(), 1u);
-  EXPECT_EQ(readText("data/1abc.pdb", plain)->getIdentifier(), "1abc");
-  const std::string upper = FIXTURES + "two_models.pdb.GZ";
-  try {
-    read(upper);
-    FAIL() << "compressed bytes read as text";
-  } catch (const ParserError& error) {
-    EXPECT_EQ(error.getLineNumber(), 0u);
-    EXPECT_EQ(std::string(error.what()).substr(0, 16), "Invalid Record: ");
+  const std::string packed = testing_support::gzipped(plain);
+  struct Case {
+    const char* name;
+    std::string content;
+    const char* identifier;
+  };
+  const Case cases[] = {
+      {"data/1abc.pdb.gz", packed, "1abc.pdb"},
+      {"data/1abc.pdb.gz", plain, "1abc.pdb"},
+      {"data/1abc.pdb", packed, "1abc"},
+      {"data/1abc.pdb.GZ", packed, "1abc.pdb"},
+      {"data/1abc", plain, "1abc"},
+  };
+  for (const Case& c : cases) {
+    auto structure = readText(c.name, c.content);
+    EXPECT_EQ(structure->getIdentifier(), c.identifier) << c.name;
+    EXPECT_EQ(structure->getNumberOfAtoms(), 1u) << c.name;
   }
+  for (const std::string name :
+       {"two_models.pdb.GZ", "plain_named.pdb.gz", "compressed_named.pdb"}) {
+    auto structure = read(FIXTURES + name);
+    EXPECT_EQ(structure->getModelIdentifiers(), (std::vector<std::string>{"1", "2"})) << name;
+  }
+}
+
+// A stream that cannot go back (a pipe) is judged by its first byte.
+TEST_F(ReaderTest, CompressionIsToldWithoutSeeking) {
+  class OneWay : public std::stringbuf {
+   public:
+    using std::stringbuf::stringbuf;
+
+   protected:
+    pos_type seekoff(off_type, std::ios::seekdir, std::ios::openmode) override {
+      return pos_type(off_type(-1));
+    }
+    pos_type seekpos(pos_type, std::ios::openmode) override { return pos_type(off_type(-1)); }
+  };
+  const std::string plain = joinLines({ATOM_LINE});
+  for (const std::string& content : {plain, testing_support::gzipped(plain)}) {
+    OneWay buffer(content);
+    std::istream input(&buffer);
+    EXPECT_EQ(parser.getStructure(input, "pipe", DefaultSelector())->getNumberOfAtoms(), 1u);
+  }
+  OneWay empty("");
+  std::istream input(&empty);
+  EXPECT_EQ(parser.getStructure(input, "pipe", DefaultSelector())->getNumberOfModels(), 0u);
 }
 
 TEST_F(ReaderTest, DamagedCompressedStreamIsAnError) {
@@ -263,8 +299,11 @@ TEST_F(ReaderTest, DamagedCompressedStreamIsAnError) {
     EXPECT_EQ(std::string(error.what()), "Damaged compressed file: " + path +
                                              " on line: " + std::to_string(error.getLineNumber()));
   }
+  EXPECT_EQ(textFailure("garbage.pdb", "\x1f\x8bthis is not gzip data\n"),
+            "Damaged compressed file: garbage.pdb on line: 0");
+  // Without the magic bytes the name does not make text compressed.
   EXPECT_EQ(textFailure("garbage.pdb.gz", "this is not gzip data\n"),
-            "Damaged compressed file: garbage.pdb.gz on line: 0");
+            "Invalid Record: this i on line: 0");
 }
 
 TEST_F(ReaderTest, ErrorsNameTheLine) {

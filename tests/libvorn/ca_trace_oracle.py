@@ -41,9 +41,12 @@ class Refused(Exception):
 
 def read_lines(path):
     """Lines split at newlines only (a carriage return stays in the line).
-    A name ending exactly in ".gz" is decompressed; a damaged or truncated
-    stream is refused rather than read as a shorter file."""
-    if path.endswith('.gz'):
+    A file that starts with the gzip magic bytes is decompressed, whatever
+    its name; a damaged or truncated stream is refused rather than read as a
+    shorter file."""
+    with open(path, 'rb') as stream:
+        compressed = stream.read(2) == b'\x1f\x8b'
+    if compressed:
         try:
             with gzip.open(path, 'rb') as stream:
                 data = stream.read()

@@ -28,6 +28,8 @@ std::string usageText() {
          "                        pymol, json, html [report,structure,pymol]\n"
          "  --split               fit each gap-free piece of each chain on its own\n"
          "  --threads arg         pieces fitted in parallel [1]\n"
+         "  --residues arg        residues read: standard, or polymer (modified and \n"
+         "                        D-amino acids too) [standard]\n"
          "\n";
 }
 
@@ -126,6 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
                         {"--pdbfile", "x.pdb", "--outputs", "json,"},
                         CHECKING + USING + DEFAULT_DEGREE +
                             "Unknown output \"\" in --outputs ...\n" + usageText()},
+        CommandLineCase{"UnknownResidueRule",
+                        {"--pdbfile", "x.pdb", "--residues", "all"},
+                        CHECKING + USING + DEFAULT_DEGREE +
+                            "Unknown residue rule \"all\" in --residues ...\n" + usageText()},
         CommandLineCase{"EmptyChain",
                         {"--pdbfile", "x.pdb", "--chain", "A,,B"},
                         CHECKING + USING + DEFAULT_DEGREE +
@@ -195,6 +201,14 @@ TEST(ParseCommandLineInput, ReadsTheOptionsBeyondTheClassicFour) {
   EXPECT_TRUE(p.split);
   EXPECT_EQ(p.threads, 2);
   EXPECT_TRUE(parse({"--pdbfile", "a.pdb", "--split"}).extendedRun);
+  EXPECT_EQ(p.residueRule, vorn::ResidueRule::STANDARD);
+
+  Parameters polymer = parse({"--pdbfile", "a.pdb", "--residues", "polymer"});
+  EXPECT_TRUE(polymer.extendedRun);
+  EXPECT_EQ(polymer.residueRule, vorn::ResidueRule::POLYMER);
+  Parameters standard = parse({"--pdbfile", "a.pdb", "--residues", "standard"});
+  EXPECT_TRUE(standard.extendedRun);
+  EXPECT_EQ(standard.residueRule, vorn::ResidueRule::STANDARD);
 }
 
 TEST(GetControlString, ConcatenatesDecimalForms) {
