@@ -1067,17 +1067,24 @@
     addWholeViewButton(viewer, container, opened);
     refitOnResize(viewer, container);
     const byNumber = new Map(segments.map(function (s) { return [s.number, s]; }));
-    let highlight = null;
-    // The picked segment is drawn again over itself, thicker.
-    onPick(function (before, now) {
-      if (highlight) viewer.removeShape(highlight);
-      highlight = null;
-      if (byNumber.has(now)) {
-        const segment = byNumber.get(now);
-        highlight = viewer.addShape({ color: segment.colour });
-        addSegmentGeometry(highlight, segment, tolerance, true);
-      }
-      viewer.render();
+    let highlight = null, pending = null;
+    // The picked segment is drawn again over itself, thicker. A large
+    // structure takes a while to draw: the pointer sweeping over many
+    // segments meanwhile costs one drawing, of the last one picked.
+    onPick(function () {
+      if (pending !== null) return;
+      pending = requestAnimationFrame(function () {
+        pending = null;
+        if (highlight) viewer.removeShape(highlight);
+        highlight = null;
+        const now = picked();
+        if (byNumber.has(now)) {
+          const segment = byNumber.get(now);
+          highlight = viewer.addShape({ color: segment.colour });
+          addSegmentGeometry(highlight, segment, tolerance, true);
+        }
+        viewer.render();
+      });
     });
     window.tracefitViewer = viewer;
   }

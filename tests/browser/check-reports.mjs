@@ -22,7 +22,7 @@ import os from 'node:os';
 import path from 'node:path';
 import process from 'node:process';
 
-import { SKIPPED, browserDriver, decodePng, launch, openReport } from './report-page.mjs';
+import { SKIPPED, browserDriver, decodePng, drawnBox, launch, openReport } from './report-page.mjs';
 
 const [tool, sourceDir, dataDir, mmcifDir] = process.argv.slice(2);
 
@@ -354,24 +354,13 @@ async function checkMarksApart(c, page, segments) {
 // The part of the 3D view's canvas that is drawn on: the bounding box of
 // the pixels that are not the white background, as fractions of the panel.
 async function drawnArea(browser, page) {
-  const image = await decodePng(browser, await page.locator('#view canvas').screenshot());
-  let left = image.width, right = -1, top = image.height, bottom = -1;
-  for (let y = 0; y < image.height; y++) {
-    for (let x = 0; x < image.width; x++) {
-      const at = 4 * (y * image.width + x);
-      if (Math.min(image.data[at], image.data[at + 1], image.data[at + 2]) < 235) {
-        left = Math.min(left, x);
-        right = Math.max(right, x);
-        top = Math.min(top, y);
-        bottom = Math.max(bottom, y);
-      }
-    }
-  }
-  if (right < 0) return { width: 0, height: 0, offset: 1 };
+  const box = await drawnBox(browser, await page.locator('#view canvas').screenshot(), 235);
+  if (box === null) return { width: 0, height: 0, offset: 1 };
   return {
-    width: (right - left + 1) / image.width,
-    height: (bottom - top + 1) / image.height,
-    offset: Math.max(Math.abs((left + right) / 2 / image.width - 0.5), Math.abs((top + bottom) / 2 / image.height - 0.5)),
+    width: (box.right - box.left + 1) / box.width,
+    height: (box.bottom - box.top + 1) / box.height,
+    offset: Math.max(Math.abs((box.left + box.right) / 2 / box.width - 0.5),
+      Math.abs((box.top + box.bottom) / 2 / box.height - 0.5)),
   };
 }
 
