@@ -666,7 +666,7 @@
       tip.hidden = false;
       const room = box.clientWidth - tip.offsetWidth - 4;
       tip.style.left = Math.max(0, Math.min(room, point.x + 12 - box.scrollLeft)) + 'px';
-      tip.style.top = Math.max(0, point.y - 34) + 'px';
+      tip.style.top = Math.max(0, point.y - tip.offsetHeight - 12) + 'px';
     }
 
     function pointAt(event) {
