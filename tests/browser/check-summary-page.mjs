@@ -64,7 +64,8 @@ async function pageState(page) {
         Array.from(row.cells, (cell) => cell.textContent)),
       counts: Object.fromEntries(Array.from(document.querySelectorAll('#counts [data-status]'), (count) =>
         [count.dataset.status, Number(count.querySelector('.figure').textContent)])),
-      bars: { bits: bars('chart-bits'), density: bars('chart-density'), degrees: bars('chart-degrees') },
+      bars: { bits: bars('chart-bits'), saving: bars('chart-saving'), density: bars('chart-density'),
+        degrees: bars('chart-degrees') },
     };
   });
 }
@@ -112,9 +113,11 @@ async function checkWorkflowPage(browser, scratch) {
     check(label, state.counts.ok === fitted && state.counts.refused === summary.filter((r) => r.status === 'refused').length,
       `counts ${JSON.stringify(state.counts)}`);
     check(label, countedBy(state.bars.bits, 'fitted curves') === fitted &&
-      countedBy(state.bars.bits, 'null model') === fitted && countedBy(state.bars.density, 'structures') === fitted,
-    `the histograms count ${countedBy(state.bars.bits, 'fitted curves')}, ${countedBy(state.bars.bits, 'null model')} ` +
-      `and ${countedBy(state.bars.density, 'structures')} structures, ${fitted} were fitted`);
+      countedBy(state.bars.bits, 'null model') === fitted && countedBy(state.bars.density, 'structures') === fitted &&
+      countedBy(state.bars.saving, 'structures') === fitted,
+    `the histograms count ${countedBy(state.bars.bits, 'fitted curves')}, ${countedBy(state.bars.bits, 'null model')}, ` +
+      `${countedBy(state.bars.saving, 'structures')} and ${countedBy(state.bars.density, 'structures')} structures, ` +
+      `${fitted} were fitted`);
     check(label, state.bars.degrees.length === 3, `${state.bars.degrees.length} bars of degrees`);
 
     // The search keeps the rows that hold every word typed.
@@ -167,7 +170,7 @@ async function checkCraftedTables(browser, scratch) {
       link: document.querySelector('#structures a') ? document.querySelector('#structures a').getAttribute('href') : null,
     }));
     check(label, state.pwned === null && seen.dialogs.length === 0, `the page ran text of the tables: ${state.pwned}`);
-    check(label, state.images === 0 && state.bold === 0 && state.scripts === 1 && state.charts === 3,
+    check(label, state.images === 0 && state.bold === 0 && state.scripts === 1 && state.charts === 4,
       `markup from the tables became elements: ${JSON.stringify({ ...state, text: undefined })}`);
     for (const text of [...CRAFTED, CRAFTED[3] + '\ta tab']) {
       check(label, state.text.includes(text), `${JSON.stringify(text)} is not shown as text`);

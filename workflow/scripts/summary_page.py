@@ -250,6 +250,13 @@ def charts(summary_rows, segment_rows):
                    histogram([("fitted curves", [f["bits"] for f in fitted], COLOURS["fitted"]),
                               ("null model", [f["null"] for f in fitted], COLOURS["null"])],
                              "bits per residue", "chart-bits")))
+    savings = [100 * (1 - f["bits"] / f["null"]) for f in fitted if f["null"] > 0]
+    if savings:
+        blocks.append(("Shorter than the null model",
+                       "How much shorter each structure's message is under its curves than under "
+                       "the null model, in per cent; below zero the curves do worse.",
+                       histogram([("structures", savings, COLOURS["fitted"])],
+                                 "% shorter than the null model", "chart-saving")))
     blocks.append(("Segments per 100 residues",
                    "How finely the structures are cut: segments for every 100 residues.",
                    histogram([("structures", [f["per100"] for f in fitted], COLOURS["plain"])],
