@@ -16,7 +16,8 @@ trace that reaches below -999 is moved as a whole to fit.
 
 The trace is split into chains of at most 9,999 residues (residue numbers
 fit in 4 columns; --chain-residues asks for shorter chains); serial numbers restart in every chain, so they fit in 5
-columns, and chain identifiers run A, B, C, ... Every record is an ATOM line
+columns, and chain identifiers run A, B, C, ... (in PDBx/mmCIF, after the
+34 single characters, AA, AB, ...). Every record is an ATOM line
 of a CA atom of a standard residue name, each chain ends with TER and the
 file with END. With --mmcif the same atoms, chains and residue numbers
 are written as one _atom_site table with the 21 columns of the files the
@@ -189,12 +190,21 @@ MMCIF_COLUMNS = ["group_PDB", "id", "type_symbol", "label_atom_id", "label_alt_i
                  "auth_asym_id", "auth_atom_id", "pdbx_PDB_model_num"]
 
 
+def mmcif_chain(index):
+    """A chain identifier of one character, then of two (AA, AB, ...), which
+    PDBx/mmCIF allows: large assemblies have more chains than letters."""
+    count = len(CHAIN_IDS)
+    if index < count:
+        return CHAIN_IDS[index]
+    return CHAIN_IDS[index // count - 1] + CHAIN_IDS[index % count]
+
+
 def write_mmcif(points, output, rng, chain_residues=RESIDUES_PER_CHAIN):
     points = fitting_columns(points)
     lines = ["data_TRACE", "#", "_entry.id TRACE", "#", "loop_"]
     lines += ["_atom_site." + column for column in MMCIF_COLUMNS]
     for start in range(0, len(points), chain_residues):
-        chain = CHAIN_IDS[start // chain_residues]
+        chain = mmcif_chain(start // chain_residues)
         for residue, p in enumerate(points[start:start + chain_residues], 1):
             name = rng.choice(RESIDUE_NAMES)
             lines.append("ATOM %d C CA . %s %s 1 %d ? %.3f %.3f %.3f 1.00 20.00 ? %d %s %s CA 1"

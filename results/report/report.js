@@ -12,7 +12,7 @@
   const result = data.result;
   const trace = result.trace;
   const segments = flattenSegments(result);
-  const picking = { hovered: null, pinned: null, listeners: [] };
+  const picking = { hovered: null, pinned: null, listeners: [], pinListeners: [] };
 
   // Every segment of every piece in one list, numbered as in the JSON
   // result, with the figures the page shows.
@@ -82,6 +82,11 @@
     document.body.dataset.picked = now === null ? '' : String(now);
   }
 
+  // Told the segment a click keeps picked, or null when it lets it go.
+  function onPin(listener) {
+    picking.pinListeners.push(listener);
+  }
+
   function hover(number) {
     const before = picked();
     picking.hovered = number;
@@ -92,6 +97,9 @@
     const before = picked();
     picking.pinned = picking.pinned === number ? null : number;
     announce(before);
+    picking.pinListeners.forEach(function (listener) {
+      listener(picking.pinned);
+    });
   }
 
   // ---- Summary
@@ -133,40 +141,181 @@
     });
   }
 
-  // ---- Segment table
+  // ---- Segment table: the rows are drawn as they scroll into view, so
+  // that thousands of segments cost no more than a screenful; a heading
+  // sorts the rows by its column.
 
-  function drawTable() {
-    const body = document.querySelector('#segments tbody');
-    const rows = new Map();
-    segments.forEach(function (segment) {
-      const row = document.createElement('tr');
-      row.dataset.segment = String(segment.number);
-      const first = element('td');
-      const swatch = element('span', undefined, 'swatch');
-      swatch.style.background = segment.colour;
-      first.appendChild(swatch);
-      first.appendChild(document.createTextNode(String(segment.number)));
-      row.appendChild(first);
-      [residueLabel(segment.first), residueLabel(segment.last), String(segment.residues),
-        String(segment.degree), fixed(segment.bits, 1), fixed(segment.perResidue, 2)]
-        .forEach(function (text) {
-          row.appendChild(element('td', text));
-        });
-      row.addEventListener('mouseenter', function () { hover(segment.number); });
-      row.addEventListener('mouseleave', function () { hover(null); });
-      row.addEventListener('click', function () { pin(segment.number); });
-      body.appendChild(row);
-      rows.set(segment.number, row);
-    });
-    onPick(function (before, now) {
-      if (rows.has(before)) rows.get(before).classList.remove('picked');
-      if (rows.has(now)) rows.get(now).classList.add('picked');
-    });
+  const TABLE = { rowHeight: 27, spare: 12, drawAll: 400 };
+  const SORT_KEYS = [
+    { column: 0, key: 'number', word: 'segment number' },
+    { column: 3, key: 'residues', word: 'length' },
+    { column: 4, key: 'degree', word: 'degree' },
+    { column: 5, key: 'bits', word: 'bits' },
+    { column: 6, key: 'perResidue', word: 'bits per residue' },
+  ];
+
+  function tableRow(segment) {
+    const row = document.createElement('tr');
+    row.dataset.segment = String(segment.number);
+    const first = element('td');
+    const swatch = element('span', undefined, 'swatch');
+    swatch.style.background = segment.colour;
+    first.appendChild(swatch);
+    first.appendChild(document.createTextNode(String(segment.number)));
+    row.appendChild(first);
+    [residueLabel(segment.first), residueLabel(segment.last), String(segment.residues),
+      String(segment.degree), fixed(segment.bits, 1), fixed(segment.perResidue, 2)]
+      .forEach(function (text) {
+        row.appendChild(element('td', text));
+      });
+    if (segment.number === picked()) row.classList.add('picked');
+    return row;
   }
 
-  // ---- Chart along the trace
+  // A row standing in for those not drawn above or below the drawn ones.
+  function spacerRow(height) {
+    const row = element('tr', undefined, 'spacer');
+    const cell = element('td');
+    cell.colSpan = 7;
+    cell.style.height = height + 'px';
+    row.appendChild(cell);
+    return row;
+  }
 
-  const CHART = { height: 272, left: 56, right: 14, top: 14, plot: 210, track: 14 };
+  function sortedOrder(key, descending) {
+    const order = segments.slice();
+    order.sort(function (a, b) {
+      const difference = descending ? b[key] - a[key] : a[key] - b[key];
+      return difference !== 0 ? difference : a.number - b.number;
+    });
+    return order;
+  }
+
+  function drawTable() {
+    const table = document.getElementById('segments');
+    const body = table.querySelector('tbody');
+    const box = element('div');
+    box.id = 'table-box';
+    table.parentNode.insertBefore(box, table);
+    box.appendChild(table);
+    const note = element('p', segments.length + ' segments. Click a column heading marked \u2195 ' +
+      'to sort by it, again to reverse; point at a row to find its segment in the chart and the 3D view.',
+    'hint');
+    box.parentNode.insertBefore(note, box);
+    const state = { order: segments, drawn: [-1, -1] };
+
+    function positionOf(number) {
+      return state.order.findIndex(function (segment) { return segment.number === number; });
+    }
+
+    // The height of a drawn row, to the fraction of a pixel; true when it
+    // differs from the one the spacers were drawn with.
+    function measureRows() {
+      const drawn = body.querySelectorAll('tr[data-segment]');
+      if (drawn.length < 2) return false;
+      const height = (drawn[drawn.length - 1].getBoundingClientRect().bottom -
+        drawn[0].getBoundingClientRect().top) / drawn.length;
+      if (!(height > 0) || Math.abs(height - TABLE.rowHeight) < 0.01) return false;
+      TABLE.rowHeight = height;
+      return true;
+    }
+
+    function draw(force) {
+      const total = state.order.length;
+      let first = 0, last = total;
+      if (total > TABLE.drawAll) {
+        const top = Math.max(0, box.scrollTop - table.tHead.offsetHeight);
+        // Before its rows are there the box is short: it grows to a
+        // window's height at most.
+        const height = Math.max(box.clientHeight, window.innerHeight);
+        const inView = Math.ceil(height / TABLE.rowHeight);
+        first = Math.max(0, Math.floor(top / TABLE.rowHeight) - TABLE.spare);
+        first = Math.min(first, Math.max(0, total - inView - TABLE.spare));
+        last = Math.min(total, first + inView + 2 * TABLE.spare);
+      }
+      if (!force && first === state.drawn[0] && last === state.drawn[1]) return;
+      state.drawn = [first, last];
+      const rows = [];
+      if (first > 0) rows.push(spacerRow(first * TABLE.rowHeight));
+      for (let k = first; k < last; k++) rows.push(tableRow(state.order[k]));
+      if (last < total) rows.push(spacerRow((total - last) * TABLE.rowHeight));
+      body.replaceChildren.apply(body, rows);
+      if (measureRows()) draw(true);
+    }
+
+    function sortBy(choice, header) {
+      const current = header.getAttribute('aria-sort');
+      const descending = current === 'ascending';
+      table.querySelectorAll('thead th').forEach(function (th) { th.removeAttribute('aria-sort'); });
+      header.setAttribute('aria-sort', descending ? 'descending' : 'ascending');
+      state.order = choice.key === 'number' && !descending ? segments :
+        sortedOrder(choice.key, descending);
+      box.scrollTop = 0;
+      draw(true);
+    }
+
+    const headers = table.querySelectorAll('thead th');
+    SORT_KEYS.forEach(function (choice) {
+      const header = headers[choice.column];
+      const button = element('button', header.textContent + ' \u2195', 'sort');
+      button.type = 'button';
+      button.title = 'sort by ' + choice.word;
+      button.addEventListener('click', function () { sortBy(choice, header); });
+      header.replaceChildren(button);
+    });
+    headers[0].setAttribute('aria-sort', 'ascending');
+
+    function segmentOfEvent(event) {
+      const row = event.target.closest('tr[data-segment]');
+      return row ? Number(row.dataset.segment) : null;
+    }
+    body.addEventListener('mouseover', function (event) {
+      const number = segmentOfEvent(event);
+      if (number !== null) hover(number);
+    });
+    body.addEventListener('mouseleave', function () { hover(null); });
+    body.addEventListener('click', function (event) {
+      const number = segmentOfEvent(event);
+      if (number !== null) pin(number);
+    });
+    let pending = null;
+    box.addEventListener('scroll', function () {
+      if (pending !== null) return;
+      pending = requestAnimationFrame(function () {
+        pending = null;
+        draw(false);
+      });
+    });
+    onPick(function (before, now) {
+      const old = body.querySelector('tr.picked');
+      if (old) old.classList.remove('picked');
+      const row = now === null ? null : body.querySelector('tr[data-segment="' + now + '"]');
+      if (row) row.classList.add('picked');
+    });
+    // A segment kept picked in the chart or the 3D view is brought into
+    // the table's view, without moving the page.
+    onPin(function (number) {
+      if (number === null) return;
+      const at = positionOf(number);
+      if (at < 0) return;
+      const top = table.tHead.offsetHeight + at * TABLE.rowHeight;
+      if (top < box.scrollTop + table.tHead.offsetHeight ||
+          top + TABLE.rowHeight > box.scrollTop + box.clientHeight) {
+        box.scrollTop = Math.max(0, top - box.clientHeight / 2);
+        draw(false);
+      }
+    });
+    draw(true);
+  }
+
+  // ---- Chart along the trace: drag across it to zoom into a stretch.
+
+  const CHART = { height: 292, left: 62, right: 14, top: 14, plot: 210, track: 14 };
+  // Marks closer than this many pixels merge into a wall; the closer ones
+  // are left out at this zoom.
+  const MARK_SPACING = 4;
+  const PICK_REACH = 6;
+  const SHORTEST_ZOOM = 8;
 
   // Round tick steps: 1, 2 or 5 times a power of ten.
   function tickStep(span, count) {
@@ -189,10 +338,25 @@
     });
   }
 
-  // The value axis spans the steps and the null levels with a margin, so
-  // that differences of a bit or two per residue show.
-  function chartScales(width) {
-    const atoms = Math.max(trace.length - 1, 1);
+  // Where each chain begins on the trace.
+  function chainStarts() {
+    const starts = trace.length ? [0] : [];
+    data.breaks.forEach(function (mark) {
+      if (mark.kind === 'chain') starts.push(mark.index);
+    });
+    return starts;
+  }
+
+  function chainName(index) {
+    const chain = trace[index].chain;
+    return chain === '' ? '(blank)' : chain;
+  }
+
+  // The value axis spans the steps and the null levels of the whole trace
+  // with a margin, so that differences of a bit or two per residue show and
+  // the levels do not jump while zooming; the position axis spans the
+  // stretch shown.
+  function chartScales(width, shown) {
     const levels = nullLevels();
     const values = segments.map(function (s) { return s.perResidue; })
       .concat(levels.map(function (piece) { return piece.level; }));
@@ -201,91 +365,154 @@
     const margin = Math.max((high - low) * 0.15, 1);
     const bottom = Math.max(0, low - margin), top = high + margin;
     const plotWidth = width - CHART.left - CHART.right;
+    const span = Math.max(shown.to - shown.from, 1e-9);
     return {
       levels: levels,
       bottom: bottom,
       top: top,
-      x: function (index) { return CHART.left + plotWidth * index / atoms; },
+      from: shown.from,
+      to: shown.to,
+      width: width,
+      perAtom: plotWidth / span,
+      x: function (index) { return CHART.left + plotWidth * (index - shown.from) / span; },
+      index: function (x) { return shown.from + (x - CHART.left) * span / plotWidth; },
       y: function (value) { return CHART.top + CHART.plot * (top - value) / (top - bottom); },
     };
   }
 
-  function drawAxes(svg, scales, width) {
-    const axis = svg.appendChild(svgElement('g', { class: 'axis' }));
+  function svgText(parent, text, attributes) {
+    const node = parent.appendChild(svgElement('text', attributes));
+    node.textContent = text;
+    return node;
+  }
+
+  // A rough width of a label, enough to keep labels from overlapping.
+  function labelWidth(text) {
+    return 6.4 * text.length + 4;
+  }
+
+  function drawValueAxis(axis, scales) {
     const bottom = CHART.top + CHART.plot;
     const step = tickStep(scales.top - scales.bottom, 5);
     for (let value = Math.ceil(scales.bottom / step) * step; value <= scales.top; value += step) {
       const y = scales.y(value);
       axis.appendChild(svgElement('line', { x1: CHART.left - 4, x2: CHART.left, y1: y, y2: y }));
-      const label = svgElement('text', { x: CHART.left - 7, y: y + 4, 'text-anchor': 'end' });
-      label.textContent = String(Math.round(value * 100) / 100);
-      axis.appendChild(label);
+      svgText(axis, String(Math.round(value * 100) / 100), { x: CHART.left - 7, y: y + 4, 'text-anchor': 'end' });
     }
     axis.appendChild(svgElement('line', { x1: CHART.left, x2: CHART.left, y1: CHART.top, y2: bottom }));
-    axis.appendChild(svgElement('line', { x1: CHART.left, x2: width - CHART.right, y1: bottom, y2: bottom }));
-    const title = svgElement('text', {
-      x: 14, y: CHART.top + CHART.plot / 2, 'text-anchor': 'middle',
-      transform: 'rotate(-90 14 ' + (CHART.top + CHART.plot / 2) + ')',
+    const middle = CHART.top + CHART.plot / 2;
+    svgText(axis, 'bits per residue', {
+      x: 14, y: middle, 'text-anchor': 'middle', transform: 'rotate(-90 14 ' + middle + ')',
     });
-    title.textContent = 'bits per residue';
-    axis.appendChild(title);
-    const along = svgElement('text', { x: CHART.left, y: CHART.height - 6 });
-    along.textContent = 'C-alpha atoms along the trace, ' + trace.length + ' in all';
-    axis.appendChild(along);
   }
 
-  function verticalMark(svg, scales, position, className) {
-    const x = scales.x(position);
-    svg.appendChild(svgElement('line', {
-      class: className, x1: x, x2: x, y1: CHART.top, y2: CHART.top + CHART.plot + CHART.track + 6,
-    }));
+  // Beneath the plot: residue numbers at round values, as many as fit,
+  // and beneath them each chain's name where it begins (and at the left
+  // edge for the chain the stretch shown starts in). Chain names come
+  // first; a residue label that would touch one is left out.
+  function drawPositionAxis(axis, scales) {
+    const base = CHART.top + CHART.plot + CHART.track + 6;
+    const numberRow = base + 13, chainRow = base + 29;
+    const right = scales.width - CHART.right;
+    axis.appendChild(svgElement('line', { x1: CHART.left, x2: right, y1: base, y2: base }));
+    svgText(axis, 'residue', { x: CHART.left - 7, y: numberRow, 'text-anchor': 'end', class: 'axis-title' });
+    svgText(axis, 'chain', { x: CHART.left - 7, y: chainRow, 'text-anchor': 'end', class: 'axis-title' });
+
+    const first = Math.max(0, Math.ceil(scales.from - 1e-9));
+    const last = Math.min(trace.length - 1, Math.floor(scales.to + 1e-9));
+    const starts = chainStarts();
+    const chainLabels = [];
+    let shownFrom = -Infinity;
+    starts.forEach(function (start, k) {
+      const end = k + 1 < starts.length ? starts[k + 1] - 1 : trace.length - 1;
+      if (end < first || start > last) return;
+      const x = start >= first ? scales.x(start) : CHART.left;
+      const text = chainName(start);
+      if (x < shownFrom || x + labelWidth(text) > right + 10) return;
+      chainLabels.push({ x: x, text: text });
+      shownFrom = x + labelWidth(text) + 4;
+    });
+    chainLabels.forEach(function (label) {
+      axis.appendChild(svgElement('line', { x1: label.x, x2: label.x, y1: base, y2: chainRow - 9, class: 'chain-tick' }));
+      svgText(axis, label.text, { x: label.x + 2, y: chainRow, class: 'chain-label' });
+    });
+
+    const step = Math.max(1, tickStep(64 / scales.perAtom, 1));
+    let free = -Infinity;
+    for (let index = first; index <= last; index++) {
+      const residue = trace[index];
+      const number = Number(residue.number);
+      if (residue.icode !== '' || !Number.isInteger(number) || number % step !== 0) continue;
+      const text = residue.number;
+      const x = scales.x(index);
+      const width = labelWidth(text);
+      if (x - width / 2 < free || x - width / 2 < CHART.left - 20 || x + width / 2 > right + 10) continue;
+      axis.appendChild(svgElement('line', { x1: x, x2: x, y1: base, y2: base + 4 }));
+      svgText(axis, text, { x: x, y: numberRow, 'text-anchor': 'middle', class: 'residue-label' });
+      free = x + width / 2 + 6;
+    }
   }
 
-  function drawMarks(svg, scales) {
-    segments.forEach(function (segment) {
-      if (segment.first > 0) verticalMark(svg, scales, segment.first, 'boundary');
-    });
+  // Vertical marks, each drawn only where it keeps its distance from those
+  // drawn before it: chain ends first, then gaps, then segment boundaries.
+  function drawMarks(layer, scales) {
+    const taken = new Uint8Array(Math.ceil(scales.width) + 1);
+    function place(position, className, always) {
+      if (position < scales.from || position > scales.to) return;
+      const x = scales.x(position);
+      const column = Math.round(x);
+      if (!always && taken[column]) return;
+      const low = Math.max(0, column - MARK_SPACING + 1);
+      const high = Math.min(taken.length - 1, column + MARK_SPACING - 1);
+      for (let c = low; c <= high; c++) taken[c] = 1;
+      layer.appendChild(svgElement('line', {
+        class: className, x1: x, x2: x, y1: CHART.top, y2: CHART.top + CHART.plot + CHART.track + 6,
+      }));
+    }
     // A break lies between its atom and the one before it.
     data.breaks.forEach(function (mark) {
-      verticalMark(svg, scales, mark.index - 0.5, mark.kind === 'chain' ? 'chain-end' : 'gap');
+      if (mark.kind === 'chain') place(mark.index - 0.5, 'chain-end', true);
+    });
+    data.breaks.forEach(function (mark) {
+      if (mark.kind !== 'chain') place(mark.index - 0.5, 'gap', false);
+    });
+    segments.forEach(function (segment) {
+      if (segment.first > 0) place(segment.first, 'boundary', false);
     });
     scales.levels.forEach(function (piece) {
+      if (piece.last < scales.from || piece.first > scales.to) return;
       const y = scales.y(piece.level);
-      svg.appendChild(svgElement('line', {
+      layer.appendChild(svgElement('line', {
         class: 'null-level', x1: scales.x(piece.first), x2: scales.x(piece.last), y1: y, y2: y,
       }));
     });
   }
 
-  function drawSteps(svg, scales) {
+  // One step per segment in the stretch shown. The steps take no pointer
+  // events: the plot finds the segment nearest the pointer itself, so that
+  // a segment narrower than a pixel can still be pointed at.
+  function drawSteps(layer, scales) {
     const steps = new Map();
     segments.forEach(function (segment) {
+      if (segment.last < scales.from || segment.first > scales.to) return;
       const group = svgElement('g', { class: 'step', 'data-segment': String(segment.number) });
       const x1 = scales.x(segment.first), x2 = scales.x(segment.last);
       const y = scales.y(segment.perResidue);
-      // The whole column is the pointer's target: a short segment of a long
-      // trace is only a pixel or two wide.
       group.appendChild(svgElement('rect', {
-        x: x1, y: CHART.top, width: Math.max(x2 - x1, 2), height: CHART.plot,
+        x: x1, y: CHART.top, width: Math.max(x2 - x1, 1), height: CHART.plot,
       }));
       group.appendChild(svgElement('line', { x1: x1, x2: x2, y1: y, y2: y, stroke: segment.colour }));
-      const tip = svgElement('title');
-      tip.textContent = 'segment ' + segment.number + ': ' + fixed(segment.perResidue, 2) +
-        ' bits per residue';
-      group.appendChild(tip);
-      group.addEventListener('mouseenter', function () { hover(segment.number); });
-      group.addEventListener('mouseleave', function () { hover(null); });
-      group.addEventListener('click', function () { pin(segment.number); });
-      svg.appendChild(group);
+      layer.appendChild(group);
       steps.set(segment.number, group);
     });
     return steps;
   }
 
-  function drawSecondaryStructure(svg, scales) {
+  function drawSecondaryStructure(layer, scales) {
     const top = CHART.top + CHART.plot + 4;
-    const track = svg.appendChild(svgElement('g', { class: 'secondary-structure' }));
+    const track = layer.appendChild(svgElement('g', { class: 'secondary-structure' }));
     data.secondary_structure.forEach(function (range) {
+      if (range.last < scales.from - 1 || range.first > scales.to + 1) return;
       const x1 = scales.x(range.first - 0.4), x2 = scales.x(range.last + 0.4);
       let shape;
       if (range.kind === 'helix') {
@@ -302,53 +529,218 @@
             [x1, top + CHART.track - 3]].map(function (p) { return p.join(','); }).join(' '),
         });
       }
-      const tip = svgElement('title');
-      tip.textContent = range.kind + ' ' + residueLabel(range.first) + ' to ' + residueLabel(range.last);
-      shape.appendChild(tip);
       track.appendChild(shape);
     });
   }
 
-  function chartLegend() {
-    const parts = ['Each coloured step is a segment at its bits per residue; the dashed ' +
-      'line is the null model, in which every atom could lie anywhere in the bounding box.',
-    'Thin grey lines are segment boundaries, black lines chain ends, dashed black lines gaps ' +
-      'in a chain (atoms more than ' + data.longest_step + ' \u00c5 apart).'];
-    if (data.secondary_structure.length) {
-      parts.push('Beneath: the helices (dark bars) and strands (light arrows) the file assigns.');
+  // The segment whose step passes nearest the point (x, y) of the chart,
+  // within a few pixels; segments sorted by their first atom.
+  function segmentNear(scales, x, y) {
+    const reach = PICK_REACH / scales.perAtom;
+    const at = scales.index(x);
+    let low = 0, high = segments.length;
+    while (low < high) {
+      const middle = (low + high) >> 1;
+      if (segments[middle].last < at - reach) low = middle + 1;
+      else high = middle;
     }
-    document.getElementById('chart-legend').textContent = parts.join(' ');
+    let best = null, bestDistance = Infinity;
+    for (let k = low; k < segments.length && segments[k].first <= at + reach; k++) {
+      const segment = segments[k];
+      const x1 = scales.x(segment.first), x2 = scales.x(segment.last);
+      const dx = x < x1 ? x1 - x : x > x2 ? x - x2 : 0;
+      const distance = Math.hypot(dx, scales.y(segment.perResidue) - y);
+      if (distance < bestDistance) {
+        bestDistance = distance;
+        best = segment;
+      }
+    }
+    return best;
   }
 
-  function drawChart() {
-    const svg = document.getElementById('chart');
-    const box = document.getElementById('chart-box');
-    const width = Math.max(box.clientWidth || 900, 480);
-    svg.replaceChildren();
-    svg.setAttribute('width', width);
-    svg.setAttribute('height', CHART.height);
-    svg.setAttribute('viewBox', '0 0 ' + width + ' ' + CHART.height);
-    const scales = chartScales(width);
-    drawAxes(svg, scales, width);
-    drawMarks(svg, scales);
-    drawSecondaryStructure(svg, scales);
-    const steps = drawSteps(svg, scales);
-    const now = picked();
-    if (steps.has(now)) steps.get(now).classList.add('picked');
-    return steps;
+  function chartLegend() {
+    const legend = document.getElementById('chart-legend');
+    const items = [
+      ['key-step', 'a segment at its bits per residue, in its colour'],
+      ['key-null', 'the null model: every atom anywhere in the bounding box'],
+      ['key-boundary', 'segment boundary (shown where they stay ' + MARK_SPACING + ' pixels apart)'],
+      ['key-chain', 'chain end'],
+      ['key-gap', 'gap in a chain (atoms more than ' + data.longest_step + ' \u00c5 apart)'],
+    ];
+    if (data.secondary_structure.length) {
+      items.push(['key-helix', 'helix the file assigns'], ['key-strand', 'strand the file assigns']);
+    }
+    legend.replaceChildren();
+    legend.classList.add('key');
+    items.forEach(function (item) {
+      const entry = legend.appendChild(element('span', undefined, 'key-item'));
+      entry.appendChild(element('span', undefined, 'key-mark ' + item[0]));
+      entry.appendChild(document.createTextNode(item[1]));
+    });
   }
 
   function setUpChart() {
-    let steps = drawChart();
+    const svg = document.getElementById('chart');
+    const box = document.getElementById('chart-box');
+    const whole = { from: 0, to: Math.max(trace.length - 1, 1) };
+    const chart = { shown: whole, steps: new Map(), scales: null, drag: null };
+
+    const bar = element('div', undefined, 'toolbar');
+    const reset = bar.appendChild(element('button', 'Whole trace'));
+    reset.type = 'button';
+    reset.id = 'chart-reset';
+    const status = bar.appendChild(element('span', undefined, 'hint'));
+    status.id = 'chart-range';
+    box.parentNode.insertBefore(bar, box);
+    const tip = box.appendChild(element('div', undefined, 'tip'));
+    tip.id = 'chart-tip';
+    tip.hidden = true;
+
+    function describeShown() {
+      const first = Math.max(0, Math.ceil(chart.shown.from));
+      const last = Math.min(trace.length - 1, Math.floor(chart.shown.to));
+      const zoomed = chart.shown !== whole;
+      status.textContent = (zoomed ? 'Showing ' : 'Showing the whole trace, ') +
+        residueLabel(first) + ' to ' + residueLabel(last) + ' (' + (last - first + 1) + ' of ' +
+        trace.length + ' C-alpha atoms). ' + (zoomed ? 'Drag again to zoom further.' :
+        'Drag across the chart to zoom into a stretch.');
+      reset.disabled = !zoomed;
+      svg.dataset.from = String(first);
+      svg.dataset.to = String(last);
+    }
+
+    function draw() {
+      const width = Math.max(box.clientWidth || 900, 480);
+      svg.replaceChildren();
+      svg.setAttribute('width', width);
+      svg.setAttribute('height', CHART.height);
+      svg.setAttribute('viewBox', '0 0 ' + width + ' ' + CHART.height);
+      const scales = chartScales(width, chart.shown);
+      const clip = svg.appendChild(svgElement('defs')).appendChild(svgElement('clipPath', { id: 'chart-clip' }));
+      clip.appendChild(svgElement('rect', {
+        x: CHART.left, y: 0, width: width - CHART.left - CHART.right + 1, height: CHART.height,
+      }));
+      const axis = svg.appendChild(svgElement('g', { class: 'axis' }));
+      drawValueAxis(axis, scales);
+      drawPositionAxis(axis, scales);
+      const plot = svg.appendChild(svgElement('g', { 'clip-path': 'url(#chart-clip)' }));
+      drawMarks(plot, scales);
+      drawSecondaryStructure(plot, scales);
+      chart.steps = drawSteps(plot, scales);
+      chart.selection = plot.appendChild(svgElement('rect', {
+        class: 'selection', x: 0, y: CHART.top, width: 0, height: CHART.plot + CHART.track + 6,
+      }));
+      chart.selection.style.display = 'none';
+      chart.area = svg.appendChild(svgElement('rect', {
+        class: 'pointer-area', x: CHART.left, y: CHART.top, width: width - CHART.left - CHART.right,
+        height: CHART.plot + CHART.track + 6,
+      }));
+      chart.scales = scales;
+      const now = picked();
+      if (chart.steps.has(now)) chart.steps.get(now).classList.add('picked');
+      describeShown();
+    }
+
+    function show(shown) {
+      chart.shown = shown;
+      draw();
+    }
+
+    function chartPoint(event) {
+      const frame = svg.getBoundingClientRect();
+      return { x: event.clientX - frame.left, y: event.clientY - frame.top };
+    }
+
+    function clampX(x) {
+      return Math.max(CHART.left, Math.min(chart.scales.width - CHART.right, x));
+    }
+
+    function showTip(segment, point) {
+      if (!segment) {
+        tip.hidden = true;
+        return;
+      }
+      tip.textContent = 'Segment ' + segment.number + ': ' + residueLabel(segment.first) + ' to ' +
+        residueLabel(segment.last) + ', degree ' + segment.degree + ', ' + fixed(segment.perResidue, 2) +
+        ' bits per residue';
+      tip.hidden = false;
+      const room = box.clientWidth - tip.offsetWidth - 4;
+      tip.style.left = Math.max(0, Math.min(room, point.x + 12 - box.scrollLeft)) + 'px';
+      tip.style.top = Math.max(0, point.y - tip.offsetHeight - 12) + 'px';
+    }
+
+    function pointAt(event) {
+      const point = chartPoint(event);
+      const segment = segmentNear(chart.scales, point.x, point.y);
+      hover(segment ? segment.number : null);
+      showTip(segment, point);
+    }
+
+    function moveDrag(event) {
+      const x = clampX(chartPoint(event).x);
+      chart.drag.to = x;
+      const low = Math.min(chart.drag.from, x), high = Math.max(chart.drag.from, x);
+      chart.selection.setAttribute('x', low);
+      chart.selection.setAttribute('width', high - low);
+      chart.selection.style.display = '';
+    }
+
+    function endDrag(event) {
+      window.removeEventListener('mousemove', moveDrag);
+      window.removeEventListener('mouseup', endDrag);
+      const drag = chart.drag;
+      chart.drag = null;
+      chart.selection.style.display = 'none';
+      const x = clampX(chartPoint(event).x);
+      if (Math.abs(x - drag.from) < 5) {
+        // Not a drag: a click, which keeps the segment picked.
+        const point = chartPoint(event);
+        const segment = segmentNear(chart.scales, point.x, point.y);
+        if (segment) pin(segment.number);
+        return;
+      }
+      let from = chart.scales.index(Math.min(drag.from, x));
+      let to = chart.scales.index(Math.max(drag.from, x));
+      if (to - from < SHORTEST_ZOOM) {
+        const middle = (from + to) / 2;
+        from = middle - SHORTEST_ZOOM / 2;
+        to = middle + SHORTEST_ZOOM / 2;
+      }
+      from = Math.max(whole.from, from);
+      to = Math.min(whole.to, to);
+      tip.hidden = true;
+      show({ from: from, to: to });
+    }
+
+    svg.addEventListener('mousedown', function (event) {
+      if (event.button !== 0 || event.target !== chart.area) return;
+      event.preventDefault();
+      chart.drag = { from: clampX(chartPoint(event).x) };
+      window.addEventListener('mousemove', moveDrag);
+      window.addEventListener('mouseup', endDrag);
+    });
+    svg.addEventListener('mousemove', function (event) {
+      if (chart.drag === null && event.target === chart.area) pointAt(event);
+    });
+    svg.addEventListener('mouseout', function (event) {
+      if (event.target === chart.area && chart.drag === null) {
+        hover(null);
+        tip.hidden = true;
+      }
+    });
+    svg.addEventListener('dblclick', function () { show(whole); });
+    reset.addEventListener('click', function () { show(whole); });
+
+    draw();
     chartLegend();
     onPick(function (before, now) {
-      if (steps.has(before)) steps.get(before).classList.remove('picked');
-      if (steps.has(now)) steps.get(now).classList.add('picked');
+      if (chart.steps.has(before)) chart.steps.get(before).classList.remove('picked');
+      if (chart.steps.has(now)) chart.steps.get(now).classList.add('picked');
     });
     let pending = null;
     window.addEventListener('resize', function () {
       clearTimeout(pending);
-      pending = setTimeout(function () { steps = drawChart(); }, 150);
+      pending = setTimeout(draw, 150);
     });
   }
 
@@ -439,10 +831,13 @@
     const spans = spanCount(points, tolerance);
     const radius = strong ? 0.9 : 0.45;
     const along = [vector(points[0])];
+    // Round caps close the joints between the pieces of tube; at the scale
+    // a large structure first shows, the joints are too small to see, and
+    // the caps would double the time the curves take to build.
+    const caps = strong || trace.length <= 3000 ? 2 : 0;
     for (let k = 1; k <= spans; k++) {
       along.push(vector(bezierPoint(points, k / spans)));
-      // Round caps close the joints between the pieces of tube.
-      shape.addCylinder({ start: along[k - 1], end: along[k], radius: radius, fromCap: 2, toCap: 2 });
+      shape.addCylinder({ start: along[k - 1], end: along[k], radius: radius, fromCap: caps, toCap: caps });
     }
     const last = points.length - 1;
     for (let k = 1; k < last; k++) {
@@ -526,8 +921,124 @@
     container.replaceChildren(element('p', text, 'notice'));
   }
 
+  // Quaternion q turning the vector v.
+  function turned(q, v) {
+    const ix = q.w * v[0] + q.y * v[2] - q.z * v[1];
+    const iy = q.w * v[1] + q.z * v[0] - q.x * v[2];
+    const iz = q.w * v[2] + q.x * v[1] - q.y * v[0];
+    const iw = -q.x * v[0] - q.y * v[1] - q.z * v[2];
+    return [
+      ix * q.w + iw * -q.x + iy * -q.z - iz * -q.y,
+      iy * q.w + iw * -q.y + iz * -q.x - ix * -q.z,
+      iz * q.w + iw * -q.z + ix * -q.y - iy * -q.x,
+    ];
+  }
+
+  // Moves and zooms the camera so that the drawing, as turned now, fills
+  // the panel: its outline on the screen centred and as large as the
+  // panel allows, a margin left. The viewer's own zoomTo fits a sphere
+  // around the farthest atom, which leaves an elongated structure small.
+  // The distance is exact under perspective: each atom asks for the
+  // camera to stand far enough that it stays inside the field of view.
+  function fitView(viewer, container) {
+    // Control points may lie well off the trace: they are drawn too.
+    const atoms = data.coordinates.concat(segments.flatMap(function (segment) {
+      return segment.points.slice(1, -1);
+    }));
+    const width = container.clientWidth, height = container.clientHeight;
+    if (!atoms.length || width === 0 || height === 0) return;
+    const view = viewer.getView();
+    const q = { x: view[4], y: view[5], z: view[6], w: view[7] };
+    const inverse = { x: -q.x, y: -q.y, z: -q.z, w: q.w };
+    const centre = [0, 0, 0];
+    atoms.forEach(function (p) {
+      for (let axis = 0; axis < 3; axis++) centre[axis] += p[axis] / atoms.length;
+    });
+    const turnedAtoms = atoms.map(function (p) {
+      return turned(q, [p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]]);
+    });
+    const low = [Infinity, Infinity], high = [-Infinity, -Infinity];
+    turnedAtoms.forEach(function (p) {
+      for (let axis = 0; axis < 2; axis++) {
+        low[axis] = Math.min(low[axis], p[axis]);
+        high[axis] = Math.max(high[axis], p[axis]);
+      }
+    });
+    const middle = [(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, 0];
+    const shift = turned(inverse, middle);
+    const fill = 0.92;
+    const halfHeight = Math.tan(Math.PI / 180 * viewer.camera.fov / 2) * fill;
+    const halfWidth = halfHeight * width / height;
+    // Room for the curves' tubes and spheres around the atoms.
+    const pad = 1.5;
+    let distance = 10;
+    turnedAtoms.forEach(function (p) {
+      const x = Math.abs(p[0] - middle[0]) + pad, y = Math.abs(p[1] - middle[1]) + pad;
+      distance = Math.max(distance, p[2] + pad + Math.max(x / halfWidth, y / halfHeight));
+    });
+    viewer.setView([-(centre[0] + shift[0]), -(centre[1] + shift[1]), -(centre[2] + shift[2]),
+      viewer.CAMERA_Z - distance, q.x, q.y, q.z, q.w]);
+  }
+
+  // A button over the view that turns it back as it opened, fitted.
+  function addWholeViewButton(viewer, container, opened) {
+    const bar = element('div', undefined, 'toolbar');
+    const button = bar.appendChild(element('button', 'Whole view'));
+    button.type = 'button';
+    button.id = 'view-fit';
+    button.title = 'turn back to the first view and fit the whole trace to the panel';
+    button.addEventListener('click', function () {
+      viewer.setView(opened);
+      fitView(viewer, container);
+      viewer.render();
+    });
+    container.parentNode.insertBefore(bar, container);
+  }
+
+  // The view is fitted again whenever its panel changes size.
+  function refitOnResize(viewer, container) {
+    if (typeof ResizeObserver === 'undefined') return;
+    let size = [container.clientWidth, container.clientHeight];
+    let pending = null;
+    new ResizeObserver(function () {
+      const now = [container.clientWidth, container.clientHeight];
+      if (now[0] === size[0] && now[1] === size[1]) return;
+      size = now;
+      clearTimeout(pending);
+      pending = setTimeout(function () {
+        viewer.resize();
+        fitView(viewer, container);
+        viewer.render();
+      }, 150);
+    }).observe(container);
+  }
+
+  function viewLegend() {
+    const legend = document.getElementById('view-legend');
+    legend.replaceChildren();
+    legend.appendChild(document.createTextNode('Colours: each segment takes the next of these ' +
+      data.palette.length + ' colours along the trace, so that neighbours differ; a colour ' +
+      'means nothing more, and the table and the chart show every segment in the same one. '));
+    const swatches = legend.appendChild(element('span', undefined, 'palette'));
+    data.palette.forEach(function (colour) {
+      const swatch = swatches.appendChild(element('span', undefined, 'swatch'));
+      swatch.style.background = colour;
+    });
+    const unfitted = segments.length === 0 || result.pieces.some(function (piece) { return !piece.fitted; });
+    if (unfitted) {
+      legend.appendChild(document.createTextNode(' Grey '));
+      const grey = legend.appendChild(element('span', undefined, 'swatch'));
+      grey.style.background = UNFITTED;
+      legend.appendChild(document.createTextNode(': atoms of a piece too short to fit.'));
+    }
+  }
+
   function drawView() {
     const container = document.getElementById('view');
+    const legend = element('p', undefined, 'hint');
+    legend.id = 'view-legend';
+    container.parentNode.appendChild(legend);
+    viewLegend();
     if (typeof $3Dmol === 'undefined') {
       showViewNotice(container, 'This copy of tracefit was built without its 3D viewer ' +
         '(scripts/setup.sh installs it); the chart and the table below are complete.');
@@ -547,21 +1058,33 @@
     model.setStyle({}, { line: {} });
     const tolerance = pixelSize(container);
     const curves = drawCurves(viewer, tolerance);
+    // zoomTo sets the depth of the clipping slab; fitView the framing.
     viewer.zoomTo();
+    const opened = viewer.getView();
+    fitView(viewer, container);
     viewer.render();
     followPointer(viewer, container, curves);
+    addWholeViewButton(viewer, container, opened);
+    refitOnResize(viewer, container);
     const byNumber = new Map(segments.map(function (s) { return [s.number, s]; }));
-    let highlight = null;
-    // The picked segment is drawn again over itself, thicker.
-    onPick(function (before, now) {
-      if (highlight) viewer.removeShape(highlight);
-      highlight = null;
-      if (byNumber.has(now)) {
-        const segment = byNumber.get(now);
-        highlight = viewer.addShape({ color: segment.colour });
-        addSegmentGeometry(highlight, segment, tolerance, true);
-      }
-      viewer.render();
+    let highlight = null, pending = null;
+    // The picked segment is drawn again over itself, thicker. A large
+    // structure takes a while to draw: the pointer sweeping over many
+    // segments meanwhile costs one drawing, of the last one picked.
+    onPick(function () {
+      if (pending !== null) return;
+      pending = requestAnimationFrame(function () {
+        pending = null;
+        if (highlight) viewer.removeShape(highlight);
+        highlight = null;
+        const now = picked();
+        if (byNumber.has(now)) {
+          const segment = byNumber.get(now);
+          highlight = viewer.addShape({ color: segment.colour });
+          addSegmentGeometry(highlight, segment, tolerance, true);
+        }
+        viewer.render();
+      });
     });
     window.tracefitViewer = viewer;
   }

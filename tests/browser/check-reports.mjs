@@ -1,9 +1,15 @@
 // Writes HTML reports with tracefit and opens them in headless chromium:
-// the 3D view is drawn in several segment colours, the table and the chart
-// have one row and one step per segment with the JSON result's figures,
-// pointing at a segment in any of the three picks it out in all three, the
-// page logs no error and asks for nothing beyond itself, and names from
-// the structure file that hold markup show as text and never run.
+// the 3D view is drawn in several segment colours and fills its panel (on
+// opening, after a resize, and on "Whole view" after turning and zooming),
+// the table and the chart have one row and one step per segment with the
+// JSON result's figures, pointing at a segment in any of the three picks
+// it out in all three, the chart's axis names the chains, a drag across
+// the chart zooms into a stretch in which every segment can be pointed at
+// and the reset shows the whole trace again, the table sorts, the page
+// logs no error and asks for nothing beyond itself, and names from the
+// structure file that hold markup show as text and never run. A generated
+// assembly of 17,025 residues in 75 chains opens in 8 s at most, its chart
+// keeps its boundary lines apart and its table scrolls.
 //
 //   node check-reports.mjs TRACEFIT SOURCE_DIR DATA_DIR MMCIF_DIR
 //
@@ -16,7 +22,7 @@ import os from 'node:os';
 import path from 'node:path';
 import process from 'node:process';
 
-import { SKIPPED, browserDriver, decodePng, launch, openReport } from './report-page.mjs';
+import { SKIPPED, browserDriver, decodePng, drawnBox, launch, openReport } from './report-page.mjs';
 
 const [tool, sourceDir, dataDir, mmcifDir] = process.argv.slice(2);
 
@@ -24,10 +30,29 @@ const [tool, sourceDir, dataDir, mmcifDir] = process.argv.slice(2);
 // to its first dot, so it holds none.
 const CRAFTED_NAME = '<svg onload=alert(3)>';
 
+// The large assembly: chains of 227 residues, one after another.
+const LARGE = { atoms: 17025, chainResidues: 227, openWithin: 8000 };
+
 const CASES = [
   { label: 'bundled example', input: path.join(sourceDir, 'examples/5eep.pdb.gz'), args: [] },
-  { label: 'two chains fitted piece by piece', input: path.join(dataDir, '1igy.pdb'), args: ['--split'] },
+  {
+    label: 'four chains fitted piece by piece', input: path.join(dataDir, '1igy.pdb'), args: ['--split'],
+    reading: true,
+  },
   { label: 'mmCIF input', input: path.join(mmcifDir, '1CRN.cif.gz'), args: [] },
+  {
+    label: 'generated assembly of 75 chains',
+    generate: (scratch) => {
+      const file = path.join(scratch, 'assembly.cif');
+      const made = spawnSync('python3', [path.join(sourceDir, 'bench/make-trace.py'), 'mixed',
+        String(LARGE.atoms), file, '--mmcif', '--chain-residues', String(LARGE.chainResidues),
+        '--seed', '5'], { encoding: 'utf8' });
+      return made.status === 0 ? file : null;
+    },
+    args: ['--split', '--threads', '2'],
+    reading: true,
+    large: true,
+  },
   {
     label: 'names holding markup',
     input: path.join(sourceDir, 'tests/fixtures/report/crafted-names.cif'),
@@ -87,7 +112,7 @@ async function checkDom(c, page, segments, dumpPath) {
 
 // The table states the JSON result's figures, segment by segment.
 async function checkTable(c, page, segments, trace) {
-  const rows = await page.$$eval('#segments tbody tr', (list) =>
+  const rows = await page.$$eval('#segments tbody tr[data-segment]', (list) =>
     list.map((row) => Array.from(row.cells, (cell) => cell.textContent)));
   segments.forEach((segment, k) => {
     const row = rows[k] || [];
@@ -210,6 +235,224 @@ async function checkLinkedPicking(c, page, segments) {
   await page.mouse.move(2, 2);
 }
 
+// ---- Reading the report at any size
+
+// The chain names at the chain starts on the chart's axis: all of them
+// when they fit, and always those of the stretch shown after zooming in.
+async function checkChainAxis(c, page, result) {
+  const labels = await page.$$eval('#chart .chain-label', (list) => list.map((label) => label.textContent));
+  const chains = [...new Set(result.trace.map((residue) => residue.chain || '(blank)'))];
+  if (chains.length <= 12) {
+    check(c.label, chains.every((chain) => labels.includes(chain)),
+      `the axis names chains ${JSON.stringify(labels)}, the trace has ${JSON.stringify(chains)}`);
+  } else {
+    check(c.label, labels.length >= 10 && labels.every((label) => chains.includes(label)),
+      `the axis of ${chains.length} chains names ${JSON.stringify(labels)}`);
+  }
+  const numbers = await page.$$eval('#chart .residue-label', (list) => list.map((label) => label.textContent));
+  if (result.trace.length < 3000) {
+    check(c.label, numbers.length >= 5, `${numbers.length} residue numbers on the axis`);
+  }
+}
+
+async function chartState(page) {
+  return page.evaluate(() => {
+    const svg = document.getElementById('chart');
+    const marks = (kind) => Array.from(svg.querySelectorAll('line.' + kind), (line) => Number(line.getAttribute('x1')));
+    return {
+      from: Number(svg.dataset.from),
+      to: Number(svg.dataset.to),
+      steps: Array.from(svg.querySelectorAll('g.step'), (step) => Number(step.dataset.segment)),
+      chains: Array.from(svg.querySelectorAll('.chain-label'), (label) => label.textContent),
+      numbers: Array.from(svg.querySelectorAll('.residue-label'), (label) => label.textContent),
+      resetDisabled: document.getElementById('chart-reset').disabled,
+      marks: { boundary: marks('boundary'), gap: marks('gap'), chain: marks('chain-end') },
+    };
+  });
+}
+
+async function dragAcrossChart(page, from, to) {
+  const area = await page.locator('#chart .pointer-area').boundingBox();
+  const y = area.y + area.height * 0.4;
+  await page.mouse.move(area.x + area.width * from, y);
+  await page.mouse.down();
+  await page.mouse.move(area.x + area.width * (from + to) / 2, y, { steps: 4 });
+  await page.mouse.move(area.x + area.width * to, y, { steps: 4 });
+  await page.mouse.up();
+}
+
+// Where the pointer finds a step: the middle of the part of its line that
+// the plot shows, in the page's coordinates.
+async function stepTargets(page) {
+  return page.evaluate(() => {
+    const svg = document.getElementById('chart');
+    const frame = svg.getBoundingClientRect();
+    const area = svg.querySelector('.pointer-area');
+    const left = Number(area.getAttribute('x')), right = left + Number(area.getAttribute('width'));
+    return Array.from(svg.querySelectorAll('g.step'), (step) => {
+      const line = step.querySelector('line');
+      const x1 = Math.max(left, Number(line.getAttribute('x1')));
+      const x2 = Math.min(right, Number(line.getAttribute('x2')));
+      return { segment: step.dataset.segment, x: frame.left + (x1 + x2) / 2, y: frame.top + Number(line.getAttribute('y1')) };
+    });
+  });
+}
+
+// A drag over a fifth of the chart shows that stretch alone: its steps,
+// residue numbers of its own and the chains it spans; each of its segments
+// is picked by pointing at its step; the reset shows the whole trace again.
+async function checkZoom(c, page, segments, atoms) {
+  await page.locator('#chart').scrollIntoViewIfNeeded();
+  const whole = await chartState(page);
+  check(c.label, whole.from === 0 && whole.to === atoms - 1 && whole.resetDisabled,
+    `the chart first shows ${whole.from}..${whole.to} of ${atoms} atoms, reset enabled: ${!whole.resetDisabled}`);
+  const [from, to] = c.large ? [0.4, 0.41] : [0.3, 0.5];
+  await dragAcrossChart(page, from, to);
+  const zoomed = await chartState(page);
+  const want = [from * (atoms - 1), to * (atoms - 1)];
+  // The pointer lands on whole pixels: a pixel and a half of atoms either way.
+  const area = await page.locator('#chart .pointer-area').boundingBox();
+  const slack = Math.max(2, 1.5 * (atoms - 1) / area.width);
+  if (!check(c.label, Math.abs(zoomed.from - want[0]) <= slack && Math.abs(zoomed.to - want[1]) <= slack &&
+    !zoomed.resetDisabled,
+    `a drag over ${from}..${to} of the chart shows atoms ${zoomed.from}..${zoomed.to}, expected about ` +
+    `${want.map(Math.round).join('..')}`)) return;
+  const shown = segments.filter((s) => s.end.index >= zoomed.from && s.start.index <= zoomed.to).map((s) => s.number);
+  check(c.label, JSON.stringify(zoomed.steps) === JSON.stringify(shown),
+    `zoomed in, the chart shows steps ${JSON.stringify(zoomed.steps)}, expected ${JSON.stringify(shown)}`);
+  check(c.label, zoomed.numbers.length >= 3 && JSON.stringify(zoomed.numbers) !== JSON.stringify(whole.numbers),
+    `zoomed in, the residue numbers are ${JSON.stringify(zoomed.numbers)}`);
+  check(c.label, zoomed.chains.length >= 1, 'zoomed in, no chain is named on the axis');
+  const missed = [];
+  for (const target of await stepTargets(page)) {
+    await page.mouse.move(target.x, target.y);
+    const picked = await page.evaluate(() => document.body.dataset.picked || '');
+    if (picked !== target.segment) missed.push(`${target.segment} (picked ${picked || 'none'})`);
+  }
+  check(c.label, missed.length === 0, `pointing at these zoomed-in steps misses them: ${missed.join(', ')}`);
+  await page.mouse.move(2, 2);
+  await page.click('#chart-reset');
+  const back = await chartState(page);
+  check(c.label, back.from === 0 && back.to === atoms - 1 && back.steps.length === segments.length &&
+    back.resetDisabled, `after the reset the chart shows ${back.from}..${back.to}, ${back.steps.length} steps`);
+}
+
+// Boundary and gap lines that are drawn keep their distance from every
+// other line; at the whole trace of a large structure some are left out.
+async function checkMarksApart(c, page, segments) {
+  const state = await chartState(page);
+  const every = [...state.marks.boundary, ...state.marks.gap, ...state.marks.chain].sort((a, b) => a - b);
+  const crowded = [...state.marks.boundary, ...state.marks.gap].filter((x) => {
+    const others = every.filter((y) => y !== x);
+    return others.some((y) => Math.abs(y - x) < 3);
+  });
+  check(c.label, crowded.length === 0, `${crowded.length} boundary lines crowd others, e.g. at ${crowded.slice(0, 5)}`);
+  check(c.label, state.marks.boundary.length > 20 && state.marks.boundary.length < segments.length - 75,
+    `${state.marks.boundary.length} boundary lines for ${segments.length} segments`);
+}
+
+// The part of the 3D view's canvas that is drawn on: the bounding box of
+// the pixels that are not the white background, as fractions of the panel.
+async function drawnArea(browser, page) {
+  const box = await drawnBox(browser, await page.locator('#view canvas').screenshot(), 235);
+  if (box === null) return { width: 0, height: 0, offset: 1 };
+  return {
+    width: (box.right - box.left + 1) / box.width,
+    height: (box.bottom - box.top + 1) / box.height,
+    offset: Math.max(Math.abs((box.left + box.right) / 2 / box.width - 0.5),
+      Math.abs((box.top + box.bottom) / 2 / box.height - 0.5)),
+  };
+}
+
+function checkFills(c, area, when) {
+  check(c.label, Math.max(area.width, area.height) >= 0.8 && area.offset <= 0.1,
+    `${when}, the drawing covers ${(100 * area.width).toFixed(0)} % of the 3D view's width and ` +
+    `${(100 * area.height).toFixed(0)} % of its height, ${(100 * area.offset).toFixed(0)} % off centre`);
+}
+
+async function viewerView(page) {
+  return page.evaluate(() => window.tracefitViewer.getView());
+}
+
+// The structure fills the 3D view on opening, after the window changes
+// size, and on "Whole view" after turning and zooming, which also turns
+// it back as it opened.
+async function checkViewFits(c, browser, page) {
+  await page.locator('#view').scrollIntoViewIfNeeded();
+  checkFills(c, await drawnArea(browser, page), 'on opening');
+  const opened = await viewerView(page);
+  const box = await page.locator('#view canvas').boundingBox();
+  await page.mouse.move(box.x + box.width * 0.3, box.y + box.height * 0.5);
+  await page.mouse.down();
+  await page.mouse.move(box.x + box.width * 0.6, box.y + box.height * 0.3, { steps: 5 });
+  await page.mouse.up();
+  await page.mouse.wheel(0, 400);
+  await page.waitForTimeout(200);
+  const turned = await viewerView(page);
+  check(c.label, turned.some((value, k) => Math.abs(value - opened[k]) > 1e-3), 'dragging did not turn the 3D view');
+  await page.click('#view-fit');
+  const again = await viewerView(page);
+  check(c.label, again.every((value, k) => Math.abs(value - opened[k]) < 1e-6),
+    `"Whole view" gives ${JSON.stringify(again)}, it opened at ${JSON.stringify(opened)}`);
+  checkFills(c, await drawnArea(browser, page), 'on "Whole view"');
+  const size = page.viewportSize();
+  await page.setViewportSize({ width: 1100, height: 900 });
+  await page.waitForTimeout(700);
+  checkFills(c, await drawnArea(browser, page), 'after a resize');
+  await page.setViewportSize(size);
+  await page.waitForTimeout(700);
+  await page.mouse.move(2, 2);
+}
+
+async function drawnRows(page) {
+  return page.$$eval('#segments tbody tr[data-segment]', (rows) => rows.map((row) => Number(row.dataset.segment)));
+}
+
+// A click on a heading sorts by its column, a second reverses the order,
+// "Segment" restores it; ties stay in segment order.
+async function checkSorting(c, page, segments) {
+  const figures = segments.map((s) => ({ number: s.number, residues: s.residues, degree: s.degree,
+    perResidue: s.bits / (s.residues - 1) }));
+  const cases = [[7, 'perResidue', false], [7, 'perResidue', true], [4, 'residues', false], [5, 'degree', false],
+    [1, 'number', false]];
+  for (const [column, key, descending] of cases) {
+    await page.click(`#segments thead th:nth-child(${column}) button`);
+    const want = figures.slice().sort((a, b) => (descending ? b[key] - a[key] : a[key] - b[key]) || a.number - b.number)
+      .map((s) => s.number);
+    const rows = await drawnRows(page);
+    const shown = rows.slice(0, 30);
+    check(c.label, shown.length > 0 && JSON.stringify(shown) === JSON.stringify(want.slice(0, shown.length)),
+      `sorted by ${key}${descending ? ' descending' : ''}: rows ${JSON.stringify(shown.slice(0, 8))}..., expected ` +
+      `${JSON.stringify(want.slice(0, 8))}...`);
+  }
+}
+
+// Only the rows in view are drawn, and scrolling the table draws those it
+// comes to: the middle of the list, then its end.
+async function checkTableScrolls(c, page, segments) {
+  await page.locator('#table-box').scrollIntoViewIfNeeded();
+  for (const where of [0.5, 1]) {
+    const state = await page.evaluate(async (fraction) => {
+      const box = document.getElementById('table-box');
+      box.scrollTop = fraction * (box.scrollHeight - box.clientHeight);
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      const frame = box.getBoundingClientRect();
+      const head = box.querySelector('thead').getBoundingClientRect().bottom;
+      const rows = Array.from(box.querySelectorAll('tbody tr[data-segment]'));
+      const seen = rows.filter((row) => {
+        const r = row.getBoundingClientRect();
+        return r.top >= head - 1 && r.bottom <= frame.bottom + 1;
+      });
+      return { drawn: rows.length, seen: seen.map((row) => Number(row.dataset.segment)) };
+    }, where);
+    const middle = state.seen[Math.floor(state.seen.length / 2)];
+    const expected = where * segments.length;
+    check(c.label, state.drawn < 200 && state.seen.length >= 5 && Math.abs(middle - expected) <= 40 &&
+      state.seen.every((number, k) => k === 0 || number === state.seen[k - 1] + 1),
+    `scrolled to ${where * 100} % of the table: ${state.drawn} rows drawn, rows ${JSON.stringify(state.seen)} in view`);
+  }
+}
+
 // Names from the file show as text; none of them became markup or ran.
 async function checkCrafted(c, page, seen) {
   const state = await page.evaluate(() => ({
@@ -233,6 +476,10 @@ async function checkCrafted(c, page, seen) {
 }
 
 async function checkCase(browser, c, scratch) {
+  if (c.generate) {
+    c.input = c.generate(scratch);
+    if (!check(c.label, c.input !== null, 'the structure could not be generated')) return;
+  }
   if (!fs.existsSync(c.input)) {
     console.log(`skipped: ${c.label}: ${c.input} is missing`);
     return;
@@ -241,14 +488,37 @@ async function checkCase(browser, c, scratch) {
   if (!check(c.label, written.run.status === 0, `tracefit exited ${written.run.status}: ${written.run.stdout}`)) return;
   const result = JSON.parse(fs.readFileSync(written.json, 'utf8'));
   const segments = segmentsOf(result);
-  const { page, seen } = await openReport(browser, written.html);
+  let opened = await openReport(browser, written.html);
+  if (c.large && opened.seen.drawnAfter > LARGE.openWithin) {
+    // Other work on a shared machine can slow one opening down: the time
+    // that counts is the better of two.
+    console.log(`${c.label}: the first opening took ${opened.seen.drawnAfter} ms; opening again`);
+    await opened.page.close();
+    opened = await openReport(browser, written.html);
+  }
+  const { page, seen } = opened;
   try {
     const palette = await page.evaluate(() =>
       JSON.parse(document.getElementById('tracefit-data').textContent).palette);
-    await checkDom(c, page, segments, written.html.replace(/\.html$/, '.dom.html'));
-    await checkTable(c, page, segments, result.trace);
+    if (c.large) {
+      check(c.label, seen.drawnAfter <= LARGE.openWithin,
+        `drawn after ${seen.drawnAfter} ms, more than ${LARGE.openWithin}`);
+    } else {
+      await checkDom(c, page, segments, written.html.replace(/\.html$/, '.dom.html'));
+      await checkTable(c, page, segments, result.trace);
+    }
     const colours = await checkView(c, browser, page, palette, segments, written.html.replace(/\.html$/, '.png'));
-    await checkLinkedPicking(c, page, segments);
+    if (!c.large) await checkLinkedPicking(c, page, segments);
+    if (c.reading) {
+      await checkChainAxis(c, page, result);
+      await checkZoom(c, page, segments, result.trace.length);
+      await checkViewFits(c, browser, page);
+      await checkSorting(c, page, segments);
+    }
+    if (c.large) {
+      await checkMarksApart(c, page, segments);
+      await checkTableScrolls(c, page, segments);
+    }
     if (c.crafted) await checkCrafted(c, page, seen);
     check(c.label, seen.errors.length === 0, `errors: ${JSON.stringify(seen.errors)}`);
     check(c.label, seen.requests.length === 0, `requests beyond the page: ${JSON.stringify(seen.requests)}`);

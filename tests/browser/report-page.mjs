@@ -94,3 +94,40 @@ export async function decodePng(browser, png) {
     await page.close();
   }
 }
+
+// The bounding box of the pixels of a PNG that are not near white (some
+// channel below the threshold), found by the browser in a blank page of
+// its own, so that only four numbers come back; null when there are none.
+// A frame of two pixels is left out: an element's shot may catch the edge
+// of what surrounds it.
+export async function drawnBox(browser, png, threshold) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async ({ base64, limit }) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + base64;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const pixels = context.getImageData(0, 0, image.width, image.height).data;
+      let left = image.width, right = -1, top = image.height, bottom = -1;
+      for (let y = 2; y < image.height - 2; y++) {
+        for (let x = 2; x < image.width - 2; x++) {
+          const at = 4 * (y * image.width + x);
+          if (Math.min(pixels[at], pixels[at + 1], pixels[at + 2]) < limit) {
+            if (x < left) left = x;
+            if (x > right) right = x;
+            if (y < top) top = y;
+            if (y > bottom) bottom = y;
+          }
+        }
+      }
+      return right < 0 ? null : { width: image.width, height: image.height, left, right, top, bottom };
+    }, { base64: png.toString('base64'), limit: threshold });
+  } finally {
+    await page.close();
+  }
+}

@@ -8,7 +8,7 @@ a space, quotes and shell characters, two files of the same name in
 different folders) in a scratch folder and checks that
 
   - a local run writes summary.tsv and segments.tsv whose rows are those of
-    single runs of the tool on the same files;
+    single runs of the tool on the same files, and summary.html beside them;
   - a run through the stand-in cluster profile, whose jobs share nothing
     but files, gives the same tables, and keeps the outputs asked for;
   - a run from a list file with --split and another degree matches single
@@ -23,6 +23,7 @@ missing.
 """
 
 import argparse
+import html
 import json
 import os
 import shutil
@@ -133,6 +134,12 @@ def check_tables(results, expected, label):
         check((row["cpu_seconds"] != "") == fitted, f"{label}: {row['path']} cpu_seconds only when fitted")
         if fitted:
             check(float(row["cpu_seconds"]) >= 0, f"{label}: {row['path']} cpu_seconds is a time")
+    page = os.path.join(results, "summary.html")
+    if check(os.path.exists(page), f"{label}: summary.html beside the tables"):
+        with open(page, encoding="utf-8") as drawn:
+            text = drawn.read()
+        check(all(f"<td>{html.escape(path)}</td>" in text or f">{html.escape(path)}</a>" in text
+                  for path in paths), f"{label}: summary.html has a row for every structure")
     _, segments = read_table(os.path.join(results, "segments.tsv"))
     for structure, rows in segments_expected.items():
         got = [row for row in segments if row["path"] == structure]

@@ -41,3 +41,11 @@ def write_table(path, columns, rows):
         for row in rows:
             table.write("\t".join(cell(value) for value in row) + "\n")
     os.replace(partial, path)
+
+
+def write_text(path, text):
+    """Writes a whole text file under another name first, as write_table."""
+    partial = path + ".partial"
+    with open(partial, "w", encoding="utf-8", newline="\n") as out:
+        out.write(text)
+    os.replace(partial, path)
