@@ -31,8 +31,8 @@ _UNESCAPES = {"\\": "\\", "t": "\t", "r": "\r", "n": "\n"}
 
 COLOURS = {"fitted": "#2f6db5", "null": "#c9733a", "plain": "#4f8a5b"}
 DEGREE_WORDS = {1: "straight", 2: "quadratic", 3: "cubic"}
-STATUS_ORDER = ["ok", "refused", "failed"]
-STATUS_WORDS = {"ok": "fitted", "refused": "refused", "failed": "failed"}
+STATUS_ORDER = ["ok", "refused", "failed", "missing"]
+STATUS_WORDS = {"ok": "fitted", "refused": "refused", "failed": "failed", "missing": "missing"}
 
 
 class TableError(Exception):
@@ -357,6 +357,7 @@ section { background: #fff; border: 1px solid #d0d0d0; border-radius: 6px; paddi
 .count .figure { font-size: 1.6em; font-weight: 600; font-variant-numeric: tabular-nums; }
 .count.status-refused .figure { color: #a05a00; }
 .count.status-failed .figure { color: #b00020; }
+.count.status-missing .figure { color: #6b6b6b; }
 .charts { display: flex; flex-wrap: wrap; gap: 16px; }
 figure { margin: 0; max-width: 580px; }
 figcaption { color: #5a5a5a; font-size: 0.88em; margin-bottom: 6px; }
@@ -377,6 +378,7 @@ thead th { position: sticky; top: 0; background: #fff; border-bottom: 2px solid 
 #structures td:nth-child(n+2):nth-child(-n+9), #problems td:nth-child(2) { white-space: nowrap; }
 tr.status-refused td:nth-child(2) { color: #a05a00; }
 tr.status-failed td:nth-child(2) { color: #b00020; }
+tr.status-missing td:nth-child(2) { color: #6b6b6b; }
 #structure-box { max-height: 75vh; overflow: auto; }
 .search { display: flex; gap: 12px; align-items: center; margin-bottom: 8px; }
 .search input { font: inherit; padding: 3px 6px; min-width: 18em; }
@@ -439,7 +441,7 @@ def page(summary_rows, segment_rows, title, link_reports):
 </div>
 </section>
 <section aria-labelledby="problems-title">
-<h2 id="problems-title">Refused and failed structures</h2>
+<h2 id="problems-title">Refused, failed and missing structures</h2>
 {problem_rows(summary_rows)}
 </section>
 <section aria-labelledby="structures-title">
