@@ -9,23 +9,24 @@
 #include <vector>
 
 #include "libvorn/ProteinStructure.h"
-#include "main/Driver.h"
-#include "main/Parameters.h"
+#include "core/StructureInput.h"
+#include "results/InputFacts.h"
+#include "results/Parameters.h"
 #include "support/RunTool.h"
 
 namespace {
 
-std::vector<std::string> labelsOf(const Parameters& parameters) {
+std::vector<std::string> labelsOf(const InputFacts& found) {
   std::vector<std::string> labels;
-  for (const vorn::ResidueLabel& label : parameters.polymerOnlyResidues) {
+  for (const vorn::ResidueLabel& label : found.polymerOnlyResidues) {
     labels.push_back(label.model + " " + label.chain + " " + label.number + " " + label.name);
   }
   return labels;
 }
 
-size_t traceLength(Parameters& parameters) {
+size_t traceLength(const Parameters& parameters, InputFacts& found) {
   std::ostream silent(nullptr);
-  return readFittedStructure(parameters, silent)->getNumberOfAtoms();
+  return readFittedStructure(parameters, found, silent)->getNumberOfAtoms();
 }
 
 }  // namespace
@@ -33,20 +34,21 @@ size_t traceLength(Parameters& parameters) {
 TEST(ReadFittedStructure, NamesThePolymerOnlyResiduesOfWhatIsFitted) {
   for (const std::string name : {"modified.pdb", "modified.cif"}) {
     Parameters parameters;
+    InputFacts found;
     parameters.pdbFile = testing_support::sourcePath("tests/fixtures/reader/" + name).string();
-    EXPECT_EQ(traceLength(parameters), 5u) << name;
+    EXPECT_EQ(traceLength(parameters, found), 5u) << name;
     // A PDB file without MODEL records holds model 1, as its mmCIF twin.
-    EXPECT_EQ(labelsOf(parameters),
+    EXPECT_EQ(labelsOf(found),
               (std::vector<std::string>{"1 A 3 BP5", "1 A 4 SEP", "1 B 1 DAL", "1 C 1 DAL",
                                         "1 C 2 DLE", "1 C 3 DAL"}))
         << name;
 
     parameters.chains = {"B"};
-    EXPECT_EQ(traceLength(parameters), 2u) << name;
-    EXPECT_EQ(labelsOf(parameters), (std::vector<std::string>{"1 B 1 DAL"})) << name;
+    EXPECT_EQ(traceLength(parameters, found), 2u) << name;
+    EXPECT_EQ(labelsOf(found), (std::vector<std::string>{"1 B 1 DAL"})) << name;
 
     parameters.residueRule = vorn::ResidueRule::POLYMER;
-    EXPECT_EQ(traceLength(parameters), 3u) << name;
-    EXPECT_EQ(labelsOf(parameters), (std::vector<std::string>{"1 B 1 DAL"})) << name;
+    EXPECT_EQ(traceLength(parameters, found), 3u) << name;
+    EXPECT_EQ(labelsOf(found), (std::vector<std::string>{"1 B 1 DAL"})) << name;
   }
 }
