@@ -11,35 +11,10 @@
 import fs from 'node:fs';
 import process from 'node:process';
 
-import { browserDriver, launch, openReport } from '../tests/browser/report-page.mjs';
+import { browserCpu, browserDriver, launch, openReport } from '../tests/browser/report-page.mjs';
 
 const [report, openings = '3'] = process.argv.slice(2);
 
-// User and system CPU time, in milliseconds, of the running descendants of
-// the process (this script's: the browser it launched), the process itself
-// left out.
-function browserCpu(root) {
-  const stats = new Map();
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const text = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const fields = text.slice(text.lastIndexOf(')') + 2).split(' ');
-      stats.set(Number(entry), { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
-    } catch {
-      // The process ended meanwhile.
-    }
-  }
-  const inTree = (pid) => {
-    for (let at = stats.get(pid).parent; at > 1 && stats.has(at); at = stats.get(at).parent) {
-      if (at === root) return true;
-    }
-    return false;
-  };
-  let ticks = 0;
-  for (const [pid, stat] of stats) if (inTree(pid)) ticks += stat.ticks;
-  return ticks * 10;  // 100 clock ticks a second on Linux
-}
 const driver = await browserDriver();
 if (!driver.chromium) {
   console.log('cannot measure: ' + driver.reason);

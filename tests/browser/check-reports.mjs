@@ -8,7 +8,8 @@
 // and the reset shows the whole trace again, the table sorts, the page
 // logs no error and asks for nothing beyond itself, and names from the
 // structure file that hold markup show as text and never run. A generated
-// assembly of 17,025 residues in 75 chains opens in 8 s at most, its chart
+// assembly of 17,025 residues in 75 chains opens in 8 s at most (on the
+// clock, or in the browser's CPU time when the machine is busy), its chart
 // keeps its boundary lines apart and its table scrolls.
 //
 //   node check-reports.mjs TRACEFIT SOURCE_DIR DATA_DIR MMCIF_DIR
@@ -22,7 +23,7 @@ import os from 'node:os';
 import path from 'node:path';
 import process from 'node:process';
 
-import { SKIPPED, browserDriver, decodePng, drawnBox, launch, openReport } from './report-page.mjs';
+import { SKIPPED, browserCpu, browserDriver, decodePng, drawnBox, launch, openReport } from './report-page.mjs';
 
 const [tool, sourceDir, dataDir, mmcifDir] = process.argv.slice(2);
 
@@ -189,12 +190,15 @@ async function checkLinkedPicking(c, page, segments) {
   const last = segments[segments.length - 1].number;
   await page.hover(`#segments tr[data-segment="${last}"]`);
   checkPicked(c, await pickedEverywhere(page), last, 'pointing at a table row');
-  await page.hover(`#chart g.step[data-segment="1"] rect`, { force: true });
+  // The middle of the first step's line, where a reader points at it.
+  await page.locator('#chart').scrollIntoViewIfNeeded();
+  const step = (await stepTargets(page)).find((target) => target.segment === '1');
+  await page.mouse.move(step.x, step.y);
   checkPicked(c, await pickedEverywhere(page), 1, 'pointing at a chart step');
-  await page.click(`#chart g.step[data-segment="1"] rect`, { force: true });
+  await page.mouse.click(step.x, step.y);
   await page.mouse.move(2, 2);
   checkPicked(c, await pickedEverywhere(page), 1, 'clicking a chart step, then pointing away');
-  await page.click(`#chart g.step[data-segment="1"] rect`, { force: true });
+  await page.mouse.click(step.x, step.y);
   await page.mouse.move(2, 2);
 
   await page.locator('#view').scrollIntoViewIfNeeded();
@@ -293,7 +297,8 @@ async function stepTargets(page) {
       const line = step.querySelector('line');
       const x1 = Math.max(left, Number(line.getAttribute('x1')));
       const x2 = Math.min(right, Number(line.getAttribute('x2')));
-      return { segment: step.dataset.segment, x: frame.left + (x1 + x2) / 2, y: frame.top + Number(line.getAttribute('y1')) };
+      const y = frame.top + Number(line.getAttribute('y1'));
+      return { segment: step.dataset.segment, x: frame.left + (x1 + x2) / 2, y: y };
     });
   });
 }
@@ -427,30 +432,49 @@ async function checkSorting(c, page, segments) {
   }
 }
 
+// The rows drawn in the table and those of them inside its box's view.
+async function tableRows(page) {
+  return page.evaluate(async () => {
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    const box = document.getElementById('table-box');
+    const frame = box.getBoundingClientRect();
+    const head = box.querySelector('thead').getBoundingClientRect().bottom;
+    const rows = Array.from(box.querySelectorAll('tbody tr[data-segment]'));
+    const seen = rows.filter((row) => {
+      const r = row.getBoundingClientRect();
+      return r.top >= head - 1 && r.bottom <= frame.bottom + 1;
+    });
+    return { drawn: rows.length, seen: seen.map((row) => Number(row.dataset.segment)) };
+  });
+}
+
 // Only the rows in view are drawn, and scrolling the table draws those it
-// comes to: the middle of the list, then its end.
+// comes to: the middle of the list, then its end. A click on a step of the
+// chart far down the trace brings that segment's row into view.
 async function checkTableScrolls(c, page, segments) {
   await page.locator('#table-box').scrollIntoViewIfNeeded();
   for (const where of [0.5, 1]) {
-    const state = await page.evaluate(async (fraction) => {
+    await page.evaluate((fraction) => {
       const box = document.getElementById('table-box');
       box.scrollTop = fraction * (box.scrollHeight - box.clientHeight);
-      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-      const frame = box.getBoundingClientRect();
-      const head = box.querySelector('thead').getBoundingClientRect().bottom;
-      const rows = Array.from(box.querySelectorAll('tbody tr[data-segment]'));
-      const seen = rows.filter((row) => {
-        const r = row.getBoundingClientRect();
-        return r.top >= head - 1 && r.bottom <= frame.bottom + 1;
-      });
-      return { drawn: rows.length, seen: seen.map((row) => Number(row.dataset.segment)) };
     }, where);
+    const state = await tableRows(page);
     const middle = state.seen[Math.floor(state.seen.length / 2)];
     const expected = where * segments.length;
     check(c.label, state.drawn < 200 && state.seen.length >= 5 && Math.abs(middle - expected) <= 40 &&
       state.seen.every((number, k) => k === 0 || number === state.seen[k - 1] + 1),
     `scrolled to ${where * 100} % of the table: ${state.drawn} rows drawn, rows ${JSON.stringify(state.seen)} in view`);
   }
+  await page.evaluate(() => { document.getElementById('table-box').scrollTop = 0; });
+  await page.locator('#chart').scrollIntoViewIfNeeded();
+  const targets = await stepTargets(page);
+  const far = targets[Math.floor(targets.length * 0.9)];
+  await page.mouse.click(far.x, far.y);
+  await page.mouse.move(2, 2);
+  const pinned = Number(await page.evaluate(() => document.body.dataset.picked));
+  const state = await tableRows(page);
+  check(c.label, pinned > segments.length / 2 && state.seen.includes(pinned),
+    `segment ${pinned}, kept picked in the chart, is not among the table's rows in view ${JSON.stringify(state.seen)}`);
 }
 
 // Names from the file show as text; none of them became markup or ran.
@@ -488,21 +512,18 @@ async function checkCase(browser, c, scratch) {
   if (!check(c.label, written.run.status === 0, `tracefit exited ${written.run.status}: ${written.run.stdout}`)) return;
   const result = JSON.parse(fs.readFileSync(written.json, 'utf8'));
   const segments = segmentsOf(result);
-  let opened = await openReport(browser, written.html);
-  if (c.large && opened.seen.drawnAfter > LARGE.openWithin) {
-    // Other work on a shared machine can slow one opening down: the time
-    // that counts is the better of two.
-    console.log(`${c.label}: the first opening took ${opened.seen.drawnAfter} ms; opening again`);
-    await opened.page.close();
-    opened = await openReport(browser, written.html);
-  }
-  const { page, seen } = opened;
+  const cpuBefore = browserCpu(process.pid);
+  const { page, seen } = await openReport(browser, written.html);
+  const cpu = browserCpu(process.pid) - cpuBefore;
   try {
     const palette = await page.evaluate(() =>
       JSON.parse(document.getElementById('tracefit-data').textContent).palette);
     if (c.large) {
-      check(c.label, seen.drawnAfter <= LARGE.openWithin,
-        `drawn after ${seen.drawnAfter} ms, more than ${LARGE.openWithin}`);
+      // Other work on a shared machine stretches the time on the clock; the
+      // CPU time the browser's processes spent is what the opening costs
+      // on a machine of its own.
+      check(c.label, seen.drawnAfter <= LARGE.openWithin || cpu <= LARGE.openWithin,
+        `drawn after ${seen.drawnAfter} ms, the browser spending ${cpu} ms of CPU: both over ${LARGE.openWithin}`);
     } else {
       await checkDom(c, page, segments, written.html.replace(/\.html$/, '.dom.html'));
       await checkTable(c, page, segments, result.trace);
@@ -522,7 +543,8 @@ async function checkCase(browser, c, scratch) {
     if (c.crafted) await checkCrafted(c, page, seen);
     check(c.label, seen.errors.length === 0, `errors: ${JSON.stringify(seen.errors)}`);
     check(c.label, seen.requests.length === 0, `requests beyond the page: ${JSON.stringify(seen.requests)}`);
-    console.log(`${c.label}: ${segments.length} segments, drawn after ${seen.drawnAfter} ms, colour pixels ` +
+    console.log(`${c.label}: ${segments.length} segments, drawn after ${seen.drawnAfter} ms ` +
+      `(browser CPU ${cpu} ms), colour pixels ` +
       JSON.stringify([...colours]));
   } finally {
     await page.close();

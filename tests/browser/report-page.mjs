@@ -131,3 +131,29 @@ export async function drawnBox(browser, png, threshold) {
     await page.close();
   }
 }
+
+// User and system CPU time, in milliseconds, of the running descendants of
+// the process (this script's: the browser it launched), the process itself
+// left out.
+export function browserCpu(root) {
+  const stats = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const text = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = text.slice(text.lastIndexOf(')') + 2).split(' ');
+      stats.set(Number(entry), { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
+    } catch {
+      // The process ended meanwhile.
+    }
+  }
+  const inTree = (pid) => {
+    for (let at = stats.get(pid).parent; at > 1 && stats.has(at); at = stats.get(at).parent) {
+      if (at === root) return true;
+    }
+    return false;
+  };
+  let ticks = 0;
+  for (const [pid, stat] of stats) if (inTree(pid)) ticks += stat.ticks;
+  return ticks * 10;  // 100 clock ticks a second on Linux
+}
