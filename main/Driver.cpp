@@ -127,21 +127,26 @@ std::unique_ptr<vorn::ProteinStructure> readStructureFile(const std::string& pat
   return vorn::BrookhavenPDBParser().getStructure(path, vorn::DefaultSelector());
 }
 
-}  // namespace
-
-std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& parameters) {
-  return readFittedStructure(parameters, std::cout);
+std::unique_ptr<vorn::ProteinStructure> readStructureText(std::istream& input,
+                                                          const std::string& name,
+                                                          vorn::StructureFormat format) {
+  if (format == vorn::StructureFormat::MMCIF) {
+    return vorn::MmcifParser().getStructure(input, name, vorn::DefaultSelector());
+  }
+  return vorn::BrookhavenPDBParser().getStructure(input, name, vorn::DefaultSelector());
 }
 
-std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& parameters,
-                                                            std::ostream& progress) {
-  const std::string& path = parameters.pdbFile;
-  if (!checkFile(path)) fail("\nFile \"" + vorn::printable(path) + "\" does not exist ...\n");
-  const vorn::StructureFormat format = vorn::detectStructureFormat(path);
+void announceParsing(vorn::StructureFormat format, std::ostream& progress) {
   const bool mmcif = format == vorn::StructureFormat::MMCIF;
   progress << (mmcif ? "Parsing mmCIF file ..." : "Parsing PDB file ...") << std::flush;
+}
 
-  std::unique_ptr<vorn::ProteinStructure> parsed = readStructureFile(path, format);
+// The model and chains the parameters ask for, taken out of the structure
+// as read.
+std::unique_ptr<vorn::ProteinStructure> fittedPart(std::unique_ptr<vorn::ProteinStructure> parsed,
+                                                   vorn::StructureFormat format,
+                                                   Parameters& parameters, std::ostream& progress) {
+  const bool mmcif = format == vorn::StructureFormat::MMCIF;
   parsed->select(vorn::CASelector());
   // A file of which the reader keeps nothing (nucleic acids or ligands only,
   // a header only) has no model at all.
@@ -166,6 +171,30 @@ std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& paramete
 
   progress << " done" << std::endl;
   return fresh;
+}
+
+}  // namespace
+
+std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& parameters) {
+  return readFittedStructure(parameters, std::cout);
+}
+
+std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& parameters,
+                                                            std::ostream& progress) {
+  const std::string& path = parameters.pdbFile;
+  if (!checkFile(path)) fail("\nFile \"" + vorn::printable(path) + "\" does not exist ...\n");
+  const vorn::StructureFormat format = vorn::detectStructureFormat(path);
+  announceParsing(format, progress);
+  return fittedPart(readStructureFile(path, format), format, parameters, progress);
+}
+
+std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& parameters,
+                                                            std::istream& input,
+                                                            std::ostream& progress) {
+  const vorn::StructureFormat format = vorn::detectStructureFormat(input);
+  announceParsing(format, progress);
+  return fittedPart(readStructureText(input, parameters.pdbFile, format), format, parameters,
+                    progress);
 }
 
 std::unique_ptr<vorn::ProteinStructure> parsePDBFile(const std::string& path) {

@@ -1,6 +1,7 @@
 #ifndef TRACEFIT_MAIN_DRIVER_H
 #define TRACEFIT_MAIN_DRIVER_H
 
+#include <istream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -30,6 +31,13 @@ std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& paramete
 // The same, with its progress line on the given stream instead of standard
 // output (a stream without a buffer keeps the reading silent).
 std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& parameters,
+                                                            std::ostream& progress);
+// The same for the text of a structure file that the stream holds (PDB or
+// PDBx/mmCIF, told by its content; gzip too), read under the name
+// parameters.pdbFile, which stands for the file in messages and in the
+// results. The stream must be able to go back to where it is.
+std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& parameters,
+                                                            std::istream& input,
                                                             std::ostream& progress);
 
 // The same for the file alone, with its default model and every chain.

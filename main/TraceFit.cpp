@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -57,8 +58,20 @@ Parameters TraceFit::parametersFor(int maxDegree) {
 TraceFit TraceFit::ofFile(Parameters parameters) {
   // A stream without a buffer drops the progress line.
   std::ostream silent(nullptr);
-  std::vector<TraceResidue> trace = TraceResidue::listOf(*readFittedStructure(parameters, silent));
-  return TraceFit(std::move(parameters), std::move(trace));
+  std::unique_ptr<vorn::ProteinStructure> structure = readFittedStructure(parameters, silent);
+  return ofStructure(std::move(parameters), *structure);
+}
+
+TraceFit TraceFit::ofStream(Parameters parameters, std::istream& input) {
+  std::ostream silent(nullptr);
+  std::unique_ptr<vorn::ProteinStructure> structure =
+      readFittedStructure(parameters, input, silent);
+  return ofStructure(std::move(parameters), *structure);
+}
+
+TraceFit TraceFit::ofStructure(Parameters parameters, const vorn::ProteinStructure& structure) {
+  return TraceFit(std::move(parameters), TraceResidue::listOf(structure),
+                  structure.getSecondaryStructure());
 }
 
 TraceFit TraceFit::ofTrace(Parameters parameters, std::vector<TraceResidue> trace) {
@@ -70,8 +83,11 @@ TraceFit TraceFit::ofTrace(Parameters parameters, std::vector<TraceResidue> trac
   return TraceFit(std::move(parameters), std::move(trace));
 }
 
-TraceFit::TraceFit(Parameters parameters, std::vector<TraceResidue> trace)
-    : parameters(std::move(parameters)), trace(std::move(trace)) {
+TraceFit::TraceFit(Parameters parameters, std::vector<TraceResidue> trace,
+                   std::vector<vorn::SecondaryStructureRange> secondaryStructure)
+    : parameters(std::move(parameters)),
+      trace(std::move(trace)),
+      secondaryStructure(std::move(secondaryStructure)) {
   fits = fitPieces(this->parameters, this->trace);
 }
 

@@ -1,9 +1,11 @@
 #ifndef TRACEFIT_MAIN_TRACEFIT_H
 #define TRACEFIT_MAIN_TRACEFIT_H
 
+#include <istream>
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "libvorn/SecondaryStructureRange.h"
 #include "main/Parameters.h"
 #include "results/TraceResidue.h"
 #include "segmentation/PieceFit.h"
@@ -27,6 +29,11 @@ class TraceFit {
   // and fits its trace.
   static TraceFit ofFile(Parameters parameters);
 
+  // The same for the text of a structure file that the stream holds, read
+  // under the name parameters.pdbFile (which the document and the messages
+  // state as the file's path).
+  static TraceFit ofStream(Parameters parameters, std::istream& input);
+
   // Fits the trace given. The document states the input as the format
   // "array" with an empty path, model 1 and the chains of the trace in the
   // order they first appear.
@@ -40,13 +47,20 @@ class TraceFit {
   const Parameters& getParameters() const { return parameters; }
   const std::vector<TraceResidue>& getTrace() const { return trace; }
   const std::vector<PieceFit>& getFits() const { return fits; }
+  // The helices and strands of the file read (none for a trace given).
+  const std::vector<vorn::SecondaryStructureRange>& getSecondaryStructure() const {
+    return secondaryStructure;
+  }
   nlohmann::ordered_json document() const;
 
  private:
-  TraceFit(Parameters parameters, std::vector<TraceResidue> trace);
+  TraceFit(Parameters parameters, std::vector<TraceResidue> trace,
+           std::vector<vorn::SecondaryStructureRange> secondaryStructure = {});
+  static TraceFit ofStructure(Parameters parameters, const vorn::ProteinStructure& structure);
 
   Parameters parameters;
   std::vector<TraceResidue> trace;
+  std::vector<vorn::SecondaryStructureRange> secondaryStructure;
   std::vector<PieceFit> fits;
 };
 
