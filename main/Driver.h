@@ -33,9 +33,11 @@ std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& paramete
 std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& parameters,
                                                             std::ostream& progress);
 // The same for the text of a structure file that the stream holds (PDB or
-// PDBx/mmCIF, told by its content; gzip too), read under the name
-// parameters.pdbFile, which stands for the file in messages and in the
-// results. The stream must be able to go back to where it is.
+// PDBx/mmCIF, told by its content), read under the name parameters.pdbFile,
+// which stands for the file in messages and in the results; compressed text
+// is read as the file of that name would be (mmCIF whatever the name, PDB
+// under a name ending in ".gz"). The stream must be able to go back to
+// where it is.
 std::unique_ptr<vorn::ProteinStructure> readFittedStructure(Parameters& parameters,
                                                             std::istream& input,
                                                             std::ostream& progress);
