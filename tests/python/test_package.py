@@ -3,6 +3,7 @@ from a clean copy of the source, and `cmake --install` of the build into a
 scratch prefix. Each is imported from a folder of its own and fits as the
 command line does. The pip installation builds the whole project once."""
 
+import importlib.util
 import json
 import os
 import pathlib
@@ -70,6 +71,11 @@ def package_files(folder):
 def test_pip_installs_a_working_package_from_a_clean_copy(tmp_path):
     if shutil.which("cmake") is None:
         pytest.skip("cmake is not installed")
+    for module in ("ensurepip", "setuptools", "wheel", "pip"):
+        # Debian's python3-venv brings ensurepip, without which no virtual
+        # environment gets a pip.
+        if importlib.util.find_spec(module) is None:
+            pytest.skip(f"{module} is not installed")
     source = tmp_path / "source"
     shutil.copytree(PROJECT, source, ignore=NOT_SOURCE, symlinks=True)
     venv = tmp_path / "venv"
