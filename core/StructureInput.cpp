@@ -123,10 +123,14 @@ struct ReadingNotes {
   std::vector<std::string> chainsSeen;
 };
 
-std::unique_ptr<vorn::ProteinStructure> readStructureFile(const std::string& path,
-                                                          vorn::StructureFormat format,
-                                                          vorn::ResidueRule rule,
-                                                          ReadingNotes& notes) {
+// Reads the structure with the reader of its format under the residue rule,
+// from the file at the path or, when a stream is given, from the stream's
+// text under the path as its name.
+std::unique_ptr<vorn::ProteinStructure> readStructure(const std::string& path,
+                                                      std::istream* text,
+                                                      vorn::StructureFormat format,
+                                                      vorn::ResidueRule rule,
+                                                      ReadingNotes& notes) {
   vorn::MmcifParser mmcif;
   vorn::BrookhavenPDBParser pdb;
   vorn::StructureParser& reader = format == vorn::StructureFormat::MMCIF
@@ -134,7 +138,8 @@ std::unique_ptr<vorn::ProteinStructure> readStructureFile(const std::string& pat
                                       : static_cast<vorn::StructureParser&>(pdb);
   reader.setResidueRule(rule);
   std::unique_ptr<vorn::ProteinStructure> structure =
-      reader.getStructure(path, vorn::DefaultSelector());
+      text ? reader.getStructure(*text, path, vorn::DefaultSelector())
+           : reader.getStructure(path, vorn::DefaultSelector());
   notes.polymerOnly = reader.getPolymerOnlyResidues();
   notes.chainsSeen = reader.getChainsSeen();
   return structure;
@@ -158,20 +163,19 @@ std::vector<vorn::ResidueLabel> polymerOnlyIn(const vorn::ProteinStructure& stru
   return chosen;
 }
 
-}  // namespace
-
-std::unique_ptr<vorn::ProteinStructure> readFittedStructure(const Parameters& parameters,
-                                                            InputFacts& found,
-                                                            std::ostream& progress) {
-  const std::string& path = parameters.pdbFile;
-  if (!checkFile(path)) fail("\nFile \"" + vorn::printable(path) + "\" does not exist ...\n");
-  const vorn::StructureFormat format = vorn::detectStructureFormat(path);
+void announceParsing(vorn::StructureFormat format, std::ostream& progress) {
   const bool mmcif = format == vorn::StructureFormat::MMCIF;
   progress << (mmcif ? "Parsing mmCIF file ..." : "Parsing PDB file ...") << std::flush;
+}
 
-  ReadingNotes notes;
-  std::unique_ptr<vorn::ProteinStructure> parsed =
-      readStructureFile(path, format, parameters.residueRule, notes);
+// The model and chains the parameters ask for, taken out of the structure
+// as read.
+std::unique_ptr<vorn::ProteinStructure> fittedPart(std::unique_ptr<vorn::ProteinStructure> parsed,
+                                                   vorn::StructureFormat format,
+                                                   const ReadingNotes& notes,
+                                                   const Parameters& parameters,
+                                                   InputFacts& found, std::ostream& progress) {
+  const bool mmcif = format == vorn::StructureFormat::MMCIF;
   parsed->select(vorn::CASelector());
   // A file of which the reader keeps nothing (nucleic acids or ligands only,
   // a header only) has no model at all.
@@ -197,4 +201,31 @@ std::unique_ptr<vorn::ProteinStructure> readFittedStructure(const Parameters& pa
 
   progress << " done" << std::endl;
   return fresh;
+}
+
+}  // namespace
+
+std::unique_ptr<vorn::ProteinStructure> readFittedStructure(const Parameters& parameters,
+                                                            InputFacts& found,
+                                                            std::ostream& progress) {
+  const std::string& path = parameters.pdbFile;
+  if (!checkFile(path)) fail("\nFile \"" + vorn::printable(path) + "\" does not exist ...\n");
+  const vorn::StructureFormat format = vorn::detectStructureFormat(path);
+  announceParsing(format, progress);
+  ReadingNotes notes;
+  std::unique_ptr<vorn::ProteinStructure> parsed =
+      readStructure(path, nullptr, format, parameters.residueRule, notes);
+  return fittedPart(std::move(parsed), format, notes, parameters, found, progress);
+}
+
+std::unique_ptr<vorn::ProteinStructure> readFittedStructure(const Parameters& parameters,
+                                                            InputFacts& found,
+                                                            std::istream& text,
+                                                            std::ostream& progress) {
+  const vorn::StructureFormat format = vorn::detectStructureFormat(text);
+  announceParsing(format, progress);
+  ReadingNotes notes;
+  std::unique_ptr<vorn::ProteinStructure> parsed =
+      readStructure(parameters.pdbFile, &text, format, parameters.residueRule, notes);
+  return fittedPart(std::move(parsed), format, notes, parameters, found, progress);
 }

@@ -2,6 +2,7 @@
 #define TRACEFIT_CORE_STRUCTUREINPUT_H
 
 #include <iostream>
+#include <istream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -23,5 +24,14 @@ bool checkFile(const std::string& path);
 std::unique_ptr<vorn::ProteinStructure> readFittedStructure(const Parameters& parameters,
                                                             InputFacts& found,
                                                             std::ostream& progress = std::cout);
+
+// The same for the text of a structure file that the stream holds (PDB or
+// PDBx/mmCIF, plain or gzip-compressed, told by its content), read under the
+// name parameters.pdbFile, which stands for the file in messages and in the
+// results. The stream must be able to go back to where it is.
+std::unique_ptr<vorn::ProteinStructure> readFittedStructure(const Parameters& parameters,
+                                                            InputFacts& found,
+                                                            std::istream& text,
+                                                            std::ostream& progress);
 
 #endif

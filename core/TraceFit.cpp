@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -58,9 +59,23 @@ TraceFit TraceFit::ofFile(Parameters parameters) {
   // A stream without a buffer drops the progress line.
   std::ostream silent(nullptr);
   InputFacts input;
-  std::vector<TraceResidue> trace =
-      TraceResidue::listOf(*readFittedStructure(parameters, input, silent));
-  return TraceFit(std::move(parameters), std::move(input), std::move(trace));
+  std::unique_ptr<vorn::ProteinStructure> structure =
+      readFittedStructure(parameters, input, silent);
+  return ofStructure(std::move(parameters), std::move(input), *structure);
+}
+
+TraceFit TraceFit::ofStream(Parameters parameters, std::istream& text) {
+  std::ostream silent(nullptr);
+  InputFacts input;
+  std::unique_ptr<vorn::ProteinStructure> structure =
+      readFittedStructure(parameters, input, text, silent);
+  return ofStructure(std::move(parameters), std::move(input), *structure);
+}
+
+TraceFit TraceFit::ofStructure(Parameters parameters, InputFacts input,
+                               const vorn::ProteinStructure& structure) {
+  return TraceFit(std::move(parameters), std::move(input), TraceResidue::listOf(structure),
+                  structure.getSecondaryStructure());
 }
 
 TraceFit TraceFit::ofTrace(Parameters parameters, std::vector<TraceResidue> trace) {
@@ -73,8 +88,12 @@ TraceFit TraceFit::ofTrace(Parameters parameters, std::vector<TraceResidue> trac
   return TraceFit(std::move(parameters), std::move(input), std::move(trace));
 }
 
-TraceFit::TraceFit(Parameters parameters, InputFacts input, std::vector<TraceResidue> trace)
-    : parameters(std::move(parameters)), input(std::move(input)), trace(std::move(trace)) {
+TraceFit::TraceFit(Parameters parameters, InputFacts input, std::vector<TraceResidue> trace,
+                   std::vector<vorn::SecondaryStructureRange> secondaryStructure)
+    : parameters(std::move(parameters)),
+      input(std::move(input)),
+      trace(std::move(trace)),
+      secondaryStructure(std::move(secondaryStructure)) {
   fits = fitPieces(this->parameters, this->trace);
 }
 

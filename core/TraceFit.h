@@ -1,9 +1,11 @@
 #ifndef TRACEFIT_CORE_TRACEFIT_H
 #define TRACEFIT_CORE_TRACEFIT_H
 
+#include <istream>
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "libvorn/SecondaryStructureRange.h"
 #include "results/InputFacts.h"
 #include "results/Parameters.h"
 #include "results/TraceResidue.h"
@@ -29,6 +31,11 @@ class TraceFit {
   // and fits its trace.
   static TraceFit ofFile(Parameters parameters);
 
+  // The same for the text of a structure file that the stream holds, read
+  // under the name parameters.pdbFile (which the document and the messages
+  // state as the file's path).
+  static TraceFit ofStream(Parameters parameters, std::istream& input);
+
   // Fits the trace given. The document states the input as the format
   // "array" with an empty path, model 1 and the chains of the trace in the
   // order they first appear.
@@ -48,14 +55,22 @@ class TraceFit {
   const InputFacts& getInput() const { return input; }
   const std::vector<TraceResidue>& getTrace() const { return trace; }
   const std::vector<PieceFit>& getFits() const { return fits; }
+  // The helices and strands of the file read (none for a trace given).
+  const std::vector<vorn::SecondaryStructureRange>& getSecondaryStructure() const {
+    return secondaryStructure;
+  }
   nlohmann::ordered_json document() const;
 
  private:
-  TraceFit(Parameters parameters, InputFacts input, std::vector<TraceResidue> trace);
+  TraceFit(Parameters parameters, InputFacts input, std::vector<TraceResidue> trace,
+           std::vector<vorn::SecondaryStructureRange> secondaryStructure = {});
+  static TraceFit ofStructure(Parameters parameters, InputFacts input,
+                              const vorn::ProteinStructure& structure);
 
   Parameters parameters;
   InputFacts input;
   std::vector<TraceResidue> trace;
+  std::vector<vorn::SecondaryStructureRange> secondaryStructure;
   std::vector<PieceFit> fits;
 };
 

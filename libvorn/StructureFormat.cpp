@@ -38,13 +38,17 @@ std::string firstMeaningfulLine(std::istream& input) {
 
 // A damaged stream only means that the file is not what it looks like; the
 // reader chosen afterwards says what is wrong.
-std::string firstMeaningfulLineOf(std::ifstream& file) {
+std::string firstMeaningfulLineOf(std::istream& input) {
   try {
-    if (!startsWithGzipMagic(file)) return firstMeaningfulLine(file);
-    return firstMeaningfulLine(*decompressing(file));
+    if (!startsWithGzipMagic(input)) return firstMeaningfulLine(input);
+    return firstMeaningfulLine(*decompressing(input));
   } catch (const std::exception&) {
     return "";
   }
+}
+
+StructureFormat formatOf(const std::string& firstLine) {
+  return firstLine.compare(0, 5, "data_") == 0 ? StructureFormat::MMCIF : StructureFormat::PDB;
 }
 
 }  // namespace
@@ -81,8 +85,15 @@ StructureFormat detectStructureFormat(const std::string& path) {
   if (!boost::filesystem::is_regular_file(path, error)) return StructureFormat::PDB;
   std::ifstream file(path, std::ios::in | std::ios::binary);
   if (!file) return StructureFormat::PDB;
-  const std::string line = firstMeaningfulLineOf(file);
-  return line.compare(0, 5, "data_") == 0 ? StructureFormat::MMCIF : StructureFormat::PDB;
+  return formatOf(firstMeaningfulLineOf(file));
+}
+
+StructureFormat detectStructureFormat(std::istream& input) {
+  const std::istream::pos_type start = input.tellg();
+  const StructureFormat format = formatOf(firstMeaningfulLineOf(input));
+  input.clear();
+  input.seekg(start);
+  return format;
 }
 
 // The bytes are read before they are looked at, so that the stream need not

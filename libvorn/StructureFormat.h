@@ -15,6 +15,9 @@ enum class StructureFormat { PDB, MMCIF };
 // and a path that is not a regular file or cannot be opened, is taken for
 // PDB, whose reader reports what is wrong with it.
 StructureFormat detectStructureFormat(const std::string& path);
+// The same for the text a stream holds, which is left where it was (so the
+// stream must be able to go back, as a string stream can).
+StructureFormat detectStructureFormat(std::istream& input);
 
 // The whole content of the stream, decompressed when it starts with the gzip
 // magic bytes. Throws ParserError "Damaged compressed file" or "Failed to

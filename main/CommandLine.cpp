@@ -136,6 +136,12 @@ void readExtendedOptions(const po::variables_map& values, Parameters& parameters
 }  // namespace
 
 Parameters parseCommandLineInput(int argc, char** argv) {
+  // Asked alone, so that no other run's output (the usage text among it)
+  // changes by it.
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::cout << "tracefit " << TRACEFIT_VERSION << std::endl;
+    std::exit(0);
+  }
   std::cout << "Checking command-line input ..." << std::endl;
   po::options_description options = optionTable();
   po::variables_map values = parseOptions(argc, argv, options);

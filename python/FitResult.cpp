@@ -1,8 +1,15 @@
 #include "python/FitResult.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <limits>
 #include <sstream>
+#include <stdexcept>
 #include <utility>
+
+#include "support/Refusal.h"
+#include "support/Support.h"
+#include "results/HtmlReport.h"
 
 namespace py = pybind11;
 using nlohmann::ordered_json;
@@ -32,11 +39,130 @@ py::object toPython(const ordered_json& value) {
   }
 }
 
-FitResult::FitResult(TraceFit fit) : fit(std::move(fit)), document(this->fit.document()) {}
+FitResult::FitResult(const TraceFit& fit)
+    : FitResult(fit.document(), fit.getTrace(), extractName(fit.getParameters().pdbFile),
+                fit.getSecondaryStructure()) {}
+
+FitResult::FitResult(ordered_json document, std::vector<TraceResidue> trace, std::string name,
+                     std::vector<vorn::SecondaryStructureRange> secondaryStructure)
+    : document(std::move(document)),
+      trace(std::move(trace)),
+      name(std::move(name)),
+      secondaryStructure(std::move(secondaryStructure)) {}
+
+namespace {
+
+// The version of the saved state, raised whenever its shape changes.
+constexpr int STATE_VERSION = 1;
+
+ordered_json rangeState(const vorn::SecondaryStructureRange& range) {
+  const bool helix = range.kind == vorn::SecondaryStructureRange::Kind::HELIX;
+  return ordered_json::array({helix ? "helix" : "strand", range.firstChain, range.firstResidue,
+                              range.lastChain, range.lastResidue});
+}
+
+vorn::SecondaryStructureRange rangeOf(const ordered_json& saved) {
+  using Kind = vorn::SecondaryStructureRange::Kind;
+  return {saved.at(0).get<std::string>() == "helix" ? Kind::HELIX : Kind::STRAND,
+          saved.at(1).get<std::string>(), saved.at(2).get<std::string>(),
+          saved.at(3).get<std::string>(), saved.at(4).get<std::string>()};
+}
+
+bool sameRange(const vorn::SecondaryStructureRange& a, const vorn::SecondaryStructureRange& b) {
+  return a.kind == b.kind && a.firstChain == b.firstChain && a.firstResidue == b.firstResidue &&
+         a.lastChain == b.lastChain && a.lastResidue == b.lastResidue;
+}
+
+bool sameResidue(const TraceResidue& a, const TraceResidue& b) {
+  const vorn::Point<double>& p = a.getPosition();
+  const vorn::Point<double>& q = b.getPosition();
+  return a.getChain() == b.getChain() && a.getNumber() == b.getNumber() &&
+         a.getInsertionCode() == b.getInsertionCode() && a.getName() == b.getName() &&
+         p.x() == q.x() && p.y() == q.y() && p.z() == q.z();
+}
+
+}  // namespace
+
+// CBOR keeps every double exactly and every label byte for byte, even one
+// that is not UTF-8.
+std::string FitResult::state() const {
+  ordered_json positions = ordered_json::array();
+  for (const TraceResidue& residue : trace) {
+    const vorn::Point<double>& p = residue.getPosition();
+    positions.push_back({p.x(), p.y(), p.z()});
+  }
+  ordered_json ranges = ordered_json::array();
+  for (const vorn::SecondaryStructureRange& range : secondaryStructure) {
+    ranges.push_back(rangeState(range));
+  }
+  ordered_json saved = {{"version", STATE_VERSION},
+                        {"document", document},
+                        {"name", name},
+                        {"coordinates", std::move(positions)},
+                        {"secondary_structure", std::move(ranges)}};
+  std::vector<std::uint8_t> bytes = ordered_json::to_cbor(saved);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+FitResult FitResult::fromState(const std::string& state) {
+  try {
+    const ordered_json saved = ordered_json::from_cbor(state);
+    if (saved.at("version").get<int>() != STATE_VERSION) {
+      throw std::invalid_argument("a saved result of another version of tracefit");
+    }
+    const ordered_json& labels = saved.at("document").at("trace");
+    const ordered_json& positions = saved.at("coordinates");
+    if (labels.size() != positions.size()) throw std::invalid_argument("a damaged saved result");
+    std::vector<TraceResidue> trace;
+    trace.reserve(labels.size());
+    for (size_t k = 0; k < labels.size(); k++) {
+      const ordered_json& atom = labels[k];
+      const ordered_json& p = positions[k];
+      trace.emplace_back(
+          atom.at("chain").get<std::string>(),
+          atom.at("number").get<std::string>() + atom.at("icode").get<std::string>(),
+          atom.at("name").get<std::string>(),
+          vorn::Point<double>(p.at(0).get<double>(), p.at(1).get<double>(), p.at(2).get<double>()));
+    }
+    std::vector<vorn::SecondaryStructureRange> ranges;
+    for (const ordered_json& range : saved.at("secondary_structure"))
+      ranges.push_back(rangeOf(range));
+    return FitResult(saved.at("document"), std::move(trace), saved.at("name").get<std::string>(),
+                     std::move(ranges));
+  } catch (const nlohmann::json::exception&) {
+    throw std::invalid_argument("not a saved tracefit result");
+  }
+}
+
+bool FitResult::operator==(const FitResult& other) const {
+  if (document != other.document || name != other.name || trace.size() != other.trace.size() ||
+      secondaryStructure.size() != other.secondaryStructure.size()) {
+    return false;
+  }
+  for (size_t k = 0; k < trace.size(); k++) {
+    if (!sameResidue(trace[k], other.trace[k])) return false;
+  }
+  for (size_t k = 0; k < secondaryStructure.size(); k++) {
+    if (!sameRange(secondaryStructure[k], other.secondaryStructure[k])) return false;
+  }
+  return true;
+}
 
 py::object FitResult::toDict() const { return toPython(document); }
 
-std::string FitResult::toJson(int indent) const { return document.dump(indent) + "\n"; }
+// A label that is not UTF-8 is written with U+FFFD, as the command line
+// writes it.
+std::string FitResult::toJson(std::optional<int> indent) const {
+  constexpr auto replace = ordered_json::error_handler_t::replace;
+  if (!indent) return document.dump(-1, ' ', false, replace);
+  return document.dump(*indent, ' ', false, replace) + "\n";
+}
+
+std::string FitResult::toHtml() const {
+  std::ostringstream page;
+  HtmlReport(document, name, trace, secondaryStructure).write(page);
+  return page.str();
+}
 
 py::object FitResult::figure(const std::string& key) const { return toPython(document.at(key)); }
 
@@ -80,6 +206,24 @@ py::array_t<T> traceColumn(const ordered_json& trace, const char* key, T missing
   return values;
 }
 
+// One label of every atom as a numpy array of str.
+template <typename Label>
+py::array labelColumn(const std::vector<TraceResidue>& trace, Label label) {
+  py::list labels;
+  for (const TraceResidue& residue : trace) labels.append(py::str(label(residue)));
+  return py::module_::import("numpy").attr("array")(labels, py::arg("dtype") = "str");
+}
+
+// The sign and digits as a number, or false when they are none or too many.
+bool wholeNumber(const std::string& text, long long& value) {
+  const size_t digits = text.find_first_not_of("+-");
+  if (text.empty() || digits == std::string::npos || digits > 1) return false;
+  errno = 0;
+  char* end = nullptr;
+  value = std::strtoll(text.c_str(), &end, 10);
+  return errno == 0 && *end == '\0';
+}
+
 }  // namespace
 
 py::array_t<double> FitResult::deviations() const {
@@ -91,7 +235,6 @@ py::array_t<int> FitResult::segmentNumbers() const {
 }
 
 py::array_t<double> FitResult::coordinates() const {
-  const std::vector<TraceResidue>& trace = fit.getTrace();
   py::array_t<double> positions({static_cast<py::ssize_t>(trace.size()), py::ssize_t{3}});
   auto view = positions.mutable_unchecked<2>();
   for (size_t k = 0; k < trace.size(); k++) {
@@ -101,6 +244,32 @@ py::array_t<double> FitResult::coordinates() const {
     view(k, 2) = point.z();
   }
   return positions;
+}
+
+py::array FitResult::chains() const {
+  return labelColumn(trace, [](const TraceResidue& residue) { return residue.getChain(); });
+}
+
+py::array FitResult::insertionCodes() const {
+  return labelColumn(trace, [](const TraceResidue& residue) { return residue.getInsertionCode(); });
+}
+
+py::array FitResult::residueNames() const {
+  return labelColumn(trace, [](const TraceResidue& residue) { return residue.getName(); });
+}
+
+py::array_t<long long> FitResult::residueNumbers() const {
+  py::array_t<long long> numbers(static_cast<py::ssize_t>(trace.size()));
+  auto view = numbers.mutable_unchecked<1>();
+  for (size_t k = 0; k < trace.size(); k++) {
+    long long value = 0;
+    if (!wholeNumber(trace[k].getNumber(), value)) {
+      throw Refusal("atom " + std::to_string(k) + " has the residue number \"" +
+                    trace[k].getNumber() + "\", which is not a whole number of 64 bits");
+    }
+    view(k) = value;
+  }
+  return numbers;
 }
 
 std::string FitResult::summary() const {

@@ -1,8 +1,11 @@
-// The Python module tracefit: fits of C-alpha traces given as arrays or read
-// from structure files, with results shaped as the JSON output. Every fit
-// runs without the interpreter's lock, so Python threads fit in parallel.
+// The extension module tracefit._tracefit, which the package tracefit
+// presents: fits of C-alpha traces given as arrays, read from structure
+// files or taken from gemmi's structures, with results shaped as the JSON
+// output. Every fit runs without the interpreter's lock, so Python threads
+// fit in parallel.
 
 #include <pybind11/numpy.h>
+#include <pybind11/operators.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
@@ -10,6 +13,8 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -17,7 +22,9 @@
 
 #include "core/FailureMessage.h"
 #include "core/TraceFit.h"
+#include "python/Arguments.h"
 #include "python/FitResult.h"
+#include "results/HtmlReport.h"
 #include "support/Refusal.h"
 
 namespace py = pybind11;
@@ -26,15 +33,30 @@ namespace {
 
 using CoordinateArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
-// The message without the line breaks that set it apart on a console.
-std::string withoutLineBreaks(const std::string& text) {
-  size_t first = text.find_first_not_of("\r\n");
-  if (first == std::string::npos) return "";
-  size_t last = text.find_last_not_of("\r\n");
-  return text.substr(first, last - first + 1);
+bool startsWith(const std::string& text, const std::string& start) {
+  return text.compare(0, start.size(), start) == 0;
 }
 
-[[noreturn]] void refuse(const std::string& message) { throw Refusal("Error: " + message); }
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The reason alone, from the text the command line prints for a refusal:
+// without the line breaks that set it apart on a console, the "Error: "
+// before it and the " ..." after it. The missing file, which the console
+// announces as `File "NAME" does not exist ...`, reads as the others do,
+// its name first.
+std::string reasonOf(const std::string& text) {
+  const size_t first = text.find_first_not_of("\r\n");
+  if (first == std::string::npos) return "";
+  std::string reason = text.substr(first, text.find_last_not_of("\r\n") - first + 1);
+  if (startsWith(reason, "Error: ")) reason.erase(0, 7);
+  if (endsWith(reason, " ...")) reason.erase(reason.size() - 4);
+  if (startsWith(reason, "File \"") && endsWith(reason, "\" does not exist")) reason.erase(0, 5);
+  return reason;
+}
+
+[[noreturn]] void refuse(const std::string& reason) { throw Refusal(reason); }
 
 // The labels of every atom, given once for all frames: None, one value for
 // every atom, or one value per atom.
@@ -43,6 +65,13 @@ struct AtomLabels {
   py::object residues;
   py::object names;
 };
+
+AtomLabels labelsOf(const Arguments& arguments, const py::object& chains,
+                    const py::object& residues, const py::object& names) {
+  return {py::reinterpret_borrow<py::object>(arguments.labels(chains, "chains")),
+          py::reinterpret_borrow<py::object>(arguments.labels(residues, "residues")),
+          py::reinterpret_borrow<py::object>(arguments.labels(names, "names"))};
+}
 
 std::vector<std::string> labelsFor(const py::object& given, size_t atoms, const char* what,
                                    const std::function<std::string(size_t)>& byDefault) {
@@ -53,9 +82,9 @@ std::vector<std::string> labelsFor(const py::object& given, size_t atoms, const 
   } else if (py::isinstance<py::str>(given)) {
     labels.assign(atoms, given.cast<std::string>());
   } else {
-    if (!py::isinstance<py::sequence>(given) || py::len(given) != atoms) {
+    if (py::len(given) != atoms) {
       refuse(std::string(what) + " give one value per atom: " + std::to_string(atoms) +
-             " are needed ...");
+             " are needed");
     }
     for (py::handle value : given) labels.push_back(py::str(value).cast<std::string>());
   }
@@ -65,13 +94,13 @@ std::vector<std::string> labelsFor(const py::object& given, size_t atoms, const 
 // The one copy of the coordinates that the fit takes, labelled.
 std::vector<TraceResidue> traceOf(const py::handle& coordinates, const AtomLabels& labels) {
   CoordinateArray array = CoordinateArray::ensure(coordinates);
-  if (!array) refuse("the coordinates are not an array of numbers ...");
+  if (!array) refuse("the coordinates are not an array of numbers");
   if (array.ndim() != 2 || array.shape(1) != 3) {
     std::string shape;
     for (py::ssize_t axis = 0; axis < array.ndim(); axis++) {
       shape += (axis ? ", " : "") + std::to_string(array.shape(axis));
     }
-    refuse("the coordinates have shape (" + shape + "); an (N, 3) array is needed ...");
+    refuse("the coordinates have shape (" + shape + "); an (N, 3) array is needed");
   }
   const size_t atoms = static_cast<size_t>(array.shape(0));
   std::vector<std::string> chains =
@@ -90,30 +119,47 @@ std::vector<TraceResidue> traceOf(const py::handle& coordinates, const AtomLabel
   return trace;
 }
 
-Parameters parametersFor(int maxDegree, bool split) {
-  Parameters parameters = TraceFit::parametersFor(maxDegree);
-  parameters.split = split;
+// The parameters of a fit of the degree, which is refused with its own
+// value, whatever its size, unless it is 1, 2 or 3.
+Parameters parametersFor(const Arguments& arguments, const py::object& maxDegree,
+                         const py::object& split) {
+  const long long degree = arguments.integer(maxDegree, "max_degree");
+  const bool splitting = arguments.flag(split, "split");
+  if (degree < 1 || degree > 3) {
+    refuse("unsupported maximum degree " + std::to_string(degree) + "; it is 1, 2 or 3");
+  }
+  Parameters parameters = TraceFit::parametersFor(static_cast<int>(degree));
+  parameters.split = splitting;
   return parameters;
 }
 
-FitResult fitArray(const py::handle& coordinates, int maxDegree, const AtomLabels& labels,
-                   bool split) {
-  Parameters parameters = parametersFor(maxDegree, split);
-  std::vector<TraceResidue> trace = traceOf(coordinates, labels);
+FitResult fitArray(const py::object& coordinates, const py::object& maxDegree,
+                   const py::object& chains, const py::object& residues, const py::object& names,
+                   const py::object& split) {
+  Arguments arguments("fit");
+  Parameters parameters = parametersFor(arguments, maxDegree, split);
+  std::vector<TraceResidue> trace =
+      traceOf(coordinates, labelsOf(arguments, chains, residues, names));
   py::gil_scoped_release unlocked;
   return FitResult(TraceFit::ofTrace(std::move(parameters), std::move(trace)));
 }
 
-FitResult fitFile(const py::object& path, int maxDegree, std::optional<long> model,
-                  const py::object& chains, bool split) {
-  Parameters parameters = parametersFor(maxDegree, split);
-  parameters.pdbFile = py::str(py::module_::import("os").attr("fspath")(path)).cast<std::string>();
-  parameters.model = model;
-  if (py::isinstance<py::str>(chains)) {
-    parameters.chains = {chains.cast<std::string>()};
-  } else if (!chains.is_none()) {
-    parameters.chains = chains.cast<std::vector<std::string>>();
-  }
+// The file's model and chains as fit_file() and fit_structure() name them.
+Parameters parametersForFile(const Arguments& arguments, const py::object& maxDegree,
+                             const py::object& model, const py::object& chains,
+                             const py::object& split) {
+  Parameters parameters = parametersFor(arguments, maxDegree, split);
+  parameters.model = arguments.optionalInteger(model, "model");
+  parameters.chains = arguments.chainNames(chains, "chains");
+  return parameters;
+}
+
+FitResult fitFile(const py::object& path, const py::object& maxDegree, const py::object& model,
+                  const py::object& chains, const py::object& split) {
+  Arguments arguments("fit_file");
+  const std::string file = arguments.path(path, "path");
+  Parameters parameters = parametersForFile(arguments, maxDegree, model, chains, split);
+  parameters.pdbFile = file;
   py::gil_scoped_release unlocked;
   try {
     return FitResult(TraceFit::ofFile(parameters));
@@ -122,20 +168,76 @@ FitResult fitFile(const py::object& path, int maxDegree, std::optional<long> mod
   }
 }
 
+// The structure as gemmi writes a PDB file of it. gemmi before 0.6 writes
+// its headers and its coordinates apart, each with the crystal's cell.
+std::string pdbTextOf(const py::object& structure) {
+  if (py::hasattr(structure, "make_pdb_string")) {
+    return structure.attr("make_pdb_string")().cast<std::string>();
+  }
+  const std::string headers = structure.attr("make_pdb_headers")().cast<std::string>();
+  std::string coordinates = structure.attr("make_minimal_pdb")().cast<std::string>();
+  const bool cellTwice =
+      startsWith(coordinates, "CRYST1") &&
+      (startsWith(headers, "CRYST1") || headers.find("\nCRYST1") != std::string::npos);
+  if (cellTwice) coordinates.erase(0, coordinates.find('\n') + 1);
+  return headers + coordinates;
+}
+
+// The structure as gemmi writes a PDBx/mmCIF file of it, with the column
+// that tells ATOM from HETATM rows (which gemmi leaves out by default).
+std::string mmcifTextOf(const py::module_& gemmi, const py::object& structure) {
+  py::object groups = gemmi.attr("MmcifOutputGroups")(true);
+  groups.attr("group_pdb") = true;
+  return structure.attr("make_mmcif_document")(groups).attr("as_string")().cast<std::string>();
+}
+
+// gemmi writes the structure in the format it was read from (PDB or
+// PDBx/mmCIF), and the text is read as a file of that format would be, under
+// the structure's name.
+FitResult fitStructure(const py::object& structure, const py::object& maxDegree,
+                       const py::object& model, const py::object& chains, const py::object& split) {
+  Arguments arguments("fit_structure");
+  py::module_ gemmi;
+  try {
+    gemmi = py::module_::import("gemmi");
+  } catch (const py::error_already_set&) {
+    arguments.wrongType(structure, "structure", "gemmi.Structure");
+  }
+  if (!py::isinstance(structure, gemmi.attr("Structure"))) {
+    arguments.wrongType(structure, "structure", "gemmi.Structure");
+  }
+  Parameters parameters = parametersForFile(arguments, maxDegree, model, chains, split);
+  parameters.pdbFile = structure.attr("name").cast<std::string>();
+  const bool mmcif = structure.attr("input_format").equal(gemmi.attr("CoorFormat").attr("Mmcif"));
+  std::string text = mmcif ? mmcifTextOf(gemmi, structure) : pdbTextOf(structure);
+  py::gil_scoped_release unlocked;
+  try {
+    std::istringstream input(std::move(text));
+    return FitResult(TraceFit::ofStream(parameters, input));
+  } catch (...) {
+    throw Refusal(failureMessage(parameters.pdbFile));
+  }
+}
+
 // The frames fitted on the threads, each thread taking the next frame left;
 // the results in the order of the frames. The first frame refused (in frame
 // order) refuses the whole call, naming the frame.
-std::vector<FitResult> fitMany(const py::iterable& frames, int threads, int maxDegree,
-                               const AtomLabels& labels, bool split) {
-  if (threads < 1) refuse("threads is " + std::to_string(threads) + "; at least 1 is needed ...");
-  Parameters parameters = parametersFor(maxDegree, split);
+std::vector<FitResult> fitMany(const py::object& frames, const py::object& threadCount,
+                               const py::object& maxDegree, const py::object& chains,
+                               const py::object& residues, const py::object& names,
+                               const py::object& split) {
+  Arguments arguments("fit_many");
+  py::iterable given = arguments.iterable(frames, "frames");
+  const long long threads = arguments.integer(threadCount, "threads");
+  Parameters parameters = parametersFor(arguments, maxDegree, split);
+  AtomLabels labels = labelsOf(arguments, chains, residues, names);
+  if (threads < 1) refuse("threads is " + std::to_string(threads) + "; at least 1 is needed");
   std::vector<std::vector<TraceResidue>> traces;
-  for (py::handle frame : frames) {
+  for (py::handle frame : given) {
     try {
       traces.push_back(traceOf(frame, labels));
     } catch (const Refusal& refusal) {
-      throw Refusal("frame " + std::to_string(traces.size()) + ": " +
-                    withoutLineBreaks(refusal.text()));
+      throw Refusal("frame " + std::to_string(traces.size()) + ": " + reasonOf(refusal.text()));
     }
   }
   std::vector<std::optional<FitResult>> results(traces.size());
@@ -153,7 +255,8 @@ std::vector<FitResult> fitMany(const py::iterable& frames, int threads, int maxD
       }
     };
     std::vector<std::thread> running;
-    const size_t workers = std::min<size_t>(static_cast<size_t>(threads), traces.size());
+    const size_t workers =
+        std::min<size_t>(static_cast<size_t>(std::min<long long>(threads, 1024)), traces.size());
     for (size_t k = 1; k < workers; k++) running.emplace_back(work);
     work();
     for (std::thread& thread : running) thread.join();
@@ -163,7 +266,7 @@ std::vector<FitResult> fitMany(const py::iterable& frames, int threads, int maxD
     try {
       std::rethrow_exception(failures[k]);
     } catch (const Refusal& refusal) {
-      throw Refusal("frame " + std::to_string(k) + ": " + withoutLineBreaks(refusal.text()));
+      throw Refusal("frame " + std::to_string(k) + ": " + reasonOf(refusal.text()));
     }
   }
   std::vector<FitResult> fitted;
@@ -172,82 +275,179 @@ std::vector<FitResult> fitMany(const py::iterable& frames, int threads, int maxD
   return fitted;
 }
 
-// clang-format off
-const char* const FIGURES[] = {"max_degree",  "split",      "residues",
-                               "null_bits",   "null_bits_per_residue",
-                               "total_bits",  "bits_per_residue",
-                               "cpu_seconds"};
-// clang-format on
+std::optional<int> indentOf(const py::object& indent) {
+  Arguments arguments("to_json");
+  if (indent.is_none()) return std::nullopt;
+  const long long spaces = arguments.integer(indent, "indent");
+  if (spaces < 0 || spaces > 1000) {
+    throw py::value_error("to_json() argument 'indent' is " + std::to_string(spaces) +
+                          "; from 0 to 1000 spaces, or None");
+  }
+  return static_cast<int>(spaces);
+}
+
+// The report inside an iframe, its page given whole as the srcdoc attribute
+// (so that its scripts and styles stay apart from the notebook's) and
+// sandboxed to run its scripts only.
+std::string inlineReport(const FitResult& result) {
+  return "<iframe title=\"tracefit report\" sandbox=\"allow-scripts\" "
+         "style=\"width: 100%; height: 900px; border: 1px solid #ccc;\" srcdoc=\"" +
+         HtmlReport::escapedText(result.toHtml()) + "\"></iframe>";
+}
+
+struct Figure {
+  const char* key;
+  const char* doc;
+};
+
+const Figure FIGURES[] = {
+    {"max_degree", "The highest degree of curve tried (1, 2 or 3)."},
+    {"split", "True when every gap-free piece of the trace was fitted on its own."},
+    {"residues", "The number of C-alpha atoms of the trace."},
+    {"null_bits", "The message length in bits of the trace under the null model."},
+    {"null_bits_per_residue", "null_bits per residue."},
+    {"total_bits", "The message length in bits of the trace as the segments state it."},
+    {"bits_per_residue", "total_bits per residue."},
+    {"cpu_seconds", "The processor time of the fit in seconds."},
+};
+
+const char* const MODULE_DOC =
+    "Segmentation of protein C-alpha traces into Bezier curves by minimum message length.\n\n"
+    "fit() takes an (N, 3) array of positions in Angstrom, fit_file() a PDB or PDBx/mmCIF\n"
+    "file, fit_structure() a gemmi.Structure, fit_many() a list of arrays (frames of a\n"
+    "trajectory) on several threads. Each returns Result objects whose to_dict() is the JSON\n"
+    "output of the command line; a refused input raises tracefit.Error.";
+
+// Each docstring starts with the function's signature in the form that
+// inspect.signature() and help() read.
+const char* const FIT_DOC =
+    "fit(coordinates, max_degree=3, *, chains=None, residues=None, names=None, split=False)\n"
+    "--\n\n"
+    "Fits the trace given as an (N, 3) array of C-alpha positions in Angstrom.\n\n"
+    "chains, residues and names label the atoms in the result (one str for all or one\n"
+    "value per atom; by default chain \"\", residues numbered from 1, name UNK).";
+
+const char* const FIT_FILE_DOC =
+    "fit_file(path, max_degree=3, model=None, chains=None, split=False)\n"
+    "--\n\n"
+    "Reads a PDB or PDBx/mmCIF file (gzip too) as the command line does and fits the\n"
+    "trace of its default model, or of the model (serial number) and chains named.";
+
+const char* const FIT_STRUCTURE_DOC =
+    "fit_structure(structure, max_degree=3, model=None, chains=None, split=False)\n"
+    "--\n\n"
+    "Fits the trace of a gemmi.Structure as fit_file() fits the file it was read from:\n"
+    "its default model, or the model (serial number) and chains named. The result names\n"
+    "the structure's name as its path.";
+
+const char* const FIT_MANY_DOC =
+    "fit_many(frames, threads=1, max_degree=3, *, chains=None, residues=None, names=None, "
+    "split=False)\n"
+    "--\n\n"
+    "Fits every (N, 3) array of the list (or any iterable, or a (frames, N, 3) array) as\n"
+    "fit() does, on the given number of threads; the results in the order of the frames.";
 
 }  // namespace
 
-PYBIND11_MODULE(tracefit, module) {
-  module.doc() =
-      "Segmentation of protein C-alpha traces into Bezier curves by minimum message length.\n\n"
-      "fit() takes an (N, 3) array of positions in Angstrom, fit_file() a PDB or PDBx/mmCIF\n"
-      "file, fit_many() a list of arrays (frames of a trajectory) on several threads. Each\n"
-      "returns Result objects whose to_dict() is the JSON output of the command line.";
+PYBIND11_MODULE(_tracefit, module) {
+  py::options options;
+  options.disable_function_signatures();
+  module.doc() = MODULE_DOC;
   module.attr("__version__") = TRACEFIT_VERSION;
 
   static py::exception<Refusal> error(module, "Error", PyExc_ValueError);
-  error.doc() = "A refused input: the message is the one the command line prints.";
+  error.attr("__module__") = "tracefit";
+  error.doc() =
+      "A refused input (a file that cannot be read or fitted, a model or chain it lacks, a\n"
+      "trace too short or not finite): the message is the reason alone, as the command\n"
+      "line states it.";
   py::register_exception_translator([](std::exception_ptr failure) {
     try {
       if (failure) std::rethrow_exception(failure);
     } catch (const Refusal& refusal) {
-      error(withoutLineBreaks(refusal.text()).c_str());
+      error(reasonOf(refusal.text()).c_str());
     }
   });
 
-  py::class_<FitResult> result(module, "Result", "The result of one fit.");
+  py::class_<FitResult> result(module, "Result",
+                               "The result of one fit: its figures, segments and per-atom arrays, "
+                               "its JSON output and its HTML report.\n\n"
+                               "Results compare equal when they hold the same fit, and pickle.");
+  result.attr("__module__") = "tracefit";
   result
       .def("to_dict", &FitResult::toDict,
+           "to_dict(self)\n--\n\n"
            "The JSON output of the same run, parsed: equal to json.load of NAME.json.")
-      .def("to_json", &FitResult::toJson, py::arg("indent") = 1,
-           "The text of the JSON output (indent 1 is the command line's).")
+      .def(
+          "to_json",
+          [](const FitResult& fitted, const py::object& indent) {
+            return fitted.toJson(indentOf(indent));
+          },
+          py::arg("indent") = 1,
+          "to_json(self, indent=1)\n--\n\n"
+          "The text of the JSON output: with indent 1, the command line's NAME.json; with\n"
+          "indent=None, compact on one line (no spaces, no line break).")
+      .def("to_html", &FitResult::toHtml,
+           "to_html(self)\n--\n\n"
+           "The interactive report, the self-contained page the command line writes as\n"
+           "NAME.html with --outputs html.")
+      .def("_repr_html_", &inlineReport,
+           "_repr_html_(self)\n--\n\n"
+           "The report inline, for notebooks: the page of to_html() in a sandboxed iframe.")
       .def_property_readonly("segments", &FitResult::segments,
-                             "One dict per segment; its control_points an array of "
-                             "(degree + 1, 3).")
+                             "One dict per segment: number, piece, start, end, residues, degree, "
+                             "bits and control_points, an array of (degree + 1, 3).")
       .def_property_readonly("deviations", &FitResult::deviations,
                              "Distance of every atom to its segment's curve (NaN: not fitted).")
       .def_property_readonly("segment_numbers", &FitResult::segmentNumbers,
                              "Number of every atom's segment (0: none).")
       .def_property_readonly("coordinates", &FitResult::coordinates,
                              "The C-alpha positions fitted, an (N, 3) array.")
-      .def("__repr__", &FitResult::summary);
-  for (const char* key : FIGURES) {
-    result.def_property_readonly(key,
-                                 [key](const FitResult& fitted) { return fitted.figure(key); });
+      .def_property_readonly("chains", &FitResult::chains,
+                             "The chain of every atom, an array of str aligned with coordinates.")
+      .def_property_readonly("residue_numbers", &FitResult::residueNumbers,
+                             "The residue sequence number of every atom, an array of int64.")
+      .def_property_readonly("insertion_codes", &FitResult::insertionCodes,
+                             "The insertion code of every atom's residue (\"\" for none), an "
+                             "array of str.")
+      .def_property_readonly("residue_names", &FitResult::residueNames,
+                             "The residue name of every atom, an array of str.")
+      .def_property_readonly(
+          "segment_count", [](const FitResult& fitted) { return fitted.figure("segments"); },
+          "The number of segments (the JSON output's segments).")
+      .def("__repr__", &FitResult::summary)
+      .def(py::self == py::self)
+      .def(py::pickle([](const FitResult& fitted) { return py::bytes(fitted.state()); },
+                      [](const py::bytes& state) {
+                        try {
+                          return FitResult::fromState(state.cast<std::string>());
+                        } catch (const std::invalid_argument& damaged) {
+                          throw py::value_error(damaged.what());
+                        }
+                      }));
+  for (const Figure& figure : FIGURES) {
+    const std::string key = figure.key;
+    result.def_property_readonly(
+        figure.key, [key](const FitResult& fitted) { return fitted.figure(key); }, figure.doc);
   }
-  result.def_property_readonly("segment_count",
-                               [](const FitResult& fitted) { return fitted.figure("segments"); });
 
   module.def(
       "fit",
-      [](const py::object& coordinates, int maxDegree, const py::object& chains,
-         const py::object& residues, const py::object& names, bool split) {
-        return fitArray(coordinates, maxDegree, {chains, residues, names}, split);
+      [](const py::object& coordinates, const py::object& maxDegree, const py::object& chains,
+         const py::object& residues, const py::object& names, const py::object& split) {
+        return fitArray(coordinates, maxDegree, chains, residues, names, split);
       },
       py::arg("coordinates"), py::arg("max_degree") = 3, py::kw_only(),
       py::arg("chains") = py::none(), py::arg("residues") = py::none(),
-      py::arg("names") = py::none(), py::arg("split") = false,
-      "Fits the trace given as an (N, 3) array of C-alpha positions in Angstrom.\n\n"
-      "chains, residues and names label the atoms in the result (one value for all or one\n"
-      "per atom; by default chain \"\", residues numbered from 1, name UNK).");
+      py::arg("names") = py::none(), py::arg("split") = false, FIT_DOC);
   module.def("fit_file", &fitFile, py::arg("path"), py::arg("max_degree") = 3,
              py::arg("model") = py::none(), py::arg("chains") = py::none(),
-             py::arg("split") = false,
-             "Reads a PDB or PDBx/mmCIF file (gzip too) as the command line does and fits the\n"
-             "trace of its default model, or of the model and chains named.");
-  module.def(
-      "fit_many",
-      [](const py::iterable& frames, int threads, int maxDegree, const py::object& chains,
-         const py::object& residues, const py::object& names, bool split) {
-        return fitMany(frames, threads, maxDegree, {chains, residues, names}, split);
-      },
-      py::arg("frames"), py::arg("threads") = 1, py::arg("max_degree") = 3, py::kw_only(),
-      py::arg("chains") = py::none(), py::arg("residues") = py::none(),
-      py::arg("names") = py::none(), py::arg("split") = false,
-      "Fits every (N, 3) array of the list (or any iterable) as fit() does, on the given\n"
-      "number of threads; the results in the order of the frames.");
+             py::arg("split") = false, FIT_FILE_DOC);
+  module.def("fit_structure", &fitStructure, py::arg("structure"), py::arg("max_degree") = 3,
+             py::arg("model") = py::none(), py::arg("chains") = py::none(),
+             py::arg("split") = false, FIT_STRUCTURE_DOC);
+  module.def("fit_many", &fitMany, py::arg("frames"), py::arg("threads") = 1,
+             py::arg("max_degree") = 3, py::kw_only(), py::arg("chains") = py::none(),
+             py::arg("residues") = py::none(), py::arg("names") = py::none(),
+             py::arg("split") = false, FIT_MANY_DOC);
 }

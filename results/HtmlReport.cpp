@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 #include "results/JsonResult.h"
 #include "results/ReportAssets.h"
@@ -77,19 +78,20 @@ HtmlReport::HtmlReport(const Parameters& parameters, const InputFacts& input,
                        const std::string& name, const std::vector<TraceResidue>& trace,
                        const std::vector<PieceFit>& fits,
                        const std::vector<vorn::SecondaryStructureRange>& secondaryStructure)
-    : parameters(parameters),
-      input(input),
-      name(name),
-      trace(trace),
-      fits(fits),
-      secondaryStructure(secondaryStructure) {}
+    : HtmlReport(JsonResult(parameters, input, trace, fits).document(), name, trace,
+                 secondaryStructure) {}
+
+HtmlReport::HtmlReport(ordered_json result, const std::string& name,
+                       const std::vector<TraceResidue>& trace,
+                       const std::vector<vorn::SecondaryStructureRange>& secondaryStructure)
+    : result(std::move(result)), name(name), trace(trace), secondaryStructure(secondaryStructure) {}
 
 ordered_json HtmlReport::pageData() const {
   ordered_json data;
   data["name"] = name;
   data["palette"] = SegmentPalette::colours();
   data["longest_step"] = TracePiece::LONGEST_STEP;
-  data["result"] = JsonResult(parameters, input, trace, fits).document();
+  data["result"] = result;
   data["coordinates"] = coordinates();
   data["breaks"] = breaks();
   data["secondary_structure"] = secondaryStructureRanges();

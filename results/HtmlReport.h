@@ -22,6 +22,11 @@ class HtmlReport {
   HtmlReport(const Parameters& parameters, const InputFacts& input, const std::string& name,
              const std::vector<TraceResidue>& trace, const std::vector<PieceFit>& fits,
              const std::vector<vorn::SecondaryStructureRange>& secondaryStructure);
+  // The page of a result kept as its JSON document (the JsonResult of the
+  // trace and its fits), for a program that keeps no fits.
+  HtmlReport(nlohmann::ordered_json result, const std::string& name,
+             const std::vector<TraceResidue>& trace,
+             const std::vector<vorn::SecondaryStructureRange>& secondaryStructure);
 
   // What the page's script draws from: the JSON result under "result",
   // and what the JSON result leaves out.
@@ -40,11 +45,9 @@ class HtmlReport {
   nlohmann::ordered_json breaks() const;
   nlohmann::ordered_json secondaryStructureRanges() const;
 
-  const Parameters& parameters;
-  const InputFacts& input;
+  nlohmann::ordered_json result;
   std::string name;
   const std::vector<TraceResidue>& trace;
-  const std::vector<PieceFit>& fits;
   const std::vector<vorn::SecondaryStructureRange>& secondaryStructure;
 };
 

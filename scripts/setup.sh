@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs the Debian packages that tracefit needs and that are missing (its
-# Python module and the trajectory example among them), and
+# Python module, its package build and the trajectory example among them), and
 # the JavaScript packages pinned in package-lock.json (the 3D viewer built
 # into the HTML report, and the browser driver of its tests) when
 # node_modules does not match the lock file. With --tests, also what the
@@ -11,14 +11,15 @@ cd "$(dirname "$0")/.."
 packages="g++ cmake make libboost-dev libboost-program-options-dev
   libboost-filesystem-dev libboost-iostreams-dev zlib1g-dev gemmi-dev tao-pegtl-dev
   nlohmann-json3-dev pybind11-dev python3-dev python3-numpy python3-mdanalysis
-  python3-matplotlib"
+  python3-matplotlib python3-setuptools python3-wheel python3-venv python3-pip"
 # Node.js and npm install the JavaScript packages. A Node.js that brings its
 # own npm (as some distributions of it do) is taken as it is.
 command -v npm >/dev/null 2>&1 || packages="$packages nodejs npm"
 if [ "${1:-}" = "--tests" ]; then
   packages="$packages libgtest-dev libbenchmark-dev python3-gemmi python3-biopython
     pymol clang libclang-rt-dev python3-jsonschema snakemake chromium
-    python3-pytest clang-format slurmctld slurmd slurm-client munge"
+    python3-pytest clang-format slurmctld slurmd slurm-client munge mypy jupyter-nbconvert
+    python3-ipykernel"
 fi
 
 missing=""

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <sstream>
 #include <stdexcept>
 
 #include "core/FailureMessage.h"
@@ -99,6 +102,32 @@ TEST(TraceFit, RefusesWithThePrintedMessage) {
   noModel.model = 9;
   expectRefusal([&] { TraceFit::ofFile(noModel); },
                 "\nError: \"" + noModel.pdbFile + "\" has no model 9; its models are 1, 2 ...\n");
+}
+
+std::string bytesOf(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// The text of a file read from a stream under the file's name is the file:
+// the same document, the same helices and strands, the same refusals.
+TEST(TraceFit, StreamReadsAsTheFileItHolds) {
+  for (const char* fixture :
+       {"split/missing-loop.pdb", "report/crafted-names.cif", "reader/two_models.pdb.gz"}) {
+    Parameters parameters = fileParameters(fixture, true);
+    std::istringstream input(bytesOf(parameters.pdbFile));
+    TraceFit fromFile = TraceFit::ofFile(parameters);
+    TraceFit fromStream = TraceFit::ofStream(parameters, input);
+    EXPECT_EQ(withoutTimes(fromStream.document()), withoutTimes(fromFile.document())) << fixture;
+    EXPECT_EQ(fromStream.getSecondaryStructure().size(), fromFile.getSecondaryStructure().size())
+        << fixture;
+  }
+  Parameters noModel = fileParameters("split/missing-loop.pdb", false);
+  std::istringstream input(bytesOf(noModel.pdbFile));
+  noModel.pdbFile = "in memory";
+  noModel.model = 9;
+  expectRefusal([&] { TraceFit::ofStream(noModel, input); },
+                "\nError: \"in memory\" has no model 9; its models are 1 ...\n");
 }
 
 // The text of every kind of failure, as the program prints it.

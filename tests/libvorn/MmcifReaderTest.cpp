@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -204,6 +205,11 @@ TEST(StructureFormat, IsToldByTheFirstMeaningfulLine) {
     const fs::path file = scratch / "structure.pdb";
     writeFile(file, c.content, c.gzip);
     EXPECT_EQ(detectStructureFormat(file.string()), c.format) << c.label;
+    // The same bytes in a stream, which is left where it was.
+    std::ifstream stored(file, std::ios::binary);
+    std::istringstream input(std::string(std::istreambuf_iterator<char>(stored), {}));
+    EXPECT_EQ(detectStructureFormat(input), c.format) << c.label << ", in a stream";
+    EXPECT_EQ(input.tellg(), std::streampos(0)) << c.label;
   }
   EXPECT_EQ(detectStructureFormat((scratch / "missing.cif").string()), StructureFormat::PDB);
   EXPECT_EQ(detectStructureFormat(scratch.string()), StructureFormat::PDB);

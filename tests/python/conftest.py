@@ -52,3 +52,14 @@ def run_tool(path, folder, *options):
         with open(os.path.join(folder, written[0]), encoding="utf-8") as file:
             result = json.load(file)
     return run.returncode, run.stdout, result
+
+
+def without_times(document):
+    """The document with every cpu_seconds (which changes from run to run)
+    set to 0."""
+    if isinstance(document, dict):
+        return {key: 0 if key == "cpu_seconds" else without_times(value)
+                for key, value in document.items()}
+    if isinstance(document, list):
+        return [without_times(value) for value in document]
+    return document

@@ -10,7 +10,7 @@ import numpy
 import pytest
 
 import tracefit
-from conftest import run_tool
+from conftest import run_tool, without_times
 
 # Every fittable file of ../shared/data (gzip, NMR models, insertion codes,
 # negative numbers, blank and lower-case chains, alternate locations, CRLF
@@ -41,17 +41,6 @@ def options_of(arguments):
     if arguments.get("split"):
         options.append("--split")
     return options
-
-
-def without_times(document):
-    """The document with every cpu_seconds (which changes from run to run)
-    set to 0."""
-    if isinstance(document, dict):
-        return {key: 0 if key == "cpu_seconds" else without_times(value)
-                for key, value in document.items()}
-    if isinstance(document, list):
-        return [without_times(value) for value in document]
-    return document
 
 
 def expect_same_as_tool(path, arguments, tmp_path):
@@ -154,9 +143,12 @@ def test_refused_files_raise_the_command_lines_message(data, tmp_path, name, arg
     assert status == 1
     with pytest.raises(tracefit.Error) as refused:
         tracefit.fit_file(data / name, **arguments)
+    # The reason alone: the console's last line without what frames it there.
     message = str(refused.value)
     assert message and "\n" not in message
-    assert console.endswith("\n" + message + "\n")
+    assert not message.startswith(("Error", "File")) and not message.endswith("...")
+    assert console.endswith((f"\nError: {message} ...\n", f"\nError: {message}\n",
+                             f"\nFile {message} ...\n"))
 
 
 BAD_ARRAYS = [
@@ -188,7 +180,8 @@ def test_bad_arguments_raise():
         tracefit.fit_many([line], threads=0)
     # A refused frame names itself, whichever thread met it.
     frames = [line, line, [[0.0, 0.0, 0.0]], line]
-    with pytest.raises(tracefit.Error, match=r"^frame 2: Error: the trace given has 1 C-alpha"):
+    with pytest.raises(tracefit.Error,
+                       match=r"^frame 2: the trace given has 1 C-alpha atoms; at least two are needed$"):
         tracefit.fit_many(frames, threads=2)
     assert isinstance(tracefit.Error("x"), ValueError)
 
