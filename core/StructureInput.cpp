@@ -126,11 +126,9 @@ struct ReadingNotes {
 // Reads the structure with the reader of its format under the residue rule,
 // from the file at the path or, when a stream is given, from the stream's
 // text under the path as its name.
-std::unique_ptr<vorn::ProteinStructure> readStructure(const std::string& path,
-                                                      std::istream* text,
+std::unique_ptr<vorn::ProteinStructure> readStructure(const std::string& path, std::istream* text,
                                                       vorn::StructureFormat format,
-                                                      vorn::ResidueRule rule,
-                                                      ReadingNotes& notes) {
+                                                      vorn::ResidueRule rule, ReadingNotes& notes) {
   vorn::MmcifParser mmcif;
   vorn::BrookhavenPDBParser pdb;
   vorn::StructureParser& reader = format == vorn::StructureFormat::MMCIF
@@ -173,8 +171,8 @@ void announceParsing(vorn::StructureFormat format, std::ostream& progress) {
 std::unique_ptr<vorn::ProteinStructure> fittedPart(std::unique_ptr<vorn::ProteinStructure> parsed,
                                                    vorn::StructureFormat format,
                                                    const ReadingNotes& notes,
-                                                   const Parameters& parameters,
-                                                   InputFacts& found, std::ostream& progress) {
+                                                   const Parameters& parameters, InputFacts& found,
+                                                   std::ostream& progress) {
   const bool mmcif = format == vorn::StructureFormat::MMCIF;
   parsed->select(vorn::CASelector());
   // A file of which the reader keeps nothing (nucleic acids or ligands only,
@@ -219,8 +217,7 @@ std::unique_ptr<vorn::ProteinStructure> readFittedStructure(const Parameters& pa
 }
 
 std::unique_ptr<vorn::ProteinStructure> readFittedStructure(const Parameters& parameters,
-                                                            InputFacts& found,
-                                                            std::istream& text,
+                                                            InputFacts& found, std::istream& text,
                                                             std::ostream& progress) {
   const vorn::StructureFormat format = vorn::detectStructureFormat(text);
   announceParsing(format, progress);

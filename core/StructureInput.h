@@ -30,8 +30,7 @@ std::unique_ptr<vorn::ProteinStructure> readFittedStructure(const Parameters& pa
 // name parameters.pdbFile, which stands for the file in messages and in the
 // results. The stream must be able to go back to where it is.
 std::unique_ptr<vorn::ProteinStructure> readFittedStructure(const Parameters& parameters,
-                                                            InputFacts& found,
-                                                            std::istream& text,
+                                                            InputFacts& found, std::istream& text,
                                                             std::ostream& progress);
 
 #endif

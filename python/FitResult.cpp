@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "results/HtmlReport.h"
 #include "support/Refusal.h"
 #include "support/Support.h"
-#include "results/HtmlReport.h"
 
 namespace py = pybind11;
 using nlohmann::ordered_json;

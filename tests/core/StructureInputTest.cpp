@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "libvorn/ProteinStructure.h"
 #include "core/StructureInput.h"
+#include "libvorn/ProteinStructure.h"
 #include "results/InputFacts.h"
 #include "results/Parameters.h"
 #include "support/RunTool.h"
@@ -38,9 +38,8 @@ TEST(ReadFittedStructure, NamesThePolymerOnlyResiduesOfWhatIsFitted) {
     parameters.pdbFile = testing_support::sourcePath("tests/fixtures/reader/" + name).string();
     EXPECT_EQ(traceLength(parameters, found), 5u) << name;
     // A PDB file without MODEL records holds model 1, as its mmCIF twin.
-    EXPECT_EQ(labelsOf(found),
-              (std::vector<std::string>{"1 A 3 BP5", "1 A 4 SEP", "1 B 1 DAL", "1 C 1 DAL",
-                                        "1 C 2 DLE", "1 C 3 DAL"}))
+    EXPECT_EQ(labelsOf(found), (std::vector<std::string>{"1 A 3 BP5", "1 A 4 SEP", "1 B 1 DAL",
+                                                         "1 C 1 DAL", "1 C 2 DLE", "1 C 3 DAL"}))
         << name;
 
     parameters.chains = {"B"};
