@@ -10,7 +10,6 @@
 #include "core/ConsoleProgress.h"
 #include "libvorn/Matrix.h"
 #include "libvorn/Point.h"
-#include "results/DiagnosticFiles.h"
 #include "results/Parameters.h"
 #include "results/Segmentation.h"
 #include "segmentation/CodeLengthMatrix.h"
@@ -106,7 +105,6 @@ class StandardForm {
   double optimalBitsPerResidue = 0;
   CodeLengthMatrix codeLengthMatrix;
   // The console and files of the classic run, when no observer is given.
-  std::unique_ptr<DiagnosticFiles> ownDiagnostics;
   std::unique_ptr<ConsoleProgress> ownConsole;
   FitObserver* observer;
 };

@@ -33,8 +33,8 @@ void refuseShortTrace(const Parameters& parameters, size_t atoms) {
   if (atoms >= 2) return;
   const std::string where =
       parameters.choosesModelOrChains() ? "the chosen model and chains" : "its default model";
-  fail("\nError: \"" + vorn::printable(parameters.pdbFile) + "\" has " + std::to_string(atoms) +
-       " C-alpha atoms of amino-acid residues in " + where + "; at least two are needed ...\n");
+  fail("\"" + vorn::printable(parameters.pdbFile) + "\" has " + std::to_string(atoms) +
+       " C-alpha atoms of amino-acid residues in " + where + "; at least two are needed ...");
 }
 
 // The reader names the one model of a PDB file without MODEL records "0";
@@ -62,9 +62,9 @@ void chooseModel(vorn::ProteinStructure& structure, const Parameters& parameters
     }
     serials.push_back(serialNumberOf(structure, model));
   }
-  fail("\nError: \"" + vorn::printable(parameters.pdbFile) + "\" has no model " +
+  fail("\"" + vorn::printable(parameters.pdbFile) + "\" has no model " +
        std::to_string(*parameters.model) + "; its models are " + vorn::printable(listed(serials)) +
-       " ...\n");
+       " ...");
 }
 
 // The chains asked for, in the order of the file, as copies under a new
@@ -77,10 +77,10 @@ std::shared_ptr<vorn::Model> chooseChains(const vorn::ProteinStructure& structur
   std::vector<std::string> present = model->getChainIdentifiers();
   for (const std::string& chain : parameters.chains) {
     if (std::find(present.begin(), present.end(), chain) != present.end()) continue;
-    fail("\nError: \"" + vorn::printable(parameters.pdbFile) + "\" has no chain \"" +
+    fail("\"" + vorn::printable(parameters.pdbFile) + "\" has no chain \"" +
          vorn::printable(chain) + "\" in model " +
          serialNumberOf(structure, model->getIdentifier()) + "; its chains are " +
-         vorn::printable(listed(present)) + " ...\n");
+         vorn::printable(listed(present)) + " ...");
   }
   auto chosen = std::make_shared<vorn::Model>(model->getIdentifier());
   for (const vorn::Chain& chain : *model) {
@@ -106,7 +106,8 @@ std::unique_ptr<vorn::ProteinStructure> readFittedStructure(const Parameters& pa
                                                             InputFacts& found,
                                                             std::ostream& progress) {
   const std::string& path = parameters.pdbFile;
-  if (!checkFile(path)) fail("\nFile \"" + vorn::printable(path) + "\" does not exist ...\n");
+  if (!checkFile(path))
+    failVerbatim("\nFile \"" + vorn::printable(path) + "\" does not exist ...\n");
   const vorn::StructureFormat format = vorn::detectStructureFormat(path);
   const bool mmcif = format == vorn::StructureFormat::MMCIF;
   progress << (mmcif ? "Parsing mmCIF file ..." : "Parsing PDB file ...") << std::flush;
