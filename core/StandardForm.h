@@ -100,10 +100,9 @@ class StandardForm {
   Coordinates originalCoordinates;
   Coordinates coordinates;
   int numberOfResidues = 0;
-  double volume = 0;
-  double nullBitsPerResidue = 0;
-  double optimalBitsPerResidue = 0;
   CodeLengthMatrix codeLengthMatrix;
+  // The figures of the run, each set by its step before anything reads it.
+  double volume = 0, nullBitsPerResidue = 0, optimalBitsPerResidue = 0;
   // The console and files of the classic run, when no observer is given.
   std::unique_ptr<ConsoleProgress> ownConsole;
   FitObserver* observer;
