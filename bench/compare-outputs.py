@@ -5,15 +5,19 @@ Usage: compare-outputs.py CANDIDATE REFERENCE [--cache DIR] [--only TEXT] [--lis
 
 Both binaries run, one case at a time, in fresh working directories on:
   - the golden cases of tests/golden/<case>/ (args, input/, dirs), if any;
-  - every file of ../shared/data at --maxdegree 1, 2 and 3;
+  - every file of ../shared/data and ../shared/mmcif at --maxdegree 1, 2
+    and 3;
+  - runs with the newer options: --split on two threads, and --outputs
+    json,html, into a folder of their own;
   - a few verbose runs and a run without the output folders;
   - synthetic C-alpha traces made by make-trace.py (helix, strand, random
     walk, mixed, and one trace long enough to be split into two chains).
 
 Standard output, the exit status and every file a run leaves behind must be
-identical byte for byte. Only two things are masked, as they change from run
-to run: the figure of "CPU time used:" in the report and the colour values of
-"set_color" in the viewer script.
+identical byte for byte. Only these are masked, as they change from run to
+run: the figure of "CPU time used:" in the report, the colour values of
+"set_color" in the viewer script, and the "cpu_seconds" figures of the JSON
+result (also in the HTML report, which carries it).
 
 The reference's outputs are kept in the cache folder (keyed by the digest of
 the reference binary), so that comparing several candidates against one
@@ -33,11 +37,13 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROJECT = os.path.dirname(HERE)
 DATA = os.path.normpath(os.path.join(PROJECT, "..", "shared", "data"))
+MMCIF = os.path.normpath(os.path.join(PROJECT, "..", "shared", "mmcif"))
 GOLDEN = os.path.join(PROJECT, "tests", "golden")
 PYTHON = "/usr/bin/python3"
 
 CPU_TIME = re.compile(rb"CPU time used: [0-9.e+-]+ secs\.")
 COLOUR = re.compile(rb"set_color (c[0-9]+) = \[[^\]]*\]")
+CPU_SECONDS = re.compile(rb'"cpu_seconds": ?[0-9.e+-]+')
 
 # Synthetic traces: (kind, atoms, seed, degree).
 SYNTHETIC = [
@@ -82,6 +88,33 @@ def data_cases():
     return cases
 
 
+def mmcif_cases():
+    cases = []
+    if not os.path.isdir(MMCIF):
+        print("note: %s not found, mmCIF structures skipped" % MMCIF)
+        return cases
+    for f in sorted(f for f in os.listdir(MMCIF) if not f.endswith(".md")):
+        for degree in (1, 2, 3):
+            cases.append(Case("mmcif/%s/d%d" % (f, degree),
+                              ["--pdbfile", os.path.join(MMCIF, f), "--maxdegree", str(degree)]))
+    return cases
+
+
+def extended_cases():
+    cases = []
+    for folder, f in ((DATA, "1crn.pdb"), (DATA, "1iqj.pdb"), (MMCIF, "5i55.cif")):
+        path = os.path.join(folder, f)
+        if not os.path.exists(path):
+            continue
+        cases.append(Case("extended/%s/split" % f,
+                          ["--pdbfile", path, "--maxdegree", "3", "--split", "--threads", "2",
+                           "--outdir", "out"], dirs=()))
+        cases.append(Case("extended/%s/json-html" % f,
+                          ["--pdbfile", path, "--maxdegree", "2", "--outputs", "json,html",
+                           "--outdir", "out"], dirs=()))
+    return cases
+
+
 def golden_cases():
     cases = []
     if not os.path.isdir(GOLDEN):
@@ -123,6 +156,8 @@ def masked(relative, content):
         return CPU_TIME.sub(b"CPU time used: * secs.", content)
     if relative.endswith(".pml"):
         return COLOUR.sub(rb"set_color \1 = [*]", content)
+    if relative.endswith(".json") or relative.endswith(".html"):
+        return CPU_SECONDS.sub(b'"cpu_seconds": *', content)
     return content
 
 
@@ -220,7 +255,8 @@ def main():
         if not os.access(binary, os.X_OK):
             sys.exit("not an executable: " + binary)
 
-    cases = golden_cases() + data_cases() + synthetic_cases(args.cache)
+    cases = (golden_cases() + data_cases() + mmcif_cases() + extended_cases() +
+             synthetic_cases(args.cache))
     cases = [c for c in cases if args.only in c.name]
     if args.list:
         for c in cases:

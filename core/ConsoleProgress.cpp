@@ -1,9 +1,10 @@
 #include "core/ConsoleProgress.h"
 
 #include <iostream>
+#include <utility>
 
-ConsoleProgress::ConsoleProgress(bool showsSteps, bool verbose, FitObserver& diagnostics)
-    : showsSteps(showsSteps), verbose(verbose), diagnostics(diagnostics) {}
+ConsoleProgress::ConsoleProgress(bool showsSteps, bool verbose, std::string matrixPath)
+    : DiagnosticFiles(std::move(matrixPath)), showsSteps(showsSteps), verbose(verbose) {}
 
 void ConsoleProgress::detail(const std::string& text) { std::cout << text; }
 
@@ -23,22 +24,4 @@ void ConsoleProgress::segmentationStarted() {
 
 void ConsoleProgress::segmentationFinished() {
   if (showsSteps) std::cout << " done\n";
-}
-
-void ConsoleProgress::orientationStep(const char* name, const Coordinates& trace) {
-  diagnostics.orientationStep(name, trace);
-}
-
-void ConsoleProgress::transformationFound(const vorn::Matrix<double>& transformation) {
-  diagnostics.transformationFound(transformation);
-}
-
-void ConsoleProgress::transformationChecked(const vorn::Matrix<double>& transformation,
-                                            const std::vector<vorn::Point<double>>& original,
-                                            const std::vector<vorn::Point<double>>& canonical) {
-  diagnostics.transformationChecked(transformation, original, canonical);
-}
-
-void ConsoleProgress::codeLengthsFilled(const CodeLengthMatrix& matrix) {
-  diagnostics.codeLengthsFilled(matrix);
 }

@@ -5,12 +5,11 @@
 #include "libvorn/Printable.h"
 #include "libvorn/exceptions/ParserError.h"
 #include "support/Refusal.h"
+#include "support/Support.h"
 
 namespace {
 
-std::string errorLine(const std::string& text) {
-  return "\nError: " + vorn::printable(text) + "\n";
-}
+std::string errorLine(const std::string& text) { return errorMessage(vorn::printable(text)); }
 
 }  // namespace
 

@@ -7,7 +7,6 @@
 #include "core/StructureInput.h"
 #include "core/TraceFit.h"
 #include "libvorn/Printable.h"
-#include "results/DiagnosticFiles.h"
 #include "results/FileOutput.h"
 #include "results/FitReport.h"
 #include "results/HtmlReport.h"
@@ -45,9 +44,9 @@ void FileRun::runExtended() {
   // A report without its 3D view would be a lesser report than asked for;
   // the run stops before anything is written instead.
   if (parameters.wants("html") && ReportAssets::viewerLibrary().empty()) {
-    fail("\nError: cannot write \"" + vorn::printable(files.path(name + ".html")) +
+    fail("cannot write \"" + vorn::printable(files.path(name + ".html")) +
          "\": this build has no 3D viewer (node_modules/3dmol was missing when it was "
-         "configured; run scripts/setup.sh and build again)\n");
+         "configured; run scripts/setup.sh and build again)");
   }
   files.prepareFolder();
   readStructure();
@@ -70,9 +69,9 @@ void FileRun::readStructure() {
 // show them once all pieces are fitted.
 void FileRun::fit() {
   // The classic run names the matrix file without "./", as its warning shows.
-  DiagnosticFiles diagnostics(parameters.outputDirectory.empty() ? "output/codeLengthBezier"
-                                                                 : files.path("codeLengthBezier"));
-  ConsoleProgress console(classic, parameters.verbose == 1, diagnostics);
+  ConsoleProgress console(classic, parameters.verbose == 1,
+                          parameters.outputDirectory.empty() ? "output/codeLengthBezier"
+                                                             : files.path("codeLengthBezier"));
   if (!classic) std::cout << "Computing code length matrix ..." << std::flush;
   fits = TraceFit::fitPieces(parameters, trace, console);
   if (classic) return;
@@ -125,15 +124,21 @@ void FileRun::closeOutput(std::ofstream& stream, const std::string& path) {
   written.push_back(path);
 }
 
-void FileRun::writeReport() {
-  bool nonlinear = parameters.controlPoints.size() >= 2;
-  std::string path = files.path(name + (nonlinear ? "-nonlinear-fit" : "-linear-fit") + ".log");
-  std::ofstream report;
-  if (!openOutput(report, path)) return;
-  std::cout << "Writing segmentation results to \"" << path << "\" ..." << std::flush;
-  FitReport(parameters, input, trace, fits).write(report);
-  closeOutput(report, path);
+// The file is opened in the output folder, written by `write` and recorded
+// once complete, between the progress line's two halves.
+template <class Write>
+void FileRun::writeOutput(const std::string& path, const char* what, Write write) {
+  std::ofstream out;
+  if (!openOutput(out, path)) return;
+  std::cout << "Writing " << what << " to \"" << path << "\" ..." << std::flush;
+  write(out);
+  closeOutput(out, path);
   std::cout << " done\n";
+}
+
+void FileRun::writeReport() {
+  writeOutput(reportPath(), "segmentation results",
+              [this](std::ostream& out) { FitReport(parameters, input, trace, fits).write(out); });
 }
 
 void FileRun::writeRebuiltStructure() {
@@ -177,23 +182,14 @@ void FileRun::writeRebuiltStructure() {
 }
 
 void FileRun::writeJson() {
-  std::string path = files.path(name + ".json");
-  std::ofstream out;
-  if (!openOutput(out, path)) return;
-  std::cout << "Writing JSON results to \"" << path << "\" ..." << std::flush;
-  JsonResult(parameters, input, trace, fits).write(out);
-  closeOutput(out, path);
-  std::cout << " done\n";
+  writeOutput(files.path(name + ".json"), "JSON results",
+              [this](std::ostream& out) { JsonResult(parameters, input, trace, fits).write(out); });
 }
 
 void FileRun::writeHtml() {
-  std::string path = files.path(name + ".html");
-  std::ofstream out;
-  if (!openOutput(out, path)) return;
-  std::cout << "Writing HTML report to \"" << path << "\" ..." << std::flush;
-  HtmlReport(parameters, input, name, trace, fits, structure->getSecondaryStructure()).write(out);
-  closeOutput(out, path);
-  std::cout << " done\n";
+  writeOutput(files.path(name + ".html"), "HTML report", [this](std::ostream& out) {
+    HtmlReport(parameters, input, name, trace, fits, structure->getSecondaryStructure()).write(out);
+  });
 }
 
 void FileRun::printResult() const {

@@ -40,6 +40,8 @@ class FileRun {
   std::string reportPath() const;
   void startClassicReport();
   void finishClassicReport();
+  template <class Write>
+  void writeOutput(const std::string& path, const char* what, Write write);
   void writeReport();
   void writeRebuiltStructure();
   void writeJson();

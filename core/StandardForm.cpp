@@ -42,12 +42,11 @@ StandardForm::StandardForm(Parameters& parameters, Structure* structure, FitObse
   if (observer == nullptr) {
     // The classic run names the matrix file without "./", as its warning
     // shows.
-    ownDiagnostics = std::make_unique<DiagnosticFiles>(
+    ownConsole = std::make_unique<ConsoleProgress>(
+        true, this->parameters.verbose == 1,
         this->parameters.outputDirectory.empty()
             ? "output/codeLengthBezier"
             : OutputFiles(this->parameters).path("codeLengthBezier"));
-    ownConsole =
-        std::make_unique<ConsoleProgress>(true, this->parameters.verbose == 1, *ownDiagnostics);
     observer = ownConsole.get();
   }
   bool bezier = !this->parameters.controlPoints.empty();

@@ -10,7 +10,6 @@
 #include "core/ConsoleProgress.h"
 #include "libvorn/Matrix.h"
 #include "libvorn/Point.h"
-#include "results/DiagnosticFiles.h"
 #include "results/Parameters.h"
 #include "results/Segmentation.h"
 #include "segmentation/CodeLengthMatrix.h"
@@ -101,12 +100,10 @@ class StandardForm {
   Coordinates originalCoordinates;
   Coordinates coordinates;
   int numberOfResidues = 0;
-  double volume = 0;
-  double nullBitsPerResidue = 0;
-  double optimalBitsPerResidue = 0;
   CodeLengthMatrix codeLengthMatrix;
+  // The figures of the run, each set by its step before anything reads it.
+  double volume = 0, nullBitsPerResidue = 0, optimalBitsPerResidue = 0;
   // The console and files of the classic run, when no observer is given.
-  std::unique_ptr<DiagnosticFiles> ownDiagnostics;
   std::unique_ptr<ConsoleProgress> ownConsole;
   FitObserver* observer;
 };

@@ -34,8 +34,8 @@ void refuseShortTrace(const Parameters& parameters, size_t atoms) {
   if (atoms >= 2) return;
   const std::string where =
       parameters.choosesModelOrChains() ? "the chosen model and chains" : "its default model";
-  fail("\nError: \"" + vorn::printable(parameters.pdbFile) + "\" has " + std::to_string(atoms) +
-       " C-alpha atoms of amino-acid residues in " + where + "; at least two are needed ...\n");
+  fail("\"" + vorn::printable(parameters.pdbFile) + "\" has " + std::to_string(atoms) +
+       " C-alpha atoms of amino-acid residues in " + where + "; at least two are needed ...");
 }
 
 // The reader names the one model of a PDB file without MODEL records "0";
@@ -63,9 +63,9 @@ void chooseModel(vorn::ProteinStructure& structure, const Parameters& parameters
     }
     serials.push_back(serialNumberOf(structure, model));
   }
-  fail("\nError: \"" + vorn::printable(parameters.pdbFile) + "\" has no model " +
+  fail("\"" + vorn::printable(parameters.pdbFile) + "\" has no model " +
        std::to_string(*parameters.model) + "; its models are " + vorn::printable(listed(serials)) +
-       " ...\n");
+       " ...");
 }
 
 // A chain asked for as the readers name chains: without blanks around it,
@@ -95,18 +95,18 @@ std::shared_ptr<vorn::Model> chooseChains(const vorn::ProteinStructure& structur
     if (std::find(present.begin(), present.end(), wanted[k]) != present.end()) continue;
     const std::string where = " in model " + serialNumberOf(structure, model->getIdentifier()) +
                               "; its chains with C-alpha atoms are " +
-                              vorn::printable(listed(shownChains(present))) + " ...\n";
+                              vorn::printable(listed(shownChains(present))) + " ...";
     const bool seen =
         std::find(chainsSeen.begin(), chainsSeen.end(), wanted[k]) != chainsSeen.end();
     if (seen) {
-      fail("\nError: \"" + vorn::printable(parameters.pdbFile) +
+      fail("\"" + vorn::printable(parameters.pdbFile) +
            "\" has no C-alpha atoms of amino-acid residues in chain \"" +
            vorn::printable(parameters.chains[k]) + "\"" + where);
     }
-    fail("\nError: \"" + vorn::printable(parameters.pdbFile) + "\" has no chain \"" +
+    fail("\"" + vorn::printable(parameters.pdbFile) + "\" has no chain \"" +
          vorn::printable(parameters.chains[k]) + "\" in model " +
          serialNumberOf(structure, model->getIdentifier()) + "; its chains are " +
-         vorn::printable(listed(shownChains(present))) + " ...\n");
+         vorn::printable(listed(shownChains(present))) + " ...");
   }
   auto chosen = std::make_shared<vorn::Model>(model->getIdentifier());
   for (const vorn::Chain& chain : *model) {
@@ -207,7 +207,8 @@ std::unique_ptr<vorn::ProteinStructure> readFittedStructure(const Parameters& pa
                                                             InputFacts& found,
                                                             std::ostream& progress) {
   const std::string& path = parameters.pdbFile;
-  if (!checkFile(path)) fail("\nFile \"" + vorn::printable(path) + "\" does not exist ...\n");
+  if (!checkFile(path))
+    failVerbatim("\nFile \"" + vorn::printable(path) + "\" does not exist ...\n");
   const vorn::StructureFormat format = vorn::detectStructureFormat(path);
   announceParsing(format, progress);
   ReadingNotes notes;

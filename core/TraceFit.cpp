@@ -17,14 +17,14 @@ namespace {
 
 void refuseGivenTrace(const std::vector<TraceResidue>& trace) {
   if (trace.size() < 2) {
-    fail("\nError: the trace given has " + std::to_string(trace.size()) +
-         " C-alpha atoms; at least two are needed ...\n");
+    fail("the trace given has " + std::to_string(trace.size()) +
+         " C-alpha atoms; at least two are needed ...");
   }
   for (size_t k = 0; k < trace.size(); k++) {
     const vorn::Point<double>& point = trace[k].getPosition();
     if (!std::isfinite(point.x()) || !std::isfinite(point.y()) || !std::isfinite(point.z())) {
-      fail("\nError: the trace given has a coordinate that is not a finite number at atom " +
-           std::to_string(k) + " ...\n");
+      fail("the trace given has a coordinate that is not a finite number at atom " +
+           std::to_string(k) + " ...");
     }
   }
 }
@@ -43,8 +43,7 @@ std::vector<std::string> chainsInOrder(const std::vector<TraceResidue>& trace) {
 
 Parameters TraceFit::parametersFor(int maxDegree) {
   if (maxDegree < 1 || maxDegree > 3) {
-    fail("\nError: unsupported maximum degree " + std::to_string(maxDegree) +
-         "; it is 1, 2 or 3 ...\n");
+    fail("unsupported maximum degree " + std::to_string(maxDegree) + "; it is 1, 2 or 3 ...");
   }
   Parameters parameters;
   parameters.maxDegree = maxDegree;

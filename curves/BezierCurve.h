@@ -39,7 +39,7 @@ class BezierCurve {
   vorn::Point<T> endPoint() const { return controlPoints[degree]; }
 
   vorn::Point<T> getControlPoint(int i) const {
-    if (i < 0 || i > degree) fail("Control point index out of bounds ...\n");
+    if (i < 0 || i > degree) failVerbatim("Control point index out of bounds ...\n");
     return controlPoints[i];
   }
 
@@ -79,8 +79,9 @@ class BezierCurve {
   // coefficient (a curve of lower degree in truth) is replaced by 10 * 2^-52
   // so that the polynomial and its derivative remain valid.
   Polynomial<T> expressAsPolynomial(int coordinate) const {
-    if (degree < 1 || degree > 3) fail("Error: unsupported degree of Bezier polynomial ...\n");
-    if (coordinate < 0 || coordinate > 2) fail("Error: invalid coordinate type ...\n");
+    if (degree < 1 || degree > 3)
+      failVerbatim("Error: unsupported degree of Bezier polynomial ...\n");
+    if (coordinate < 0 || coordinate > 2) failVerbatim("Error: invalid coordinate type ...\n");
     std::vector<T> p;
     for (const vorn::Point<T>& point : controlPoints) p.push_back(coordinateOf(point, coordinate));
     std::vector<T> c;
@@ -353,7 +354,7 @@ class BezierCurve {
            d.stationaryTerms[4],
            d.stationaryTerms[5]};
     } else {
-      fail("Degree of Bezier curve: " + std::to_string(degree) + " not supported.\n");
+      failVerbatim("Degree of Bezier curve: " + std::to_string(degree) + " not supported.\n");
     }
   }
 

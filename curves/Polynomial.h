@@ -348,9 +348,9 @@ class Polynomial {
 
   Polynomial(const NumberList& c, Checked)
       : degree(static_cast<int>(c.size()) - 1), coefficients(c), originalCoefficients(c) {
-    if (c.empty()) fail("Error: empty list of coefficients passed.\n");
+    if (c.empty()) failVerbatim("Error: empty list of coefficients passed.\n");
     if (degree >= 1 && std::fabs(c[degree]) <= ZERO_THRESHOLD) {
-      fail("Error: coefficient of the highest order term is zero.\n");
+      failVerbatim("Error: coefficient of the highest order term is zero.\n");
     }
   }
 
@@ -667,7 +667,7 @@ class Polynomial {
     for (int i = 1; i <= n; i++) b[i - 1] = static_cast<T>(i) * coefficients[i];
     // The derivative passes the same test as any new polynomial.
     if (m >= 1 && std::fabs(b[m]) <= ZERO_THRESHOLD) {
-      fail("Error: coefficient of the highest order term is zero.\n");
+      failVerbatim("Error: coefficient of the highest order term is zero.\n");
     }
     visit(m, b);
 

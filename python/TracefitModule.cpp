@@ -9,14 +9,12 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <atomic>
 #include <exception>
 #include <functional>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,6 +24,7 @@
 #include "python/FitResult.h"
 #include "results/HtmlReport.h"
 #include "support/Refusal.h"
+#include "support/WorkQueue.h"
 
 namespace py = pybind11;
 
@@ -244,22 +243,9 @@ std::vector<FitResult> fitMany(const py::object& frames, const py::object& threa
   std::vector<std::exception_ptr> failures(traces.size());
   {
     py::gil_scoped_release unlocked;
-    std::atomic<size_t> next{0};
-    auto work = [&]() {
-      for (size_t k = next++; k < traces.size(); k = next++) {
-        try {
-          results[k].emplace(TraceFit::ofTrace(parameters, std::move(traces[k])));
-        } catch (...) {
-          failures[k] = std::current_exception();
-        }
-      }
-    };
-    std::vector<std::thread> running;
-    const size_t workers =
-        std::min<size_t>(static_cast<size_t>(std::min<long long>(threads, 1024)), traces.size());
-    for (size_t k = 1; k < workers; k++) running.emplace_back(work);
-    work();
-    for (std::thread& thread : running) thread.join();
+    failures = runOnThreads(traces.size(), threads, [&](size_t k) {
+      results[k].emplace(TraceFit::ofTrace(parameters, std::move(traces[k])));
+    });
   }
   for (size_t k = 0; k < failures.size(); k++) {
     if (!failures[k]) continue;

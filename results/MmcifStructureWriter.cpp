@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "libvorn/Chain.h"
 #include "libvorn/Residue.h"
@@ -170,22 +172,20 @@ void MmcifStructureWriter::writeRow(const Row& row) {
   const std::string chain = cifValue(row.chain);
   const std::string atomName = cifValue(row.atomName);
   const std::string number = cifValue(row.residueNumber);
-  line += row.group;
-  line += ' ';
-  line += std::to_string(++serial);
-  line += ' ';
-  line += cifValue(row.element);
-  line += ' ';
-  line += atomName;
-  line += ' ';
-  line += cifValue(row.alternate);
-  line += ' ';
-  line += residueName;
-  line += ' ';
-  line += chain;
-  line += " . ";
-  line += number;
-  line += ' ';
+  // Words of the row, each followed by its separating blank.
+  auto word = [this](std::string_view text) {
+    line.append(text);
+    line += ' ';
+  };
+  word(row.group);
+  word(std::to_string(++serial));
+  word(cifValue(row.element));
+  word(atomName);
+  word(cifValue(row.alternate));
+  word(residueName);
+  word(chain);
+  word(".");
+  word(number);
   line += row.insertionCode.empty() ? "?" : cifValue(row.insertionCode);
   for (double coordinate : {row.x, row.y, row.z}) {
     line += ' ';
@@ -196,16 +196,11 @@ void MmcifStructureWriter::writeRow(const Row& row) {
   line += ' ';
   appendFixed(line, row.temperatureFactor, 2);
   line += ' ';
-  line += row.charge.empty() ? "?" : row.charge;
-  line += ' ';
-  line += number;
-  line += ' ';
-  line += residueName;
-  line += ' ';
-  line += chain;
-  line += ' ';
-  line += atomName;
-  line += ' ';
+  word(row.charge.empty() ? "?" : row.charge);
+  word(number);
+  word(residueName);
+  word(chain);
+  word(atomName);
   line += model;
   line += '\n';
   out << line;

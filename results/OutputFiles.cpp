@@ -12,7 +12,7 @@
 namespace {
 
 [[noreturn]] void refuseFile(const std::string& path, const std::string& reason) {
-  fail("\nError: cannot write \"" + vorn::printable(path) + "\": " + reason + "\n");
+  fail("cannot write \"" + vorn::printable(path) + "\": " + reason);
 }
 
 }  // namespace
@@ -30,8 +30,8 @@ void OutputFiles::prepareFolder() const {
   // some library versions, so the result is checked as well.
   if (!error && std::filesystem::is_directory(folder, error)) return;
   std::string reason = error ? error.message() : "a file of that name is in the way";
-  fail("\nError: cannot create the output folder \"" +
-       vorn::printable(prefix.substr(0, prefix.size() - 1)) + "\": " + reason + "\n");
+  fail("cannot create the output folder \"" + vorn::printable(prefix.substr(0, prefix.size() - 1)) +
+       "\": " + reason);
 }
 
 bool OutputFiles::open(std::ofstream& stream, const std::string& path) const {

@@ -242,33 +242,48 @@ void Protein::writeModifiedStructure(const std::string& name,
   }
 }
 
-// Every atom the structure shows, in tree order. Where the walk reaches the
-// control-point chain or the curve chain, the atoms of the curves from
-// firstCurve on, one residue per segment, are made and written in their
-// place.
+namespace {
+
+// Every atom the structure shows, in tree order (onAtom). Where the walk
+// reaches the control-point chain or the curve chain, the curves from
+// firstCurve on, one residue per segment, are handed over in their place
+// (onCurve, told whether the chain holds the samples).
+template <class OnAtom, class OnCurve>
+void walkRebuiltStructure(const vorn::ProteinStructure& structure,
+                          const vorn::Chain* controlPointChain, const vorn::Chain* curveChain,
+                          const std::vector<BezierCurve<double>>& curves, size_t firstCurve,
+                          OnAtom onAtom, OnCurve onCurve) {
+  for (const vorn::Model& model : structure) {
+    for (const vorn::Chain& chain : model) {
+      if (&chain == controlPointChain || &chain == curveChain) {
+        for (size_t i = firstCurve; i < curves.size(); i++) {
+          onCurve(chain, &chain == curveChain, static_cast<int>(i - firstCurve + 1), curves[i]);
+        }
+        continue;
+      }
+      for (const vorn::Residue& residue : chain) {
+        for (const vorn::Atom& atom : residue) onAtom(atom);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void Protein::writeModifiedPdb(std::ostream& file,
                                const std::shared_ptr<vorn::Chain>& controlPointChain,
                                const std::shared_ptr<vorn::Chain>& curveChain,
                                size_t firstCurve) const {
   CurveSampleWriter samples(curveChain->getIdentifier());
-  for (const vorn::Model& model : *structure) {
-    for (const vorn::Chain& chain : model) {
-      if (&chain == controlPointChain.get() || &chain == curveChain.get()) {
-        for (size_t i = firstCurve; i < curves.size(); i++) {
-          int segment = static_cast<int>(i - firstCurve + 1);
-          if (&chain == curveChain.get()) {
-            samples.write(file, segment, curves[i]);
-          } else {
-            writeControlPoints(file, controlPointChain, segment, curves[i]);
-          }
-        }
-        continue;
-      }
-      for (const vorn::Residue& residue : chain) {
-        for (const vorn::Atom& atom : residue) file << atom.formatPDBLine() << "\n";
-      }
-    }
-  }
+  walkRebuiltStructure(
+      *structure, controlPointChain.get(), curveChain.get(), curves, firstCurve,
+      [&file](const vorn::Atom& atom) { file << atom.formatPDBLine() << "\n"; },
+      [&](const vorn::Chain&, bool sampled, int segment, const BezierCurve<double>& curve) {
+        if (sampled)
+          samples.write(file, segment, curve);
+        else
+          writeControlPoints(file, controlPointChain, segment, curve);
+      });
 }
 
 // The same walk, written as one mmCIF table.
@@ -277,24 +292,16 @@ void Protein::writeModifiedMmcif(std::ostream& file, const std::string& name,
                                  const std::shared_ptr<vorn::Chain>& curveChain,
                                  size_t firstCurve) const {
   MmcifStructureWriter writer(file, name, modelNumber);
-  for (const vorn::Model& model : *structure) {
-    for (const vorn::Chain& chain : model) {
-      if (&chain == controlPointChain.get() || &chain == curveChain.get()) {
-        for (size_t i = firstCurve; i < curves.size(); i++) {
-          int segment = static_cast<int>(i - firstCurve + 1);
-          if (&chain == curveChain.get()) {
-            writer.writeCurveSamples(chain.getIdentifier(), segment, curves[i]);
-          } else {
-            writer.writeControlPoints(chain.getIdentifier(), segment, curves[i]);
-          }
-        }
-        continue;
-      }
-      for (const vorn::Residue& residue : chain) {
-        for (const vorn::Atom& atom : residue) writer.writeAtom(atom);
-      }
-    }
-  }
+  walkRebuiltStructure(
+      *structure, controlPointChain.get(), curveChain.get(), curves, firstCurve,
+      [&writer](const vorn::Atom& atom) { writer.writeAtom(atom); },
+      [&writer](const vorn::Chain& chain, bool sampled, int segment,
+                const BezierCurve<double>& curve) {
+        if (sampled)
+          writer.writeCurveSamples(chain.getIdentifier(), segment, curve);
+        else
+          writer.writeControlPoints(chain.getIdentifier(), segment, curve);
+      });
 }
 
 // ---------------------------------------------------------------------------

@@ -69,8 +69,8 @@ double sideLength(const Coordinates& coordinates, unsigned axis) {
 }
 
 void refuseEmptyOrAxis(const Coordinates& coordinates, unsigned axis) {
-  if (coordinates.empty()) fail("Empty list of coordinates passed ...\nexiting ...\n");
-  if (axis > 2) fail("Index exceeds std::array<> size ...\nexiting ...\n");
+  if (coordinates.empty()) failVerbatim("Empty list of coordinates passed ...\nexiting ...\n");
+  if (axis > 2) failVerbatim("Index exceeds std::array<> size ...\nexiting ...\n");
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ CodeLengthMatrix CodeLengthSearch::emptyMatrix(bool bezier) const {
 
 Segment CodeLengthSearch::segment(unsigned start, unsigned end) const {
   if (end < start) {
-    fail(
+    failVerbatim(
         "Index of segment's end point is less than the index "
         " of the segment's start point...\n");
   }

@@ -3,16 +3,15 @@
 #include <time.h>
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
 #include <numeric>
 #include <sstream>
-#include <thread>
 
 #include "libvorn/Geometry.h"
 #include "segmentation/CanonicalFrame.h"
 #include "segmentation/CodeLengthSearch.h"
 #include "segmentation/Message.h"
+#include "support/WorkQueue.h"
 
 PieceFitter::PieceFitter(const FitOptions& options, const std::vector<vorn::Point<double>>& trace)
     : options(options), trace(trace), observer(silent) {}
@@ -124,24 +123,12 @@ std::vector<PieceFit> PieceFitter::fitAll(const std::vector<TracePiece>& pieces,
   std::vector<PieceFit> fits;
   for (const TracePiece& piece : pieces) fits.emplace_back(piece);
   std::vector<size_t> order = largestFirst(pieces);
-  std::atomic<size_t> next{0};
-  std::vector<std::exception_ptr> failures(pieces.size());
-  // Each worker writes only the slots of the pieces it took.
-  auto work = [&]() {
-    for (size_t k = next++; k < order.size(); k = next++) {
-      try {
-        fits[order[k]] = fit(pieces[order[k]]);
-      } catch (...) {
-        failures[order[k]] = std::current_exception();
-      }
-    }
-  };
-  size_t workers = std::min<size_t>(std::max(threads, 1), pieces.size());
-  std::vector<std::thread> running;
-  for (size_t k = 1; k < workers; k++) running.emplace_back(work);
-  work();
-  for (std::thread& thread : running) thread.join();
-  for (const std::exception_ptr& failure : failures) {
+  std::vector<std::exception_ptr> failures = runOnThreads(
+      order.size(), threads, [&](size_t k) { fits[order[k]] = fit(pieces[order[k]]); });
+  // The first failure in the order of the pieces, whatever the threads.
+  std::vector<std::exception_ptr> inPieceOrder(pieces.size());
+  for (size_t k = 0; k < order.size(); k++) inPieceOrder[order[k]] = failures[k];
+  for (const std::exception_ptr& failure : inPieceOrder) {
     if (failure) std::rethrow_exception(failure);
   }
   return fits;

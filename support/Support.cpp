@@ -4,7 +4,11 @@
 
 #include "support/Refusal.h"
 
-void fail(const std::string& message) { throw Refusal(message); }
+std::string errorMessage(const std::string& reason) { return "\nError: " + reason + "\n"; }
+
+void fail(const std::string& reason) { throw Refusal(errorMessage(reason)); }
+
+void failVerbatim(const std::string& message) { throw Refusal(message); }
 
 double estimateMean(const std::vector<double>& values) {
   double sum = 0;

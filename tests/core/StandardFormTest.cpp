@@ -229,14 +229,19 @@ TEST(CodeLengthMatrixTable, WritesEveryEntryInFieldsOfNine) {
 
 using BezierMatrix = InScratchDirectory;
 
+// The form's trace oriented and its Bezier matrix filled in full.
+const CodeLengthMatrix& wholeBezierMatrix(StandardForm& form) {
+  form.transform();
+  form.boundingBox();
+  form.computeCodeLengthMatrixBezier();
+  return form.getCodeLengthMatrix();
+}
+
 TEST_F(BezierMatrix, FitsStretchesOfAtMostThirtyPoints) {
   Structure structure(randomWalk(40, 11));
   Parameters parameters = parametersOfDegree(2);
   StandardForm form(parameters, &structure);
-  form.transform();
-  form.boundingBox();
-  form.computeCodeLengthMatrixBezier();
-  const CodeLengthMatrix& matrix = form.getCodeLengthMatrix();
+  const CodeLengthMatrix& matrix = wholeBezierMatrix(form);
   EXPECT_TRUE(matrix.isFitted(0, 29));
   EXPECT_LT(matrix.get(0, 29), CodeLengthMatrix::UNFITTED_LENGTH);
   EXPECT_FALSE(matrix.isFitted(0, 30));
@@ -254,10 +259,7 @@ TEST_F(BezierMatrix, RealStructureFitsEveryStretchAndAddsUp) {
   Protein protein(parsed.get());
   Parameters parameters = parametersOfDegree(3);
   StandardForm form(parameters, &protein);
-  form.transform();
-  form.boundingBox();
-  form.computeCodeLengthMatrixBezier();
-  const CodeLengthMatrix& matrix = form.getCodeLengthMatrix();
+  const CodeLengthMatrix& matrix = wholeBezierMatrix(form);
   int n = form.getNumberOfResidues();
   ASSERT_EQ(n, 129);
   for (int i = 0; i < n; i++) {

@@ -8,30 +8,17 @@
 #include <vector>
 
 #include "curves/BezierCurve.h"
+#include "curves/TestCurves.h"
 #include "support/ExpectRefusal.h"
 #include "support/Support.h"
 
+using namespace test_curves;
 using vorn::Point;
 using vorn::Vector;
-using Curve = BezierCurve<double>;
 
 namespace {
 
 using testing_support::expectRefusal;
-
-Curve curve(const std::vector<Point<double>>& points) { return Curve(points); }
-
-// (0,0,0), (1,2,0), (2,0,0): an arch in the plane z = 0.
-Curve arch() {
-  return curve({Point<double>(0, 0, 0), Point<double>(1, 2, 0), Point<double>(2, 0, 0)});
-}
-
-void expectPointNear(const Point<double>& expected, const Point<double>& actual,
-                     double tolerance = 1e-14) {
-  EXPECT_NEAR(expected.x(), actual.x(), tolerance);
-  EXPECT_NEAR(expected.y(), actual.y(), tolerance);
-  EXPECT_NEAR(expected.z(), actual.z(), tolerance);
-}
 
 std::vector<double> coefficientsOf(const Polynomial<double>& p) {
   std::vector<double> c;
@@ -42,6 +29,13 @@ std::vector<double> coefficientsOf(const Polynomial<double>& p) {
 Point<double> randomPoint(std::mt19937& random) {
   std::uniform_real_distribution<double> coordinate(-5, 5);
   return Point<double>(coordinate(random), coordinate(random), coordinate(random));
+}
+
+// The degree + 1 control points of a random curve.
+std::vector<Point<double>> randomControlPoints(std::mt19937& random, int degree) {
+  std::vector<Point<double>> points;
+  for (int i = 0; i <= degree; i++) points.push_back(randomPoint(random));
+  return points;
 }
 
 }  // namespace
@@ -81,8 +75,7 @@ TEST(BezierCurveTest, GetPointMatchesTheBernsteinSum) {
   std::uniform_real_distribution<double> parameter(-0.5, 1.5);
   for (int degree = 1; degree <= 3; degree++) {
     for (int trial = 0; trial < 50; trial++) {
-      std::vector<Point<double>> points;
-      for (int i = 0; i <= degree; i++) points.push_back(randomPoint(random));
+      std::vector<Point<double>> points = randomControlPoints(random, degree);
       Curve c(points);
       double t = parameter(random);
       Point<double> expected;
@@ -171,8 +164,7 @@ TEST(BezierCurveTest, TangentFollowsTheCurve) {
   const double h = 1e-6;
   for (int degree = 1; degree <= 3; degree++) {
     for (int trial = 0; trial < 20; trial++) {
-      std::vector<Point<double>> points;
-      for (int i = 0; i <= degree; i++) points.push_back(randomPoint(random));
+      std::vector<Point<double>> points = randomControlPoints(random, degree);
       Curve c(points);
       double t = parameter(random);
       Vector<double> secant = (c.getPoint(t + h) - c.getPoint(t - h)).positionVector();

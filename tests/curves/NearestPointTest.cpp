@@ -9,30 +9,18 @@
 #include <vector>
 
 #include "curves/BezierCurve.h"
+#include "curves/TestCurves.h"
 #include "support/ExpectRefusal.h"
 
+using namespace test_curves;
 using vorn::Point;
 using vorn::Vector;
-using Curve = BezierCurve<double>;
 
 namespace {
 
 using testing_support::expectRefusal;
 
-Curve curve(const std::vector<Point<double>>& points) { return Curve(points); }
-
-Curve arch() {
-  return curve({Point<double>(0, 0, 0), Point<double>(1, 2, 0), Point<double>(2, 0, 0)});
-}
-
 Curve unitLine() { return curve({Point<double>(0, 0, 0), Point<double>(1, 0, 0)}); }
-
-void expectPointNear(const Point<double>& expected, const Point<double>& actual,
-                     double tolerance = 1e-14) {
-  EXPECT_NEAR(expected.x(), actual.x(), tolerance);
-  EXPECT_NEAR(expected.y(), actual.y(), tolerance);
-  EXPECT_NEAR(expected.z(), actual.z(), tolerance);
-}
 
 // Value and derivative of B at t from the Bernstein basis, independent of
 // the curve's own polynomial forms.

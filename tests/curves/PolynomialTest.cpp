@@ -232,17 +232,19 @@ TEST(PolynomialTest, NewtonFindsARoot) {
   }
 }
 
+// How x^3 + 3x^2, with its root 0 recorded, prints itself.
+const char* const CUBIC_WITH_RECORDED_ZERO =
+    "Degree of the polynomial: 3\n"
+    "Original coefficients: [ 0 0 3 1 ]\n"
+    "Scaled coefficients: [ 0 0 3 1 ]\n"
+    "0\n";
+
 TEST(PolynomialTest, RemoveTrivialRoots) {
   Polynomial<double> p = polynomial({0, 0, 3, 1});
   Polynomial<double> reduced = p.removeTrivialRoots();
   expectList({3, 1}, coefficientsOf(reduced));
   // The root 0 is recorded once on the polynomial itself.
-  EXPECT_EQ(
-      "Degree of the polynomial: 3\n"
-      "Original coefficients: [ 0 0 3 1 ]\n"
-      "Scaled coefficients: [ 0 0 3 1 ]\n"
-      "0\n",
-      printed(p));
+  EXPECT_EQ(CUBIC_WITH_RECORDED_ZERO, printed(p));
   EXPECT_EQ(
       "Degree of the polynomial: 1\n"
       "Original coefficients: [ 3 1 ]\n"
@@ -336,12 +338,7 @@ TEST(PolynomialTest, ComputeRealRootsAppendsZeroAfterEarlierRoots) {
   // recorded root adds another 0 at the end.
   expectList({0, -3, 0}, p.computeRealRoots(), 1e-12);
   // The polynomial itself is unchanged.
-  EXPECT_EQ(
-      "Degree of the polynomial: 3\n"
-      "Original coefficients: [ 0 0 3 1 ]\n"
-      "Scaled coefficients: [ 0 0 3 1 ]\n"
-      "0\n",
-      printed(p));
+  EXPECT_EQ(CUBIC_WITH_RECORDED_ZERO, printed(p));
 }
 
 // Random polynomials of degree 2 to 5 built from distinct real roots and

@@ -18,11 +18,7 @@
 #include "support/StagedInput.h"
 
 namespace fs = std::filesystem;
-using testing_support::nonEmptyLines;
-using testing_support::readWholeFile;
-using testing_support::runTool;
-using testing_support::shellQuote;
-using testing_support::stageInput;
+using namespace testing_support;
 
 namespace {
 
@@ -55,15 +51,7 @@ std::string lastLine(const std::string& text) {
 // without a C-alpha trace, and damaged ones (a truncated stream, a
 // coordinate that is no number), which the reader refuses.
 std::vector<std::string> fittableFiles() {
-  std::vector<std::string> files;
-  const std::set<std::string> unfittable = {"README.md", "1bna.pdb", "HEM.pdb",
-                                            "5eep_truncated_derived.pdb.gz",
-                                            "1ubi_badcoord_derived.pdb"};
-  if (testing_support::haveRealData()) {
-    for (const auto& entry : fs::directory_iterator(TRACEFIT_DATA_DIR)) {
-      if (!unfittable.count(entry.path().filename().string())) files.push_back(entry.path());
-    }
-  }
+  std::vector<std::string> files = testing_support::fittableRealFiles();
   files.push_back(testing_support::sourcePath("tests/golden/chain-break/input/cb.pdb"));
   files.push_back(testing_support::sourcePath("tests/fixtures/split/missing-loop.pdb"));
   files.push_back(testing_support::sourcePath("examples/5eep.pdb.gz"));
@@ -113,11 +101,9 @@ TEST_P(JsonResultRun, PassesTheSchemaAndAgreesWithTheReport) {
 
 INSTANTIATE_TEST_SUITE_P(Files, JsonResultRun, ::testing::ValuesIn(jsonCases()),
                          [](const ::testing::TestParamInfo<JsonCase>& info) {
-                           std::string name = fs::path(info.param.file).filename().string() +
-                                              "_degree" + info.param.degree +
-                                              (info.param.split ? "_split" : "");
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           std::string name = testing_support::testNameOf(
+                               info.param.file + "_degree" + info.param.degree +
+                               (info.param.split ? "_split" : ""));
                            return name;
                          });
 

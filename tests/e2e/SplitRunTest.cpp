@@ -109,20 +109,14 @@ TEST_P(SplitRun, ViewerScriptHoldsInPymol) {
   auto result = splitRun("out", "2");
   ASSERT_EQ(result.exitStatus, 0) << result.out;
   fs::path output = scratch / "out";
-  Command viewer =
-      run("cd " + shellQuote(output.string()) + " && PATH=/usr/bin:$PATH timeout 600 pymol -cq " +
-          shellQuote(name + ".pml") + " " + shellQuote(SUPPORT + "check_pymol_script.py") + " -- " +
-          shellQuote(name + ".pml") + " " + shellQuote(name + "-nonlinear-fit.log"));
+  Command viewer = testing_support::checkInPymol(output, name);
   EXPECT_EQ(viewer.status, 0) << viewer.output;
   EXPECT_NE(viewer.output.find("PyMOL check passed"), std::string::npos) << viewer.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SplitRun, ::testing::ValuesIn(splitInputs()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string name = fs::path(info.param).filename().string();
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
+                           return testing_support::testNameOf(info.param);
                          });
 
 }  // namespace

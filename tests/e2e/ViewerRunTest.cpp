@@ -32,15 +32,7 @@ bool pymolAvailable() {
 // trace and damaged ones left out) and the project's own fixtures with blank
 // chains, negative residue numbers, insertion codes and chain breaks.
 std::vector<std::string> fittableFiles() {
-  std::vector<std::string> files;
-  const std::set<std::string> unfittable = {"README.md", "1bna.pdb", "HEM.pdb",
-                                            "5eep_truncated_derived.pdb.gz",
-                                            "1ubi_badcoord_derived.pdb"};
-  if (testing_support::haveRealData()) {
-    for (const auto& entry : fs::directory_iterator(TRACEFIT_DATA_DIR)) {
-      if (!unfittable.count(entry.path().filename().string())) files.push_back(entry.path());
-    }
-  }
+  std::vector<std::string> files = testing_support::fittableRealFiles();
   for (const auto& entry :
        fs::directory_iterator(testing_support::sourcePath("tests/fixtures/results"))) {
     if (entry.path().extension() == ".pdb") files.push_back(entry.path());
@@ -79,10 +71,7 @@ TEST_P(ViewerRun, ViewerAndReadersOpenTheResults) {
   std::string script = readWholeFile(output / (name + ".pml"));
   ASSERT_FALSE(script.empty()) << result.out;
 
-  Command viewer =
-      run("cd " + shellQuote(output.string()) + " && PATH=/usr/bin:$PATH timeout 600 pymol -cq " +
-          shellQuote(name + ".pml") + " " + shellQuote(SUPPORT + "check_pymol_script.py") + " -- " +
-          shellQuote(name + ".pml") + " " + shellQuote(name + "-nonlinear-fit.log"));
+  Command viewer = testing_support::checkInPymol(output, name);
   EXPECT_EQ(viewer.status, 0) << viewer.output;
   EXPECT_NE(viewer.output.find("PyMOL check passed"), std::string::npos) << viewer.output;
 
@@ -102,10 +91,7 @@ TEST_P(ViewerRun, ViewerAndReadersOpenTheResults) {
 
 INSTANTIATE_TEST_SUITE_P(Files, ViewerRun, ::testing::ValuesIn(fittableFiles()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string name = fs::path(info.param).filename().string();
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
+                           return testing_support::testNameOf(info.param);
                          });
 
 }  // namespace

@@ -6,10 +6,12 @@
 
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -110,7 +112,42 @@ inline std::filesystem::path sourcePath(const std::string& relative) {
   return std::filesystem::path(TRACEFIT_SOURCE_DIR) / relative;
 }
 
+// Runs the viewer script NAME.pml of the folder in PyMOL, headless, and
+// checks it against the report NAME-nonlinear-fit.log beside it
+// (tests/support/check_pymol_script.py); "PyMOL check passed" on success.
+inline Command checkInPymol(const std::filesystem::path& folder, const std::string& name) {
+  const std::string script = sourcePath("tests/support/check_pymol_script.py").string();
+  return run("cd " + shellQuote(folder.string()) +
+             " && PATH=/usr/bin:$PATH timeout 600 pymol -cq " + shellQuote(name + ".pml") + " " +
+             shellQuote(script) + " -- " + shellQuote(name + ".pml") + " " +
+             shellQuote(name + "-nonlinear-fit.log"));
+}
+
 inline bool haveRealData() { return std::filesystem::is_directory(TRACEFIT_DATA_DIR); }
+
+// The real structure files beside the project that the tool can fit: all
+// but the ones without a C-alpha trace and the damaged ones (a truncated
+// stream, a coordinate that is no number), which the reader refuses.
+inline std::vector<std::string> fittableRealFiles() {
+  std::vector<std::string> files;
+  const std::set<std::string> unfittable = {"README.md", "1bna.pdb", "HEM.pdb",
+                                            "5eep_truncated_derived.pdb.gz",
+                                            "1ubi_badcoord_derived.pdb"};
+  if (!haveRealData()) return files;
+  for (const auto& entry : std::filesystem::directory_iterator(TRACEFIT_DATA_DIR)) {
+    if (!unfittable.count(entry.path().filename().string())) files.push_back(entry.path());
+  }
+  return files;
+}
+
+// A test name for a file: its name, every character but a letter or digit
+// written "_".
+inline std::string testNameOf(const std::string& path) {
+  std::string name = std::filesystem::path(path).filename().string();
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
 
 }  // namespace testing_support
 

@@ -1,0 +1,27 @@
+#include "support/WorkQueue.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+std::vector<std::exception_ptr> runOnThreads(size_t count, int threads,
+                                             const std::function<void(size_t)>& work) {
+  std::vector<std::exception_ptr> failures(count);
+  std::atomic<size_t> next{0};
+  // Each thread writes only the slots of the items it took.
+  auto worker = [&]() {
+    for (size_t k = next++; k < count; k = next++) {
+      try {
+        work(k);
+      } catch (...) {
+        failures[k] = std::current_exception();
+      }
+    }
+  };
+  size_t workers = std::min<size_t>(static_cast<size_t>(std::max(threads, 1)), count);
+  std::vector<std::thread> running;
+  for (size_t k = 1; k < workers; k++) running.emplace_back(worker);
+  worker();
+  for (std::thread& thread : running) thread.join();
+  return failures;
+}
