@@ -3,8 +3,11 @@
 #include <iostream>
 #include <utility>
 
-ConsoleProgress::ConsoleProgress(bool showsSteps, bool verbose, std::string matrixPath)
-    : DiagnosticFiles(std::move(matrixPath)), showsSteps(showsSteps), verbose(verbose) {}
+ConsoleProgress::ConsoleProgress(bool showsSteps, bool verbose, std::string matrixPath,
+                                 std::string folder)
+    : DiagnosticFiles(std::move(matrixPath), std::move(folder)),
+      showsSteps(showsSteps),
+      verbose(verbose) {}
 
 void ConsoleProgress::detail(const std::string& text) { std::cout << text; }
 

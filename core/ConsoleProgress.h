@@ -13,8 +13,9 @@ class ConsoleProgress : public DiagnosticFiles {
   // showsSteps: the console shows "Computing code length matrix ... done"
   // and "Computing the optimal segmentation ... done" as the steps run
   // (the classic run); verbose: the head line of the Bezier fit too. The
-  // code-length matrix of a verbose fit goes to matrixPath.
-  ConsoleProgress(bool showsSteps, bool verbose, std::string matrixPath);
+  // code-length matrix of a verbose fit goes to matrixPath, its other
+  // diagnostic files into the folder (the working directory when empty).
+  ConsoleProgress(bool showsSteps, bool verbose, std::string matrixPath, std::string folder = "");
 
   void detail(const std::string& text) override;
   void matrixStarted() override;

@@ -1,5 +1,6 @@
 #include "core/FileRun.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -27,7 +28,27 @@ Segmentation FileRun::run() {
     runClassic();
   else
     runExtended();
+  refuseLostOutputs();
   return segmentation();
+}
+
+// Each file that could not be opened was warned about as it failed and the
+// run went on to the others; a run that lost any of them must not end as a
+// success.
+void FileRun::refuseLostOutputs() const {
+  if (unwritten.empty()) return;
+  std::string list;
+  for (const std::string& path : unwritten) {
+    list += (list.empty() ? "\"" : ", \"") + vorn::printable(path) + "\"";
+  }
+  fail("files not written: " + list);
+}
+
+void FileRun::noteIfRefused(const std::string& path) {
+  if (!outputFileRefused(path)) return;
+  if (std::find(unwritten.begin(), unwritten.end(), path) == unwritten.end()) {
+    unwritten.push_back(path);
+  }
 }
 
 // The report is begun as soon as the trace is known, so that a report that
@@ -50,6 +71,7 @@ void FileRun::runExtended() {
   }
   files.prepareFolder();
   readStructure();
+  noteLeftOutResidues();
   fit();
   if (parameters.wants("report")) writeReport();
   // The viewer script loads the rebuilt structure, so asking for the script
@@ -58,6 +80,26 @@ void FileRun::runExtended() {
   if (parameters.wants("json")) writeJson();
   if (parameters.wants("html")) writeHtml();
   printResult();
+}
+
+// The standard rule leaves out amino acids that are not among the standard
+// residues (modified ones written as HETATM, D-amino acids): a run says so,
+// once, on standard error, so that no residue vanishes without a word.
+void FileRun::noteLeftOutResidues() const {
+  const std::vector<vorn::ResidueLabel>& leftOut = input.polymerOnlyResidues;
+  if (parameters.residueRule != vorn::ResidueRule::STANDARD || leftOut.empty()) return;
+  const size_t shown = std::min<size_t>(leftOut.size(), 3);
+  std::string first;
+  for (size_t k = 0; k < shown; k++) {
+    const vorn::ResidueLabel& residue = leftOut[k];
+    first += (k ? ", " : "") + residue.name + " " +
+             (residue.chain.empty() ? "' '" : residue.chain) + " " + residue.number;
+  }
+  if (shown < leftOut.size()) first += ", ...";
+  std::cerr << "Note: \"" << vorn::printable(parameters.pdbFile) << "\": " << leftOut.size()
+            << (leftOut.size() == 1 ? " amino acid" : " amino acids")
+            << " with a C-alpha atom left out (" << vorn::printable(first)
+            << "); --residues polymer takes them" << std::endl;
 }
 
 void FileRun::readStructure() {
@@ -69,9 +111,15 @@ void FileRun::readStructure() {
 // show them once all pieces are fitted.
 void FileRun::fit() {
   // The classic run names the matrix file without "./", as its warning shows.
-  ConsoleProgress console(classic, parameters.verbose == 1,
-                          parameters.outputDirectory.empty() ? "output/codeLengthBezier"
-                                                             : files.path("codeLengthBezier"));
+  // A run given --outdir keeps all its diagnostic files there.
+  const std::string& folder = parameters.outputDirectory;
+  if (!folder.empty() && parameters.verbose == 1) {
+    std::error_code ignored;  // a folder not made is warned about file by file
+    std::filesystem::create_directories(std::filesystem::path(folder) / "experiments", ignored);
+  }
+  ConsoleProgress console(
+      classic, parameters.verbose == 1,
+      folder.empty() ? "output/codeLengthBezier" : files.path("codeLengthBezier"), folder);
   if (!classic) std::cout << "Computing code length matrix ..." << std::flush;
   fits = TraceFit::fitPieces(parameters, trace, console);
   if (classic) return;
@@ -97,6 +145,7 @@ void FileRun::finishClassicReport() {
   if (openOutputFile(report, path, std::ios::out | std::ios::app)) {
     FitReport(parameters, input, trace, fits).writeBody(report);
   }
+  noteIfRefused(path);
   std::cout << " done\n";
 }
 
@@ -116,7 +165,9 @@ Segmentation FileRun::segmentation() const {
 }
 
 bool FileRun::openOutput(std::ofstream& stream, const std::string& path) {
-  return files.open(stream, path);
+  if (files.open(stream, path)) return true;
+  noteIfRefused(path);
+  return false;
 }
 
 void FileRun::closeOutput(std::ofstream& stream, const std::string& path) {
@@ -156,6 +207,8 @@ void FileRun::writeRebuiltStructure() {
   protein.setModelNumber(input.model);
   if (classic) {
     protein.rebuild(name, polygons, stretches, true, true);
+    noteIfRefused(files.path(protein.rebuiltStructureFileName(name, polygons.size())));
+    noteIfRefused(files.path(name + ".pml"));
     return;
   }
   protein.useReportColours();

@@ -36,6 +36,7 @@ class FileRun {
   void runClassic();
   void runExtended();
   void readStructure();
+  void noteLeftOutResidues() const;
   void fit();
   std::string reportPath() const;
   void startClassicReport();
@@ -51,6 +52,8 @@ class FileRun {
   // Opens the file and records it as written once it is complete.
   bool openOutput(std::ofstream& stream, const std::string& path);
   void closeOutput(std::ofstream& stream, const std::string& path);
+  void noteIfRefused(const std::string& path);
+  void refuseLostOutputs() const;
 
   Parameters parameters;
   bool classic;
@@ -61,6 +64,8 @@ class FileRun {
   std::vector<TraceResidue> trace;
   std::vector<PieceFit> fits;
   std::vector<std::string> written;
+  // Files asked for that could not be opened: each said so as it failed.
+  std::vector<std::string> unwritten;
 };
 
 #endif

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 
 #include "core/StructureInput.h"
+#include "libvorn/Printable.h"
 #include "results/JsonResult.h"
 #include "segmentation/PieceFitter.h"
 #include "segmentation/TracePiece.h"
@@ -27,6 +29,22 @@ void refuseGivenTrace(const std::vector<TraceResidue>& trace) {
            std::to_string(k) + " ...");
     }
   }
+}
+
+// A split trace in which every piece is a single atom has nothing to fit:
+// each C-alpha atom lies too far from the next one of its chain.
+void refuseSingleAtomPieces(const Parameters& parameters, const std::vector<TracePiece>& pieces) {
+  for (const TracePiece& piece : pieces) {
+    if (piece.isFittable()) return;
+  }
+  const std::string input = parameters.pdbFile.empty()
+                                ? std::string("the trace given")
+                                : "\"" + vorn::printable(parameters.pdbFile) + "\"";
+  std::ostringstream step;
+  step << TracePiece::LONGEST_STEP;
+  fail(input + " has no two consecutive C-alpha atoms of one chain within " + step.str() +
+       " A of each other: each of its " + std::to_string(pieces.size()) +
+       " pieces is a single residue, and a piece needs two to be fitted ...");
 }
 
 std::vector<std::string> chainsInOrder(const std::vector<TraceResidue>& trace) {
@@ -116,6 +134,7 @@ std::vector<PieceFit> TraceFit::fitPieces(const Parameters& parameters,
   std::vector<TracePiece> pieces = parameters.split
                                        ? TracePiece::splitAtGaps(positions, chains)
                                        : TracePiece::whole(static_cast<int>(positions.size()));
+  refuseSingleAtomPieces(parameters, pieces);
   FitOptions fitting = parameters;
   // The detail lines and diagnostic files of --verbose follow one fit; the
   // pieces of a split run would mix theirs.

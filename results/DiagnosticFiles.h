@@ -10,13 +10,16 @@
 
 // The diagnostic files of a verbose fit: the trace after every step of the
 // orientation and the transformation under "experiments/", the checks of
-// the transformation in the working directory, and the whole code-length
-// matrix. Folders are never created: a file that cannot be written is
-// skipped, once with a warning.
+// the transformation beside them, and the whole code-length matrix. Folders
+// are never created here: a file that cannot be written is skipped, once
+// with a warning.
 class DiagnosticFiles : public FitObserver {
  public:
-  // The code-length matrix goes to the given path.
-  explicit DiagnosticFiles(std::string matrixPath);
+  // The code-length matrix goes to the given path. The other files go into
+  // the folder when one is given, each written afresh; without one they go
+  // into the working directory, where "transformation_matrices" gathers the
+  // inverse matrices of run after run.
+  explicit DiagnosticFiles(std::string matrixPath, std::string folder = "");
 
   void orientationStep(const char* name, const Coordinates& trace) override;
   void transformationFound(const vorn::Matrix<double>& transformation) override;
@@ -33,10 +36,15 @@ class DiagnosticFiles : public FitObserver {
   // moved back ("inverse_transform").
   static void writeTransformationCheck(const vorn::Matrix<double>& m,
                                        const std::vector<vorn::Point<double>>& original,
-                                       const std::vector<vorn::Point<double>>& canonical);
+                                       const std::vector<vorn::Point<double>>& canonical,
+                                       const std::string& folder = "");
 
  private:
+  // The path of a diagnostic file of the given name.
+  std::string at(const std::string& name) const;
+
   std::string matrixPath;
+  std::string folder;
 };
 
 #endif

@@ -4,10 +4,21 @@
 #include <mutex>
 #include <set>
 
+namespace {
+
+// Pieces of a trace may be fitted on several threads at once.
+std::mutex guard;
+// The paths that could not be opened.
+std::set<std::string> reported;
+
+}  // namespace
+
+bool outputFileRefused(const std::string& path) {
+  std::lock_guard<std::mutex> lock(guard);
+  return reported.count(path) != 0;
+}
+
 bool openOutputFile(std::ofstream& stream, const std::string& path, std::ios::openmode mode) {
-  // Pieces of a trace may be fitted on several threads at once.
-  static std::mutex guard;
-  static std::set<std::string> reported;
   stream.open(path, mode);
   if (stream.is_open()) return true;
   std::lock_guard<std::mutex> lock(guard);

@@ -17,6 +17,10 @@
 bool openOutputFile(std::ofstream& stream, const std::string& path,
                     std::ios::openmode mode = std::ios::out | std::ios::trunc);
 
+// Whether an opening of the file by openOutputFile has failed in this
+// process: a run asks this of the files it was to write.
+bool outputFileRefused(const std::string& path);
+
 // One line "x y z " per triple; silently writes nothing when the file cannot
 // be opened (a missing diagnostics folder is not an error).
 void writeToFile(const Coordinates& coordinates, const char* path);

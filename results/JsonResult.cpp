@@ -79,10 +79,21 @@ ordered_json JsonResult::inputPart() const {
     model = std::stol(input.model);
   } catch (const std::exception&) {
   }
-  return {{"path", parameters.pdbFile},
-          {"format", input.format},
-          {"model", model},
-          {"chains", input.chains}};
+  ordered_json part = {{"path", parameters.pdbFile},
+                       {"format", input.format},
+                       {"model", model},
+                       {"chains", input.chains}};
+  // Stated only when they say something, so that a file read in full under
+  // the standard rule gives the document it always has.
+  if (parameters.residueRule == vorn::ResidueRule::POLYMER) part["residue_rule"] = "polymer";
+  ordered_json leftOut = ordered_json::array();
+  if (parameters.residueRule == vorn::ResidueRule::STANDARD) {
+    for (const vorn::ResidueLabel& label : input.polymerOnlyResidues) {
+      leftOut.push_back({{"chain", label.chain}, {"number", label.number}, {"name", label.name}});
+    }
+  }
+  if (!leftOut.empty()) part["left_out_residues"] = leftOut;
+  return part;
 }
 
 ordered_json JsonResult::residueAt(int index) const {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -119,4 +120,32 @@ TEST_F(ReaderInputRun, ChainsAreNamedAsTheFileHasThem) {
         << result.out;
     fs::remove(scratch / "blank_chain.pdb");
   }
+}
+
+// A run with a newer option that leaves residues out under the standard rule
+// says so on standard error and lists them in its JSON result; under the
+// polymer rule, or in a classic run, standard error stays empty.
+TEST_F(ReaderInputRun, LeftOutResiduesAreNamed) {
+  auto standard = runOn("modified.pdb", {"--outputs", "json"});
+  ASSERT_EQ(standard.exitStatus, 0) << standard.out;
+  EXPECT_EQ(standard.err,
+            "Note: \"modified.pdb\": 6 amino acids with a C-alpha atom left out (BP5 A 3, SEP A "
+            "4, DAL B 1, ...); --residues polymer takes them\n");
+  auto document = nlohmann::json::parse(readWholeFile(scratch / "out" / "modified.json"));
+  const auto& leftOut = document["input"]["left_out_residues"];
+  ASSERT_EQ(leftOut.size(), 6u);
+  EXPECT_EQ(leftOut[0], (nlohmann::json{{"chain", "A"}, {"number", "3"}, {"name", "BP5"}}));
+  EXPECT_FALSE(document["input"].contains("residue_rule"));
+
+  auto polymer = runOn("modified.pdb", {"--outputs", "json", "--residues", "polymer"});
+  ASSERT_EQ(polymer.exitStatus, 0) << polymer.out;
+  EXPECT_EQ(polymer.err, "");
+  document = nlohmann::json::parse(readWholeFile(scratch / "out" / "modified.json"));
+  EXPECT_EQ(document["input"]["residue_rule"], "polymer");
+  EXPECT_FALSE(document["input"].contains("left_out_residues"));
+
+  fs::remove(scratch / "modified.pdb");
+  auto classic = runTool(
+      {"--pdbfile", testing_support::linkInput(FIXTURES / "modified.pdb", scratch)}, scratch);
+  EXPECT_EQ(classic.err, "");
 }

@@ -242,16 +242,47 @@ TEST(OutdirOption, RefusesWhatCannotBeWrittenInOneLine) {
 }
 
 // Without --outdir the default folder keeps its old rule: never created,
-// and what it cannot take is skipped with a warning.
+// and what it cannot take is skipped with a warning; a run that lost the
+// files asked for ends with status 1, naming them on its last line.
 TEST(OutdirOption, DefaultFolderIsNeverCreated) {
   fs::path scratch = testing_support::makeScratchDirectory("default");
   std::string input = stageInput(testing_support::sourcePath("examples/5eep.pdb.gz"), scratch);
   auto result = runTool({"--pdbfile", input, "--outputs", "json,report"}, scratch);
-  EXPECT_EQ(result.exitStatus, 0) << result.out;
+  EXPECT_EQ(result.exitStatus, 1) << result.out;
   EXPECT_FALSE(fs::exists(scratch / "output"));
   EXPECT_NE(result.out.find("Warning: cannot write \"./output/5eep.json\""), std::string::npos)
       << result.out;
-  EXPECT_NE(lastLine(result.out).find("files written: none"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("files written: none"), std::string::npos) << result.out;
+  EXPECT_EQ(lastLine(result.out),
+            "Error: files not written: \"./output/5eep-linear-fit.log\", \"./output/5eep.json\"")
+      << result.out;
+  fs::remove_all(scratch);
+}
+
+// --verbose with --outdir keeps every diagnostic file in that folder, each
+// written afresh, and leaves the working directory as it was.
+TEST(OutdirOption, VerboseDiagnosticsGoIntoTheFolder) {
+  fs::path scratch = testing_support::makeScratchDirectory("verbose");
+  std::string input = stageInput(testing_support::sourcePath("examples/5eep.pdb.gz"), scratch);
+  const std::vector<std::string> arguments = {"--pdbfile", input,       "--verbose", "--outdir",
+                                              "out",       "--outputs", "json"};
+  auto first = runTool(arguments, scratch);
+  ASSERT_EQ(first.exitStatus, 0) << first.out;
+  const std::string matrices = readWholeFile(scratch / "out" / "transformation_matrices");
+  auto second = runTool(arguments, scratch);
+  ASSERT_EQ(second.exitStatus, 0) << second.out;
+  EXPECT_FALSE(matrices.empty());
+  EXPECT_EQ(readWholeFile(scratch / "out" / "transformation_matrices"), matrices);
+  for (const char* file : {"original_data_transform", "inverse_transform", "codeLengthBezier",
+                           "experiments/transformation_matrices"}) {
+    EXPECT_TRUE(fs::exists(scratch / "out" / file)) << file;
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(scratch)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "out" || entry.path().string() == (scratch / input).string())
+        << "left in the working directory: " << name;
+  }
+  EXPECT_EQ(second.out.find("Warning"), std::string::npos) << second.out;
   fs::remove_all(scratch);
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,35 @@ TEST_P(SplitRun, ViewerScriptHoldsInPymol) {
   Command viewer = testing_support::checkInPymol(output, name);
   EXPECT_EQ(viewer.status, 0) << viewer.output;
   EXPECT_NE(viewer.output.find("PyMOL check passed"), std::string::npos) << viewer.output;
+}
+
+// C-alpha atoms 6 A apart: with --split every piece is one residue, which
+// leaves nothing to fit; the run is refused rather than reported as a fit
+// of no segments.
+TEST(SplitRunRefusal, EveryPieceASingleResidueIsRefused) {
+  fs::path scratch = testing_support::makeScratchDirectory("split-apart");
+  {
+    std::ofstream pdb(scratch / "apart.pdb");
+    for (int k = 0; k < 3; k++) {
+      char line[81];
+      std::snprintf(line, sizeof line,
+                    "ATOM  %5d  CA  ALA A%4d    %8.3f%8.3f%8.3f  1.00  0.00           C", k + 1,
+                    k + 1, 6.0 * k, 0.0, 0.0);
+      pdb << line << "\n";
+    }
+  }
+  testing_support::RunResult result = runTool(
+      {"--pdbfile", "apart.pdb", "--split", "--outputs", "json,html", "--outdir", "out"}, scratch);
+  EXPECT_EQ(result.exitStatus, 1) << result.out;
+  std::vector<std::string> lines = nonEmptyLines(result.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(),
+            "Error: \"apart.pdb\" has no two consecutive C-alpha atoms of one chain within 4.3 A "
+            "of each other: each of its 3 pieces is a single residue, and a piece needs two to "
+            "be fitted ...");
+  EXPECT_FALSE(fs::exists(scratch / "out" / "apart.json"));
+  EXPECT_FALSE(fs::exists(scratch / "out" / "apart.html"));
+  fs::remove_all(scratch);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SplitRun, ::testing::ValuesIn(splitInputs()),
