@@ -23,7 +23,7 @@ import os from 'node:os';
 import path from 'node:path';
 import process from 'node:process';
 
-import { SKIPPED, browserCpu, browserDriver, decodePng, drawnBox, launch, openReport } from './report-page.mjs';
+import { SKIPPED, browserCpu, checkQuietPage, chromiumOrSkip, decodePng, drawnBox, launch, openReport, verdict } from './report-page.mjs';
 
 const [tool, sourceDir, dataDir, mmcifDir] = process.argv.slice(2);
 
@@ -541,8 +541,7 @@ async function checkCase(browser, c, scratch) {
       await checkTableScrolls(c, page, segments);
     }
     if (c.crafted) await checkCrafted(c, page, seen);
-    check(c.label, seen.errors.length === 0, `errors: ${JSON.stringify(seen.errors)}`);
-    check(c.label, seen.requests.length === 0, `requests beyond the page: ${JSON.stringify(seen.requests)}`);
+    checkQuietPage(check, c.label, seen);
     console.log(`${c.label}: ${segments.length} segments, drawn after ${seen.drawnAfter} ms ` +
       `(browser CPU ${cpu} ms), colour pixels ` +
       JSON.stringify([...colours]));
@@ -552,26 +551,16 @@ async function checkCase(browser, c, scratch) {
 }
 
 async function main() {
-  const driver = await browserDriver();
-  if (!driver.chromium) {
-    console.log('skipped: ' + driver.reason);
-    return SKIPPED;
-  }
+  const chromium = await chromiumOrSkip();
+  if (!chromium) return SKIPPED;
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tracefit-browser-'));
-  const browser = await launch(driver.chromium);
+  const browser = await launch(chromium);
   try {
     for (const c of CASES) await checkCase(browser, c, scratch);
   } finally {
     await browser.close();
   }
-  if (failures.length) {
-    failures.forEach((failure) => console.log('FAILED ' + failure));
-    console.log(`outputs kept in ${scratch}`);
-    return 1;
-  }
-  fs.rmSync(scratch, { recursive: true, force: true });
-  console.log('all report checks passed');
-  return 0;
+  return verdict(failures, scratch, 'report');
 }
 
 process.exitCode = await main();

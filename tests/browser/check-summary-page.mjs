@@ -18,7 +18,7 @@ import os from 'node:os';
 import path from 'node:path';
 import process from 'node:process';
 
-import { SKIPPED, browserDriver, launch, openReport } from './report-page.mjs';
+import { SKIPPED, checkQuietPage, chromiumOrSkip, launch, openReport, verdict } from './report-page.mjs';
 
 const [tool, sourceDir, ...dataDirs] = process.argv.slice(2);
 const PYTHON = '/usr/bin/python3';
@@ -128,8 +128,7 @@ async function checkWorkflowPage(browser, scratch) {
       .toLowerCase().includes(word.toLowerCase())).map((row) => row.path);
     check(label, kept.length > 0 && JSON.stringify(kept) === JSON.stringify(want),
       `searching ${word.toUpperCase()} keeps ${JSON.stringify(kept)}, expected ${JSON.stringify(want)}`);
-    check(label, seen.errors.length === 0, `errors: ${JSON.stringify(seen.errors)}`);
-    check(label, seen.requests.length === 0, `requests beyond the page: ${JSON.stringify(seen.requests)}`);
+    checkQuietPage(check, label, seen);
     console.log(`${label}: ${summary.length} structures, ${refused.length} refused or failed, drawn after ${seen.drawnAfter} ms`);
   } finally {
     await page.close();
@@ -178,19 +177,15 @@ async function checkCraftedTables(browser, scratch) {
     check(label, state.heading === CRAFTED[3], `the heading is ${JSON.stringify(state.heading)}`);
     check(label, state.link !== null && decodeURIComponent(state.link) ===
       `structures/${CRAFTED[2]}/${path.basename(rows[0][0]).split('.')[0]}.html`, `the report's link is ${state.link}`);
-    check(label, seen.errors.length === 0, `errors: ${JSON.stringify(seen.errors)}`);
-    check(label, seen.requests.length === 0, `requests beyond the page: ${JSON.stringify(seen.requests)}`);
+    checkQuietPage(check, label, seen);
   } finally {
     await page.close();
   }
 }
 
 async function main() {
-  const driver = await browserDriver();
-  if (!driver.chromium) {
-    console.log('skipped: ' + driver.reason);
-    return SKIPPED;
-  }
+  const chromium = await chromiumOrSkip();
+  if (!chromium) return SKIPPED;
   if (!onPath('snakemake')) {
     console.log('skipped: snakemake is missing');
     return SKIPPED;
@@ -200,21 +195,14 @@ async function main() {
     return SKIPPED;
   }
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tracefit-summary-'));
-  const browser = await launch(driver.chromium);
+  const browser = await launch(chromium);
   try {
     await checkWorkflowPage(browser, scratch);
     await checkCraftedTables(browser, scratch);
   } finally {
     await browser.close();
   }
-  if (failures.length) {
-    failures.forEach((failure) => console.log('FAILED ' + failure));
-    console.log(`outputs kept in ${scratch}`);
-    return 1;
-  }
-  fs.rmSync(scratch, { recursive: true, force: true });
-  console.log('all summary page checks passed');
-  return 0;
+  return verdict(failures, scratch, 'summary page');
 }
 
 process.exitCode = await main();

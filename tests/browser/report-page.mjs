@@ -31,6 +31,20 @@ export async function browserDriver() {
   }
 }
 
+// The browser driver's chromium, or null after saying why the checks are
+// skipped.
+export async function chromiumOrSkip() {
+  const driver = await browserDriver();
+  if (!driver.chromium) console.log('skipped: ' + driver.reason);
+  return driver.chromium || null;
+}
+
+// The checks every page must pass: no script error, no request leaving it.
+export function checkQuietPage(check, label, seen) {
+  check(label, seen.errors.length === 0, `errors: ${JSON.stringify(seen.errors)}`);
+  check(label, seen.requests.length === 0, `requests beyond the page: ${JSON.stringify(seen.requests)}`);
+}
+
 export async function launch(chromium) {
   const root = typeof process.getuid === 'function' && process.getuid() === 0;
   // playwright-core gives every launch a fresh profile folder of its own.
@@ -73,34 +87,11 @@ export async function openReport(browser, htmlPath, viewport) {
   return { page, seen };
 }
 
-// The pixels of a PNG as RGBA bytes, decoded by the browser itself in a
-// blank page of its own.
-export async function decodePng(browser, png) {
-  const page = await browser.newPage();
-  try {
-    return await page.evaluate(async (base64) => {
-      const image = new Image();
-      image.src = 'data:image/png;base64,' + base64;
-      await image.decode();
-      const canvas = document.createElement('canvas');
-      canvas.width = image.width;
-      canvas.height = image.height;
-      const context = canvas.getContext('2d');
-      context.drawImage(image, 0, 0);
-      const pixels = context.getImageData(0, 0, image.width, image.height).data;
-      return { width: image.width, height: image.height, data: Array.from(pixels) };
-    }, png.toString('base64'));
-  } finally {
-    await page.close();
-  }
-}
-
-// The bounding box of the pixels of a PNG that are not near white (some
-// channel below the threshold), found by the browser in a blank page of
-// its own, so that only four numbers come back; null when there are none.
-// A frame of two pixels is left out: an element's shot may catch the edge
-// of what surrounds it.
-export async function drawnBox(browser, png, threshold) {
+// A PNG decoded by the browser itself in a blank page of its own, and
+// either handed back whole or measured there (the bounding box of the pixels
+// that are not near white, below the threshold in some channel), so that a
+// measure brings back only its few numbers.
+async function readPng(browser, png, threshold) {
   const page = await browser.newPage();
   try {
     return await page.evaluate(async ({ base64, limit }) => {
@@ -113,6 +104,7 @@ export async function drawnBox(browser, png, threshold) {
       const context = canvas.getContext('2d');
       context.drawImage(image, 0, 0);
       const pixels = context.getImageData(0, 0, image.width, image.height).data;
+      if (limit === null) return { width: image.width, height: image.height, data: Array.from(pixels) };
       let left = image.width, right = -1, top = image.height, bottom = -1;
       for (let y = 2; y < image.height - 2; y++) {
         for (let x = 2; x < image.width - 2; x++) {
@@ -130,6 +122,31 @@ export async function drawnBox(browser, png, threshold) {
   } finally {
     await page.close();
   }
+}
+
+// The pixels of a PNG as RGBA bytes.
+export function decodePng(browser, png) {
+  return readPng(browser, png, null);
+}
+
+// The bounding box of the pixels of a PNG that are not near white; null
+// when there are none. A frame of two pixels is left out: an element's shot
+// may catch the edge of what surrounds it.
+export function drawnBox(browser, png, threshold) {
+  return readPng(browser, png, threshold);
+}
+
+// The exit status of a script's checks: the failures listed and the scratch
+// folder kept for a look, or the folder removed.
+export function verdict(failures, scratch, label) {
+  if (failures.length) {
+    failures.forEach((failure) => console.log('FAILED ' + failure));
+    console.log(`outputs kept in ${scratch}`);
+    return 1;
+  }
+  fs.rmSync(scratch, { recursive: true, force: true });
+  console.log(`all ${label} checks passed`);
+  return 0;
 }
 
 // User and system CPU time, in milliseconds, of the running descendants of

@@ -32,9 +32,8 @@ class StructureNameRun : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(StructureNameRun, OutputsAreNamedAfterThePathAsGiven) {
   const NameCase& c = GetParam();
-  fs::path scratch = testing_support::makeScratchDirectory("name");
+  fs::path scratch = testing_support::makeRunDirectory("name");
   ASSERT_FALSE(scratch.empty());
-  fs::create_directories(scratch / "output");
   const fs::path input = scratch / c.argument;
   fs::create_directories(input.parent_path());
   const bool compressed = input.extension() == ".gz";

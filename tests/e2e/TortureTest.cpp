@@ -660,9 +660,8 @@ class Torture : public ::testing::TestWithParam<TortureCase> {};
 
 TEST_P(Torture, EndsWithAllOutputsOrOneClearLine) {
   const TortureCase& c = GetParam();
-  fs::path scratch = testing_support::makeScratchDirectory("torture");
+  fs::path scratch = testing_support::makeRunDirectory("torture");
   ASSERT_FALSE(scratch.empty());
-  fs::create_directories(scratch / "output");
   c.make(scratch / c.fileName);
   // The time limit only stops a hang: a run that needs it fails with 124.
   auto result =

@@ -64,6 +64,16 @@ void expectExistenceError(Operation operation, const std::string& text) {
   }
 }
 
+// Adds a model of one chain holding the one residue.
+void addModelOfOneResidue(ProteinStructure& structure, const std::string& model,
+                          const std::string& chain, std::shared_ptr<Residue> residue) {
+  auto added = std::make_shared<Model>(model);
+  auto only = std::make_shared<Chain>(chain);
+  only->addResidue(std::move(residue));
+  added->addChain(only);
+  structure.addModel(added);
+}
+
 }  // namespace
 
 TEST(StructureTest, LevelsCarryTheirTypeTagAndDefaultIdentifier) {
@@ -208,11 +218,7 @@ TEST(StructureTest, CountsListsAndSequenceFollowEachLevelsSelection) {
 
 TEST(StructureTest, ChainWithoutVisibleResiduesIsNotCounted) {
   ProteinStructure structure = makeStructure();
-  auto model = std::make_shared<Model>("2");
-  auto water = std::make_shared<Chain>("W");
-  water->addResidue(makeResidue("1", "HOH", 'X', {"O"}));
-  model->addChain(water);
-  structure.addModel(model);
+  addModelOfOneResidue(structure, "2", "W", makeResidue("1", "HOH", 'X', {"O"}));
   EXPECT_EQ(structure.getNumberOfModels(), 2u);
   structure.select(CASelector());
   EXPECT_EQ(structure.getNumberOfModels(), 2u);  // empty models still count
@@ -234,11 +240,7 @@ TEST(StructureTest, AddChainOnEmptyStructureCreatesDefaultModelZero) {
 
 TEST(StructureTest, DefaultModelIsTheFirstAddedUntilChanged) {
   ProteinStructure structure = makeStructure();
-  auto second = std::make_shared<Model>("2");
-  auto chain = std::make_shared<Chain>("Z");
-  chain->addResidue(makeResidue("1", "ALA", 'A', {"CA"}));
-  second->addChain(chain);
-  structure.addModel(second);
+  addModelOfOneResidue(structure, "2", "Z", makeResidue("1", "ALA", 'A', {"CA"}));
   EXPECT_EQ(structure.getDefaultModelIdentifier(), "1");
   EXPECT_EQ(structure.getChainIdentifiers(), (std::vector<std::string>{"A", "B"}));
 

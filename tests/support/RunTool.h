@@ -52,6 +52,14 @@ inline std::filesystem::path makeScratchDirectory(const std::string& label) {
   return made ? std::filesystem::path(made) : std::filesystem::path();
 }
 
+// A fresh scratch directory holding the empty output/ folder that the
+// classic run writes into (empty path when none could be made).
+inline std::filesystem::path makeRunDirectory(const std::string& label) {
+  std::filesystem::path scratch = makeScratchDirectory(label);
+  if (!scratch.empty()) std::filesystem::create_directories(scratch / "output");
+  return scratch;
+}
+
 inline RunResult runTool(const std::vector<std::string>& arguments,
                          const std::filesystem::path& workingDirectory, int timeoutSeconds = 600) {
   std::filesystem::path outPath = workingDirectory / ".stdout";

@@ -20,6 +20,8 @@ import sys
 
 import jsonschema
 
+from check_verdict import verdict
+
 problems = []
 
 
@@ -141,12 +143,7 @@ def main():
     check_structure(result)
     if len(sys.argv) > 3:
         check_report(result, sys.argv[3])
-    for problem in problems[:20]:
-        print(problem)
-    if problems:
-        return 1
-    print("JSON check passed")
-    return 0
+    return verdict(problems, "JSON")
 
 
 if __name__ == "__main__":

@@ -21,6 +21,8 @@ import os
 import subprocess
 import sys
 
+from check_verdict import verdict
+
 LONGEST_STEP = 4.3
 problems = []
 
@@ -103,12 +105,7 @@ def main():
     for piece in result["pieces"]:
         if piece["fitted"]:
             check_piece(binary, structure, result, piece, scratch)
-    for problem in problems[:20]:
-        print(problem)
-    if problems:
-        return 1
-    print("split check passed")
-    return 0
+    return verdict(problems, "split")
 
 
 if __name__ == "__main__":

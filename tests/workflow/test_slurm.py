@@ -18,7 +18,6 @@ the generated configuration. Exits 77 (skipped) when snakemake, the data
 folder or SLURM is missing, or when the daemons cannot start here.
 """
 
-import argparse
 import glob
 import os
 import shlex
@@ -31,7 +30,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from slurm_cluster import SlurmCluster, Unavailable  # noqa: E402
-from test_workflow import SKIPPED, TIMES, check, failures, read_table, snakemake  # noqa: E402
+from test_workflow import (SKIPPED, TIMES, arguments, check, failures, read_table,  # noqa: E402
+                           remove_scratch, snakemake, verdict)
 
 # Small files of the shared data, fitted in a second or so each.
 LISTED = ["1crn.pdb", "1l2y.pdb", "1LCD.pdb.gz", "1A8O.pdb.gz", "1bna.pdb"]
@@ -148,12 +148,7 @@ def check_cancelled_job(source, scratch, listing, cluster, profile, tracefit):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--tracefit", required=True)
-    parser.add_argument("--source", required=True)
-    parser.add_argument("--data", required=True)
-    parser.add_argument("--keep", action="store_true")
-    args = parser.parse_args()
+    args = arguments(__doc__.split("\n")[0], subset=False)
     if shutil.which("snakemake") is None:
         print("snakemake is not installed: skipped")
         return SKIPPED
@@ -197,15 +192,8 @@ def main():
         if failures:
             for name in ("slurmctld", "slurmd"):
                 print(f"--- {name} log (end)\n" + cluster.log(name)[-1500:])
-        if args.keep:
-            print("kept " + scratch)
-        else:
-            shutil.rmtree(scratch, ignore_errors=True)
-    if failures:
-        print(f"{len(failures)} checks failed")
-        return 1
-    print("SLURM checks passed")
-    return 0
+        remove_scratch(scratch, args.keep)
+    return verdict("SLURM")
 
 
 if __name__ == "__main__":

@@ -50,6 +50,22 @@ def check(condition, what):
     return condition
 
 
+def remove_scratch(scratch, keep):
+    if keep:
+        print("kept " + scratch)
+    else:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def verdict(label):
+    """The exit status of the checks made, said in a last line."""
+    if failures:
+        print(f"{len(failures)} checks failed")
+        return 1
+    print(f"{label} checks passed")
+    return 0
+
+
 def read_table(path):
     with open(path, encoding="utf-8", newline="\n") as table:
         lines = table.read().split("\n")
@@ -294,14 +310,20 @@ def check_bad_settings(source, scratch, base_config):
           "settings: a missing input is refused naming it")
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+def arguments(description, subset):
+    """The options of a workflow test: the tool, the project, the data."""
+    parser = argparse.ArgumentParser(description=description)
     parser.add_argument("--tracefit", required=True)
     parser.add_argument("--source", required=True)
     parser.add_argument("--data", required=True)
-    parser.add_argument("--subset", action="store_true")
+    if subset:
+        parser.add_argument("--subset", action="store_true")
     parser.add_argument("--keep", action="store_true")
-    args = parser.parse_args()
+    return parser.parse_args()
+
+
+def main():
+    args = arguments(__doc__.split("\n")[0], subset=True)
     if shutil.which("snakemake") is None:
         print("snakemake is not installed: skipped")
         return SKIPPED
@@ -363,15 +385,8 @@ def main():
         check_tool_failures(source, scratch)
         check_bad_settings(source, scratch, dict(base, results=os.path.join(scratch, "never")))
     finally:
-        if args.keep:
-            print("kept " + scratch)
-        else:
-            shutil.rmtree(scratch, ignore_errors=True)
-    if failures:
-        print(f"{len(failures)} checks failed")
-        return 1
-    print("workflow checks passed")
-    return 0
+        remove_scratch(scratch, args.keep)
+    return verdict("workflow")
 
 
 if __name__ == "__main__":
