@@ -131,6 +131,16 @@ TEST_F(ReaderInputRun, LeftOutResiduesAreNamed) {
   EXPECT_EQ(standard.err,
             "Note: \"modified.pdb\": 6 amino acids with a C-alpha atom left out (BP5 A 3, SEP A "
             "4, DAL B 1, ...); --residues polymer takes them\n");
+  // The document with its list passes the schema and the checks beyond it.
+  const testing_support::Command checked = testing_support::run(
+      "/usr/bin/python3 " +
+      testing_support::shellQuote(
+          testing_support::sourcePath("tests/support/check_json_result.py").string()) +
+      " " +
+      testing_support::shellQuote(
+          testing_support::sourcePath("docs/tracefit-result.schema.json").string()) +
+      " " + testing_support::shellQuote((scratch / "out" / "modified.json").string()));
+  EXPECT_EQ(checked.status, 0) << checked.output;
   auto document = nlohmann::json::parse(readWholeFile(scratch / "out" / "modified.json"));
   const auto& leftOut = document["input"]["left_out_residues"];
   ASSERT_EQ(leftOut.size(), 6u);
