@@ -231,7 +231,8 @@ std::vector<TortureCase> fileCases() {
       compressed("GzipEmptyFile", "", Outcome::Refused, "File is empty"),
       compressed(
           "GzipOfNothing", [] { return gzipped(""); }, Outcome::Refused, "0 C-alpha atoms"),
-      compressed("GzipPlainText", helix12, Outcome::Refused, "Damaged compressed file"),
+      // Compression is told by the first bytes, not by the name.
+      compressed("GzipPlainText", helix12, Outcome::Fitted, "12"),
       compressed(
           "GzipTruncated",
           [] { return gzipped(helixText()).substr(0, gzipped(helixText()).size() / 2); },
