@@ -247,7 +247,9 @@ def test_report_is_the_command_lines_page_and_shows_inline(data, tmp_path):
     run = subprocess.run([binary(), "--pdbfile", str(path), "--maxdegree", "3", "--outputs", "html",
                           "--outdir", str(tmp_path)], capture_output=True, text=True, check=False)
     assert run.returncode == 0, run.stdout
-    written = (tmp_path / "1hel.html").read_text(encoding="utf-8")
+    # Named after the path as given, which may hold a dotted folder.
+    [page] = tmp_path.glob("*.html")
+    written = page.read_text(encoding="utf-8")
     result = tracefit.fit_file(path)
     assert TIMES.sub("", result.to_html()) == TIMES.sub("", written)
     # Inline: the page whole in the srcdoc attribute of an iframe, with

@@ -54,7 +54,9 @@ def json_of_the_command(command, folder):
                           "json", "--outdir", str(folder)], capture_output=True, text=True,
                          check=False)
     assert run.returncode == 0, run.stdout
-    return json.loads((folder / "5eep.json").read_text(encoding="utf-8"))
+    # Named after the path as given, which may hold a dotted folder.
+    [result] = folder.glob("*.json")
+    return json.loads(result.read_text(encoding="utf-8"))
 
 
 def version_of_the_command(command):

@@ -278,10 +278,12 @@ def charts(summary_rows, segment_rows):
 # ---- Tables
 
 def structure_name(path):
-    """The name tracefit gives a structure's outputs: the file name up to
-    its first dot."""
-    base = os.path.basename(path)
-    return base.split(".", 1)[0] or base
+    """The name tracefit gives a structure's outputs from the path as given:
+    the text between its last "/" and its first "."; the whole last
+    component when that first dot lies in a folder's name or there is none."""
+    slash = path.rfind("/")
+    dot = path.find(".")
+    return path[slash + 1:dot] if dot > slash else path[slash + 1:]
 
 
 def report_link(row):
