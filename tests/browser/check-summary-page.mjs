@@ -141,6 +141,15 @@ async function checkWorkflowPage(browser, scratch) {
 const CRAFTED = ['</script><script>window.pwned=1</script>', '<img src=x onerror="window.pwned=2">',
   '"><svg onload="window.pwned=3">', 'a&amp;b <b>bold</b>'];
 
+// The name tracefit gives a structure's outputs from the path as given: the
+// text between its last "/" and its first ".", or the whole last component
+// when that dot lies in a folder's name or there is none.
+function structureName(given) {
+  const slash = given.lastIndexOf('/');
+  const dot = given.indexOf('.');
+  return dot > slash ? given.slice(slash + 1, dot) : given.slice(slash + 1);
+}
+
 async function checkCraftedTables(browser, scratch) {
   const label = 'tables holding markup';
   const header = ['path', 'status', 'message', 'residues', 'segments', 'degree1', 'degree2', 'degree3',
@@ -176,7 +185,7 @@ async function checkCraftedTables(browser, scratch) {
     }
     check(label, state.heading === CRAFTED[3], `the heading is ${JSON.stringify(state.heading)}`);
     check(label, state.link !== null && decodeURIComponent(state.link) ===
-      `structures/${CRAFTED[2]}/${path.basename(rows[0][0]).split('.')[0]}.html`, `the report's link is ${state.link}`);
+      `structures/${CRAFTED[2]}/${structureName(rows[0][0])}.html`, `the report's link is ${state.link}`);
     checkQuietPage(check, label, seen);
   } finally {
     await page.close();
