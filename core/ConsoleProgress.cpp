@@ -4,27 +4,28 @@
 #include <utility>
 
 ConsoleProgress::ConsoleProgress(bool showsSteps, bool verbose, std::string matrixPath,
-                                 std::string folder)
+                                 std::string folder, std::ostream& console)
     : DiagnosticFiles(std::move(matrixPath), std::move(folder)),
       showsSteps(showsSteps),
-      verbose(verbose) {}
+      verbose(verbose),
+      console(console) {}
 
-void ConsoleProgress::detail(const std::string& text) { std::cout << text; }
+void ConsoleProgress::detail(const std::string& text) { console << text; }
 
 void ConsoleProgress::matrixStarted() {
   if (!showsSteps) return;
-  if (verbose) std::cout << "*** BEZIER CURVE FIT ***\n";
-  std::cout << "Computing code length matrix ..." << std::flush;
+  if (verbose) console << "*** BEZIER CURVE FIT ***\n";
+  console << "Computing code length matrix ..." << std::flush;
 }
 
 void ConsoleProgress::matrixFinished() {
-  if (showsSteps) std::cout << " done\n";
+  if (showsSteps) console << " done\n";
 }
 
 void ConsoleProgress::segmentationStarted() {
-  if (showsSteps) std::cout << "Computing the optimal segmentation ...";
+  if (showsSteps) console << "Computing the optimal segmentation ...";
 }
 
 void ConsoleProgress::segmentationFinished() {
-  if (showsSteps) std::cout << " done\n";
+  if (showsSteps) console << " done\n";
 }

@@ -1,6 +1,8 @@
 #ifndef TRACEFIT_CORE_CONSOLEPROGRESS_H
 #define TRACEFIT_CORE_CONSOLEPROGRESS_H
 
+#include <iostream>
+#include <ostream>
 #include <string>
 
 #include "results/DiagnosticFiles.h"
@@ -15,7 +17,9 @@ class ConsoleProgress : public DiagnosticFiles {
   // (the classic run); verbose: the head line of the Bezier fit too. The
   // code-length matrix of a verbose fit goes to matrixPath, its other
   // diagnostic files into the folder (the working directory when empty).
-  ConsoleProgress(bool showsSteps, bool verbose, std::string matrixPath, std::string folder = "");
+  // The lines go to the console stream, standard output unless given.
+  ConsoleProgress(bool showsSteps, bool verbose, std::string matrixPath, std::string folder = "",
+                  std::ostream& console = std::cout);
 
   void detail(const std::string& text) override;
   void matrixStarted() override;
@@ -26,6 +30,7 @@ class ConsoleProgress : public DiagnosticFiles {
  private:
   bool showsSteps;
   bool verbose;
+  std::ostream& console;
 };
 
 #endif

@@ -17,11 +17,16 @@
 #include "segmentation/FitTotals.h"
 #include "support/Support.h"
 
-FileRun::FileRun(const Parameters& parameters)
+FileRun::FileRun(const Parameters& parameters, std::ostream& console, std::ostream& notes,
+                 std::istream* text)
     : parameters(parameters),
+      console(console),
+      notes(notes),
+      text(text),
       classic(!parameters.extendedRun),
       files(parameters),
-      name(extractName(parameters.pdbFile)) {}
+      name(parameters.outputName.empty() ? extractName(parameters.pdbFile)
+                                         : parameters.outputName) {}
 
 Segmentation FileRun::run() {
   if (classic)
@@ -96,14 +101,15 @@ void FileRun::noteLeftOutResidues() const {
              (residue.chain.empty() ? "' '" : residue.chain) + " " + residue.number;
   }
   if (shown < leftOut.size()) first += ", ...";
-  std::cerr << "Note: \"" << vorn::printable(parameters.pdbFile) << "\": " << leftOut.size()
-            << (leftOut.size() == 1 ? " amino acid" : " amino acids")
-            << " with a C-alpha atom left out (" << vorn::printable(first)
-            << "); --residues polymer takes them" << std::endl;
+  notes << "Note: \"" << vorn::printable(parameters.pdbFile) << "\": " << leftOut.size()
+        << (leftOut.size() == 1 ? " amino acid" : " amino acids")
+        << " with a C-alpha atom left out (" << vorn::printable(first)
+        << "); --residues polymer takes them" << std::endl;
 }
 
 void FileRun::readStructure() {
-  structure = readFittedStructure(parameters, input);
+  structure = text ? readFittedStructure(parameters, input, *text, console)
+                   : readFittedStructure(parameters, input, console);
   trace = TraceResidue::listOf(*structure);
 }
 
@@ -117,14 +123,14 @@ void FileRun::fit() {
     std::error_code ignored;  // a folder not made is warned about file by file
     std::filesystem::create_directories(std::filesystem::path(folder) / "experiments", ignored);
   }
-  ConsoleProgress console(
+  ConsoleProgress progress(
       classic, parameters.verbose == 1,
-      folder.empty() ? "output/codeLengthBezier" : files.path("codeLengthBezier"), folder);
-  if (!classic) std::cout << "Computing code length matrix ..." << std::flush;
-  fits = TraceFit::fitPieces(parameters, trace, console);
+      folder.empty() ? "output/codeLengthBezier" : files.path("codeLengthBezier"), folder, console);
+  if (!classic) console << "Computing code length matrix ..." << std::flush;
+  fits = TraceFit::fitPieces(parameters, trace, progress);
   if (classic) return;
-  std::cout << " done\n";
-  std::cout << "Computing the optimal segmentation ... done\n";
+  console << " done\n";
+  console << "Computing the optimal segmentation ... done\n";
 }
 
 std::string FileRun::reportPath() const {
@@ -140,13 +146,13 @@ void FileRun::startClassicReport() {
 
 void FileRun::finishClassicReport() {
   std::string path = reportPath();
-  std::cout << "Writing segmentation results to \"" << path << "\" ...";
+  console << "Writing segmentation results to \"" << path << "\" ...";
   std::ofstream report;
   if (openOutputFile(report, path, std::ios::out | std::ios::app)) {
     FitReport(parameters, input, trace, fits).writeBody(report);
   }
   noteIfRefused(path);
-  std::cout << " done\n";
+  console << " done\n";
 }
 
 Segmentation FileRun::segmentation() const {
@@ -181,10 +187,10 @@ template <class Write>
 void FileRun::writeOutput(const std::string& path, const char* what, Write write) {
   std::ofstream out;
   if (!openOutput(out, path)) return;
-  std::cout << "Writing " << what << " to \"" << path << "\" ..." << std::flush;
+  console << "Writing " << what << " to \"" << path << "\" ..." << std::flush;
   write(out);
   closeOutput(out, path);
-  std::cout << " done\n";
+  console << " done\n";
 }
 
 void FileRun::writeReport() {
@@ -205,6 +211,7 @@ void FileRun::writeRebuiltStructure() {
   protein.setOutputFolder(files.folder());
   if (input.format == "mmcif") protein.writeRebuiltStructureAsMmcif();
   protein.setModelNumber(input.model);
+  protein.setConsole(console);
   if (classic) {
     protein.rebuild(name, polygons, stretches, true, true);
     noteIfRefused(files.path(protein.rebuiltStructureFileName(name, polygons.size())));
@@ -247,11 +254,11 @@ void FileRun::writeHtml() {
 
 void FileRun::printResult() const {
   FitTotals totals(fits);
-  std::cout << "Result: " << totals.segments << " segments in " << totals.pieces
-            << (totals.pieces == 1 ? " piece" : " pieces") << ", " << totals.bitsPerResidue()
-            << " bits per residue against " << totals.nullBitsPerResidue()
-            << " for the null model; files written:";
-  if (written.empty()) std::cout << " none";
-  for (const std::string& path : written) std::cout << " " << path;
-  std::cout << std::endl;
+  console << "Result: " << totals.segments << " segments in " << totals.pieces
+          << (totals.pieces == 1 ? " piece" : " pieces") << ", " << totals.bitsPerResidue()
+          << " bits per residue against " << totals.nullBitsPerResidue()
+          << " for the null model; files written:";
+  if (written.empty()) console << " none";
+  for (const std::string& path : written) console << " " << path;
+  console << std::endl;
 }

@@ -2,6 +2,8 @@
 #define TRACEFIT_CORE_FILERUN_H
 
 #include <fstream>
+#include <iostream>
+#include <istream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,10 +29,20 @@
 // stating the result and the files written.
 class FileRun {
  public:
-  explicit FileRun(const Parameters& parameters);
+  // Progress and result lines go to the console, notes on what the input
+  // lacks to the notes stream. With text, the structure is read from that
+  // stream (plain or gzip-compressed) instead of the file, under the file's
+  // name.
+  explicit FileRun(const Parameters& parameters, std::ostream& console = std::cout,
+                   std::ostream& notes = std::cerr, std::istream* text = nullptr);
 
   // The run's curves and figures.
   Segmentation run();
+
+  // After the run: what the reader found, the trace and its fitted pieces.
+  const InputFacts& inputFacts() const { return input; }
+  size_t residues() const { return trace.size(); }
+  const std::vector<PieceFit>& pieceFits() const { return fits; }
 
  private:
   void runClassic();
@@ -56,6 +68,9 @@ class FileRun {
   void refuseLostOutputs() const;
 
   Parameters parameters;
+  std::ostream& console;
+  std::ostream& notes;
+  std::istream* text;
   bool classic;
   InputFacts input;
   OutputFiles files;

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "core/BatchInputs.h"
 #include "libvorn/Printable.h"
+#include "support/Support.h"
 
 namespace po = boost::program_options;
 
@@ -24,16 +26,30 @@ po::options_description optionTable() {
       "html [report,structure,pymol]")("split", "fit each gap-free piece of each chain on its own")(
       "threads", po::value<int>(), "pieces fitted in parallel [1]")(
       "residues", po::value<std::string>(),
-      "residues read: standard, or polymer (modified and D-amino acids too) [standard]");
+      "residues read: standard, or polymer (modified and D-amino acids too) [standard]")(
+      "inputs", po::value<std::string>(),
+      "file listing structure files, one a line (- reads standard input); structure files "
+      "and tar archives may also follow the options");
   return options;
+}
+
+// The structure files given after the options; not shown among the options.
+po::options_description inputFileTable() {
+  po::options_description files;
+  files.add_options()("input-file", po::value<std::vector<std::string>>(), "structure files");
+  return files;
 }
 
 // A command line the option library rejects (unknown or repeated option,
 // missing or malformed value) is refused with the library's own words.
 po::variables_map parseOptions(int argc, char** argv, const po::options_description& options) {
   po::variables_map values;
+  po::options_description all;
+  all.add(options).add(inputFileTable());
+  po::positional_options_description files;
+  files.add("input-file", -1);
   try {
-    po::store(po::parse_command_line(argc, argv, options), values);
+    po::store(po::command_line_parser(argc, argv).options(all).positional(files).run(), values);
     po::notify(values);
   } catch (const po::error& error) {
     std::cout << error.what() << "\n";
@@ -85,7 +101,8 @@ bool isOutputName(const std::string& name) {
 // that a run's console output changes only by what they add to the run.
 void readExtendedOptions(const po::variables_map& values, Parameters& parameters,
                          const char* programName, const po::options_description& options) {
-  for (const char* name : {"model", "chain", "outdir", "outputs", "split", "threads", "residues"}) {
+  for (const char* name :
+       {"model", "chain", "outdir", "outputs", "split", "threads", "residues", "inputs"}) {
     if (values.count(name)) parameters.extendedRun = true;
   }
   if (values.count("model")) parameters.model = values["model"].as<long>();
@@ -133,6 +150,43 @@ void readExtendedOptions(const po::variables_map& values, Parameters& parameters
   }
 }
 
+// The one structure of --pdbfile, or the several of the files after the
+// options and the list of --inputs. A single file after the options, without
+// a list or an output folder, is a run of that file as --pdbfile gives it.
+void readInputs(const po::variables_map& values, Parameters& parameters) {
+  std::vector<std::string> files;
+  if (values.count("input-file")) files = values["input-file"].as<std::vector<std::string>>();
+  std::string list = values.count("inputs") ? values["inputs"].as<std::string>() : "";
+  if (values.count("inputs") && list.empty()) fail("--inputs needs the path of a list, or -");
+  if (values.count("pdbfile")) {
+    parameters.pdbFile = values["pdbfile"].as<std::string>();
+    if (!files.empty() || !list.empty()) {
+      fail(
+          "--pdbfile takes one structure file and no other inputs: give several files "
+          "after the options, or a list with --inputs, without --pdbfile");
+    }
+    return;
+  }
+  const bool oneFile = files.size() == 1 && list.empty() && !values.count("outdir") &&
+                       !BatchInputs::isArchiveName(files[0]);
+  if (oneFile) {
+    parameters.pdbFile = files[0];
+    return;
+  }
+  parameters.inputs = files;
+  parameters.inputList = list;
+}
+
+// A run of several structures writes its table and each structure's files
+// into the output folder, so it needs one; the diagnostic files of
+// --verbose belong to a run of one structure.
+void checkManyInputs(const Parameters& parameters) {
+  if (parameters.outputDirectory.empty()) {
+    fail("--outdir is required with several inputs, a list of inputs or a tar archive");
+  }
+  if (parameters.verbose) fail("--verbose takes one structure file (--pdbfile)");
+}
+
 }  // namespace
 
 Parameters parseCommandLineInput(int argc, char** argv) {
@@ -151,15 +205,16 @@ Parameters parseCommandLineInput(int argc, char** argv) {
   Parameters parameters;
   parameters.verbose = values.count("verbose") ? 1 : 0;
 
-  if (!values.count("pdbfile")) {
+  readInputs(values, parameters);
+  if (parameters.pdbFile.empty() && !parameters.fitsMany()) {
     std::cout << "PDB file not specified ...\n";
     Usage(argv[0], options);
   }
-  parameters.pdbFile = values["pdbfile"].as<std::string>();
-  std::cout << "Using PDB file: " << parameters.pdbFile << "\n";
+  if (!parameters.fitsMany()) std::cout << "Using PDB file: " << parameters.pdbFile << "\n";
 
   readMaximumDegree(values, parameters, argv[0], options);
   readExtendedOptions(values, parameters, argv[0], options);
+  if (parameters.fitsMany()) checkManyInputs(parameters);
 
   for (int count = 0; count < parameters.maxDegree; count++) {
     parameters.controlPoints.push_back(count);

@@ -1,5 +1,6 @@
 #include <iostream>
 
+#include "core/BatchRun.h"
 #include "core/Driver.h"
 #include "core/FailureMessage.h"
 #include "main/CommandLine.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   std::string path;
   try {
     Parameters parameters = parseCommandLineInput(argc, argv);
+    if (parameters.fitsMany()) return BatchRun(parameters).run();
     path = parameters.pdbFile;
     buildSegmentationProfile(parameters);
   } catch (...) {

@@ -1,6 +1,7 @@
 #ifndef TRACEFIT_RESULTS_INPUTFACTS_H
 #define TRACEFIT_RESULTS_INPUTFACTS_H
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,16 @@ struct InputFacts {
   // fitted under the polymer rule, left out under the standard rule. Model
   // numbers as `model` states them.
   std::vector<vorn::ResidueLabel> polymerOnlyResidues;
+
+  // The model's serial number as the results state it: a number in every
+  // format the tool reads, 1 when the file gives none.
+  long modelNumber() const {
+    try {
+      return std::stol(model);
+    } catch (const std::exception&) {
+      return 1;
+    }
+  }
 };
 
 #endif

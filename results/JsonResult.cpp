@@ -72,16 +72,9 @@ void JsonResult::write(std::ostream& out) const {
 }
 
 ordered_json JsonResult::inputPart() const {
-  // The model's serial number as the driver states it; a number in every
-  // format the tool reads.
-  long model = 1;
-  try {
-    model = std::stol(input.model);
-  } catch (const std::exception&) {
-  }
   ordered_json part = {{"path", parameters.pdbFile},
                        {"format", input.format},
-                       {"model", model},
+                       {"model", input.modelNumber()},
                        {"chains", input.chains}};
   // Stated only when they say something, so that a file read in full under
   // the standard rule gives the document it always has.

@@ -33,9 +33,20 @@ struct Parameters : FitOptions {
   // True when any option beyond the classic four was given.
   bool extendedRun = false;
 
+  // The structure files of a run of several, as given after the options, and
+  // the file listing more of them one a line ("-" for standard input); both
+  // empty for a run of the one --pdbfile.
+  std::vector<std::string> inputs;
+  std::string inputList;
+  // The name the outputs of the structure take instead of its file's stem
+  // (a run of several gives each structure a name of its own).
+  std::string outputName;
+
   bool wants(const std::string& output) const { return outputs.count(output) != 0; }
   // Whether the run chose its model or chains, which its results then state.
   bool choosesModelOrChains() const { return model || !chains.empty(); }
+  // A run of several structures, each a row of one table.
+  bool fitsMany() const { return !inputs.empty() || !inputList.empty(); }
 };
 
 #endif

@@ -230,8 +230,8 @@ void Protein::writeModifiedStructure(const std::string& name,
   const size_t segments = curves.size() - firstCurve;
   if (!mmcifOutput && segments > PDB_SEGMENT_LIMIT) {
     mmcifOutput = true;
-    std::cout << "Warning: " << segments << " segments do not fit the PDB format; writing \""
-              << outputFolder << name << ".modified.cif\" instead" << std::endl;
+    *console << "Warning: " << segments << " segments do not fit the PDB format; writing \""
+             << outputFolder << name << ".modified.cif\" instead" << std::endl;
   }
   std::ofstream file;
   if (!openOutputFile(file, outputFolder + rebuiltStructureFileName(name, segments))) return;
@@ -411,13 +411,13 @@ void Protein::writeViewerScript(const std::string& name,
   PymolSelection::ChainResidues residues = chainResidues();
   std::string problem = segments < 1 ? "" : unsafeScriptText(name, residues, stretches);
   if (!problem.empty()) {
-    std::cout << "Warning: viewer script \"" << path << "\" not written: " << problem << std::endl;
+    *console << "Warning: viewer script \"" << path << "\" not written: " << problem << std::endl;
     return;
   }
 
   std::ofstream script;
   openOutputFile(script, path);
-  std::cout << "Generating Pymol visualization \"" << path << "\" ..." << std::flush;
+  *console << "Generating Pymol visualization \"" << path << "\" ..." << std::flush;
   writeScriptHead(script, name, mmcifOutput);
   PymolSelection selection(residues);
   std::string curveChain = PymolSelection::chainTerm(curveChainID);
@@ -434,7 +434,7 @@ void Protein::writeViewerScript(const std::string& name,
            << "rebuild\n"
            << "color c" << s << ", seg" << s << "\n";
   }
-  std::cout << " done" << std::endl;
+  *console << " done" << std::endl;
 }
 
 // ---------------------------------------------------------------------------

@@ -1,7 +1,9 @@
 #ifndef TRACEFIT_RESULTS_PROTEIN_H
 #define TRACEFIT_RESULTS_PROTEIN_H
 
+#include <iostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,6 +79,8 @@ class Protein : public Structure {
   // The viewer script colours segment s as the HTML report does
   // (SegmentPalette::colourOf), instead of at random.
   void useReportColours() { reportColours = true; }
+  // Where the progress and warning lines go: standard output unless set.
+  void setConsole(std::ostream& stream) { console = &stream; }
 
   // The rebuilt structure and the viewer script of curves fitted piece by
   // piece: polygons[s] holds every control point of curve s + 1 in the frame
@@ -129,6 +133,7 @@ class Protein : public Structure {
   std::string modelNumber = "1";
   std::string outputFolder = "./output/";
   bool reportColours = false;
+  std::ostream* console = &std::cout;
 };
 
 #endif

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 packages="g++ cmake make libboost-dev libboost-program-options-dev
   libboost-filesystem-dev libboost-iostreams-dev zlib1g-dev gemmi-dev tao-pegtl-dev
-  nlohmann-json3-dev pybind11-dev python3-dev python3-numpy python3-mdanalysis
+  nlohmann-json3-dev libarchive-dev pybind11-dev python3-dev python3-numpy python3-mdanalysis
   python3-matplotlib python3-setuptools python3-wheel python3-venv python3-pip"
 # Node.js and npm install the JavaScript packages. A Node.js that brings its
 # own npm (as some distributions of it do) is taken as it is.

@@ -1,0 +1,180 @@
+#include "core/BatchInputs.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "libvorn/Printable.h"
+#include "support/Support.h"
+
+namespace {
+
+std::string lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+bool endsWith(const std::string& text, const std::string& ending) {
+  return text.size() >= ending.size() &&
+         text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+std::string baseName(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string folderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+// The stem the outputs of a file take, as a run of the one file names them.
+std::string stemOf(const std::string& path) {
+  std::string stem = extractName(baseName(path));
+  return stem.empty() ? "structure" : stem;
+}
+
+std::string trimmed(const std::string& line) {
+  const char* space = " \t\r\f\v";
+  size_t first = line.find_first_not_of(space);
+  if (first == std::string::npos) return "";
+  return line.substr(first, line.find_last_not_of(space) - first + 1);
+}
+
+void readList(std::istream& list, std::vector<std::string>& paths) {
+  std::string line;
+  while (std::getline(list, line)) {
+    std::string path = trimmed(line);
+    if (!path.empty() && path[0] != '#') paths.push_back(path);
+  }
+}
+
+}  // namespace
+
+BatchInputs::BatchInputs(const std::vector<std::string>& files, const std::string& listPath)
+    : paths(files) {
+  if (listPath.empty()) return;
+  if (listPath == "-") {
+    readList(std::cin, paths);
+    return;
+  }
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(listPath, error)) {
+    fail("cannot read the list of inputs \"" + vorn::printable(listPath) +
+         "\": " + (std::filesystem::exists(listPath, error) ? "not a file" : "no such file"));
+  }
+  std::ifstream list(listPath);
+  if (!list) fail("cannot read the list of inputs \"" + vorn::printable(listPath) + "\"");
+  readList(list, paths);
+}
+
+BatchInputs::~BatchInputs() = default;
+
+bool BatchInputs::isStructureFileName(const std::string& name) {
+  std::string lower = lowered(name);
+  if (endsWith(lower, ".gz")) lower.resize(lower.size() - 3);
+  return endsWith(lower, ".pdb") || endsWith(lower, ".ent") || endsWith(lower, ".cif");
+}
+
+bool BatchInputs::isArchiveName(const std::string& name) {
+  const std::string lower = lowered(name);
+  return endsWith(lower, ".tar") || endsWith(lower, ".tar.gz") || endsWith(lower, ".tgz");
+}
+
+size_t BatchInputs::skippedMembers() const { return skipped; }
+
+bool BatchInputs::next(BatchItem& item) {
+  std::lock_guard<std::mutex> lock(guard);
+  return nextLocked(item);
+}
+
+bool BatchInputs::nextLocked(BatchItem& item) {
+  for (;;) {
+    if (archive && nextMember(item)) return true;
+    if (nextPath == paths.size()) return false;
+    const std::string& path = paths[nextPath++];
+    std::error_code error;
+    const bool exists = std::filesystem::exists(path, error);
+    if (exists && isArchiveName(path) && !std::filesystem::is_directory(path, error)) {
+      openArchive(path);
+      continue;
+    }
+    startItem(item, path);
+    item.outputName = uniqueName("", stemOf(path));
+    if (!exists) {
+      item.status = "missing";
+      item.message = "no such structure file";
+    }
+    return true;
+  }
+}
+
+void BatchInputs::startItem(BatchItem& item, const std::string& path) {
+  item = BatchItem();
+  item.index = nextIndex++;
+  item.path = path;
+}
+
+void BatchInputs::openArchive(const std::string& path) {
+  archive = std::make_unique<TarShard>(path);
+  archivePath = path;
+  archiveFolder = uniqueName("", stemOf(path));
+  archiveProblemTold = false;
+}
+
+// The archive's next structure member, or the row of an archive that breaks
+// off; false once the archive is done with.
+bool BatchInputs::nextMember(BatchItem& item) {
+  TarMember member;
+  while (archive->next(member)) {
+    if (member.kind == TarMember::Kind::DIRECTORY) continue;
+    if (!isStructureFileName(member.name)) {
+      skipped++;
+      continue;
+    }
+    startItem(item, archivePath + ":" + member.name);
+    const std::string safe = TarShard::safePath(member.name);
+    std::string folder = archiveFolder;
+    if (!folderOf(safe).empty()) folder += "/" + folderOf(safe);
+    item.outputFolder = folder;
+    item.outputName = uniqueName(folder, stemOf(safe));
+    if (member.kind == TarMember::Kind::LINK) {
+      item.status = "refused";
+      item.message = "a link, not a structure file: links in archives are not followed";
+    } else if (member.kind != TarMember::Kind::FILE) {
+      item.status = "refused";
+      item.message = "not a regular file";
+    } else if (!member.problem.empty()) {
+      item.status = "failed";
+      item.message = "cannot read the member: " + member.problem;
+      archiveProblemTold = archive->problem() == member.problem;
+    } else {
+      item.inMemory = true;
+      item.bytes = std::move(member.bytes);
+    }
+    return true;
+  }
+  const std::string problem = archive->problem();
+  const bool tell = !problem.empty() && !archiveProblemTold;
+  if (tell) {
+    startItem(item, archivePath);
+    item.outputFolder = archiveFolder;
+    item.status = "failed";
+    item.message = "cannot read the archive: " + problem;
+  }
+  archive.reset();
+  return tell;
+}
+
+std::string BatchInputs::uniqueName(const std::string& folder, const std::string& stem) {
+  const std::string prefix = folder.empty() ? "" : folder + "/";
+  std::string name = stem;
+  for (int count = 2; !namesTaken.insert(prefix + name).second; count++) {
+    name = stem + "-" + std::to_string(count);
+  }
+  return name;
+}

@@ -1,0 +1,82 @@
+#ifndef TRACEFIT_CORE_BATCHINPUTS_H
+#define TRACEFIT_CORE_BATCHINPUTS_H
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/TarShard.h"
+
+// One structure of a run of several: where it comes from, where its outputs
+// go, and, for an input that cannot be fitted at all (a missing file, a link
+// member of an archive, a damaged archive), how it ended.
+struct BatchItem {
+  // Its place among the run's inputs, from 0.
+  size_t index = 0;
+  // The input as the table names it: the path as given, or
+  // "ARCHIVE.tar:member/name" for a member of a tar archive.
+  std::string path;
+  // True for an archive member, whose bytes are held here.
+  bool inMemory = false;
+  std::string bytes;
+  // The folder of its outputs under the output folder ("" for the output
+  // folder itself) and the name its output files take.
+  std::string outputFolder;
+  std::string outputName;
+  // Set when the input ends before it is read: "missing", "failed" or
+  // "refused", and why.
+  std::string status;
+  std::string message;
+};
+
+// The inputs of a run of several structures, in order: the files given on
+// the command line, then the paths of the list (one a line; blank lines and
+// lines starting with # are skipped, spaces around a path are not part of
+// it). A tar archive (.tar, .tar.gz, .tgz) stands for each of its members
+// that is a structure file (.pdb, .ent or .cif, plain or .gz), read in turn
+// without unpacking; its other members are skipped and counted. Every input
+// receives an output name of its own: its file's stem, or
+// ARCHIVE/member/folders/stem for a member, made safe to write under the
+// output folder and numbered (-2, -3, ...) where two inputs would share one.
+// Several threads may take inputs at once.
+class BatchInputs {
+ public:
+  // Refuses a list file that cannot be read ("-" is standard input).
+  BatchInputs(const std::vector<std::string>& files, const std::string& listPath);
+  ~BatchInputs();
+
+  // The next input; false when none is left.
+  bool next(BatchItem& item);
+
+  // Archive members that are not structure files, skipped.
+  size_t skippedMembers() const;
+
+  // Whether a name ends as a structure file does (.pdb, .ent, .cif, plain or
+  // .gz, in any case).
+  static bool isStructureFileName(const std::string& name);
+  static bool isArchiveName(const std::string& name);
+
+ private:
+  bool nextLocked(BatchItem& item);
+  bool nextMember(BatchItem& item);
+  void openArchive(const std::string& path);
+  void startItem(BatchItem& item, const std::string& path);
+  std::string uniqueName(const std::string& folder, const std::string& stem);
+
+  std::mutex guard;
+  std::vector<std::string> paths;
+  size_t nextPath = 0;
+  size_t nextIndex = 0;
+  size_t skipped = 0;
+  // The archive being read, its path as given and its output folder.
+  std::unique_ptr<TarShard> archive;
+  std::string archivePath;
+  std::string archiveFolder;
+  bool archiveProblemTold = false;
+  std::set<std::string> namesTaken;
+};
+
+#endif

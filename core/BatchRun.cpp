@@ -1,0 +1,164 @@
+#include "core/BatchRun.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/FailureMessage.h"
+#include "core/FileRun.h"
+#include "libvorn/Printable.h"
+#include "libvorn/exceptions/ParserError.h"
+#include "results/OutputFiles.h"
+#include "segmentation/FitTotals.h"
+#include "support/Refusal.h"
+#include "support/Support.h"
+#include "support/WorkQueue.h"
+
+namespace {
+
+// The reason of a one-line error message, without its "Error: " and line
+// breaks.
+std::string reasonOf(const std::string& message) {
+  std::string line;
+  std::istringstream lines(message);
+  std::string text;
+  while (std::getline(lines, text)) {
+    if (!text.empty()) line = text;
+  }
+  const std::string head = "Error: ";
+  if (line.compare(0, head.size(), head) == 0) line = line.substr(head.size());
+  return line;
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+  return folder.empty() ? name : folder + "/" + name;
+}
+
+}  // namespace
+
+BatchRun::BatchRun(const Parameters& parameters, std::ostream& console, std::ostream& notes)
+    : parameters(parameters),
+      console(console),
+      notes(notes),
+      tablePath((std::filesystem::path(parameters.outputDirectory) / "summary.tsv").string()) {}
+
+int BatchRun::run() {
+  OutputFiles(parameters).prepareFolder();
+  BatchInputs inputs(parameters.inputs, parameters.inputList);
+  fitInputs(inputs);
+  writeTable();
+  return printCounts(inputs.skippedMembers());
+}
+
+// Each thread takes the next input as it is free, so that one large
+// structure does not hold the others up; each structure is fitted on the
+// thread that took it.
+void BatchRun::fitInputs(BatchInputs& inputs) {
+  const int threads = std::max(1, parameters.threads);
+  std::vector<std::exception_ptr> failures =
+      runOnThreads(static_cast<size_t>(threads), threads, [&](size_t) {
+        BatchItem item;
+        while (inputs.next(item)) {
+          std::string noted;
+          SummaryRow row = fitOne(item, noted);
+          record(item.index, std::move(row), std::move(noted));
+        }
+      });
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+}
+
+SummaryRow BatchRun::fitOne(BatchItem& item, std::string& noted) const {
+  SummaryRow row;
+  row.path = item.path;
+  row.output = joined(item.outputFolder, item.outputName);
+  row.status = item.status;
+  row.message = item.message;
+  if (!item.status.empty()) return row;
+
+  Parameters one = parameters;
+  one.inputs.clear();
+  one.inputList.clear();
+  one.extendedRun = true;
+  one.threads = 1;
+  one.pdbFile = item.path;
+  one.outputDirectory =
+      (std::filesystem::path(parameters.outputDirectory) / item.outputFolder).string();
+  one.outputName = item.outputName;
+  std::ostringstream quiet, said;
+  std::istringstream text(std::move(item.bytes));
+  FileRun fileRun(one, quiet, said, item.inMemory ? &text : nullptr);
+  try {
+    fileRun.run();
+    row.status = "ok";
+    row.fitted = true;
+    row.input = fileRun.inputFacts();
+    row.fits = fileRun.pieceFits();
+  } catch (const Refusal& refusal) {
+    row.status = "refused";
+    row.message = reasonOf(refusal.text());
+  } catch (...) {
+    row.status = "failed";
+    row.message = reasonOf(failureMessage(item.path));
+  }
+  noted = said.str();
+  return row;
+}
+
+// Rows are printed in input order: a row that ends before an earlier one
+// waits for it.
+void BatchRun::record(size_t index, SummaryRow row, std::string noted) {
+  std::lock_guard<std::mutex> lock(guard);
+  waiting.emplace(index, std::make_pair(std::move(row), std::move(noted)));
+  while (!waiting.empty() && waiting.begin()->first == table.size()) {
+    auto& [finished, said] = waiting.begin()->second;
+    notes << said << std::flush;
+    printRow(finished);
+    table.push_back(std::move(finished));
+    waiting.erase(waiting.begin());
+  }
+}
+
+void BatchRun::printRow(const SummaryRow& row) const {
+  console << row.status << " \"" << vorn::printable(row.path) << "\"";
+  if (row.fitted) {
+    FitTotals totals(row.fits);
+    console << ": " << totals.segments << " segments in " << totals.pieces
+            << (totals.pieces == 1 ? " piece" : " pieces") << ", " << totals.bitsPerResidue()
+            << " bits per residue";
+  } else if (!row.message.empty()) {
+    console << ": " << vorn::printable(row.message);
+  }
+  console << std::endl;
+}
+
+// Written under another name first, so that a run stopped on the way leaves
+// no table that looks whole.
+void BatchRun::writeTable() const {
+  const std::string partial = tablePath + ".partial";
+  {
+    std::ofstream out(partial, std::ios::out | std::ios::trunc);
+    if (out) SummaryTable::write(out, table);
+    out.close();
+    if (!out) fail("cannot write \"" + vorn::printable(tablePath) + "\"");
+  }
+  std::error_code error;
+  std::filesystem::rename(partial, tablePath, error);
+  if (error) fail("cannot write \"" + vorn::printable(tablePath) + "\": " + error.message());
+}
+
+int BatchRun::printCounts(size_t skippedMembers) const {
+  std::map<std::string, size_t> counts = {{"ok", 0}, {"refused", 0}, {"failed", 0}, {"missing", 0}};
+  for (const SummaryRow& row : table) counts[row.status]++;
+  console << "Summary: " << table.size() << (table.size() == 1 ? " input" : " inputs") << ", "
+          << counts["ok"] << " ok, " << counts["refused"] << " refused, " << counts["failed"]
+          << " failed, " << counts["missing"] << " missing";
+  if (skippedMembers) {
+    console << "; " << skippedMembers
+            << (skippedMembers == 1 ? " archive member" : " archive members")
+            << " skipped (not structure files)";
+  }
+  console << "; table written to \"" << vorn::printable(tablePath) << "\"" << std::endl;
+  return !table.empty() && counts["ok"] == table.size() ? 0 : 1;
+}

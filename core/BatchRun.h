@@ -1,0 +1,54 @@
+#ifndef TRACEFIT_CORE_BATCHRUN_H
+#define TRACEFIT_CORE_BATCHRUN_H
+
+#include <cstddef>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/BatchInputs.h"
+#include "results/Parameters.h"
+#include "results/SummaryTable.h"
+
+// The run of several structures in one process: every input (the files
+// given, the paths of a list, the structure members of tar archives) is
+// read, fitted and written as a run of that one file would be, into the
+// output folder under a name of its own, on --threads threads at once. An
+// input that is missing, refused or damaged is a row of the table and the
+// run goes on. The table OUTDIR/summary.tsv holds one row per input, in
+// input order; each input's line is printed as it ends (in input order),
+// and the last line counts the rows by status.
+class BatchRun {
+ public:
+  explicit BatchRun(const Parameters& parameters, std::ostream& console = std::cout,
+                    std::ostream& notes = std::cerr);
+
+  // The exit status: 0 when every input was fitted, 1 otherwise. The table
+  // is written either way; a table that cannot be written is refused.
+  int run();
+
+  const std::vector<SummaryRow>& rows() const { return table; }
+
+ private:
+  void fitInputs(BatchInputs& inputs);
+  SummaryRow fitOne(BatchItem& item, std::string& noted) const;
+  void record(size_t index, SummaryRow row, std::string noted);
+  void printRow(const SummaryRow& row) const;
+  void writeTable() const;
+  int printCounts(size_t skippedMembers) const;
+
+  Parameters parameters;
+  std::ostream& console;
+  std::ostream& notes;
+  std::string tablePath;
+  std::mutex guard;
+  std::vector<SummaryRow> table;
+  // Rows finished ahead of an earlier one, with their notes, kept until the
+  // earlier rows are printed.
+  std::map<size_t, std::pair<SummaryRow, std::string>> waiting;
+};
+
+#endif

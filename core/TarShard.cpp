@@ -1,0 +1,91 @@
+#include "core/TarShard.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <sys/stat.h>
+
+#include <sstream>
+
+namespace {
+
+// A member this large is not a structure file the tool could hold in
+// memory; it is refused rather than read.
+constexpr long long LARGEST_MEMBER = 1LL << 30;
+
+std::string reasonOf(struct archive* reader, const char* otherwise) {
+  const char* text = archive_error_string(reader);
+  return text && *text ? text : otherwise;
+}
+
+}  // namespace
+
+TarShard::TarShard(const std::string& path) : reader(archive_read_new()) {
+  archive_read_support_format_tar(reader);
+  archive_read_support_filter_all(reader);
+  if (archive_read_open_filename(reader, path.c_str(), 64 * 1024) != ARCHIVE_OK) {
+    trouble = reasonOf(reader, "not a readable tar archive");
+  }
+}
+
+TarShard::~TarShard() { archive_read_free(reader); }
+
+bool TarShard::next(TarMember& member) {
+  if (!trouble.empty()) return false;
+  struct archive_entry* entry = nullptr;
+  int status = archive_read_next_header(reader, &entry);
+  if (status == ARCHIVE_EOF) return false;
+  if (status < ARCHIVE_WARN) {
+    trouble = reasonOf(reader, "damaged tar archive");
+    return false;
+  }
+  member = TarMember();
+  const char* name = archive_entry_pathname(entry);
+  member.name = name ? name : "";
+  const mode_t type = archive_entry_filetype(entry);
+  if (archive_entry_hardlink(entry) || type == AE_IFLNK) {
+    member.kind = TarMember::Kind::LINK;
+  } else if (type == AE_IFDIR) {
+    member.kind = TarMember::Kind::DIRECTORY;
+  } else if (type == AE_IFREG) {
+    member.kind = TarMember::Kind::FILE;
+    if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > LARGEST_MEMBER) {
+      member.problem = "member larger than 1 GiB";
+    } else {
+      readBytes(member);
+    }
+  }
+  return true;
+}
+
+void TarShard::readBytes(TarMember& member) {
+  char buffer[64 * 1024];
+  for (;;) {
+    la_ssize_t count = archive_read_data(reader, buffer, sizeof buffer);
+    if (count == 0) return;
+    if (count < 0) {
+      member.problem = reasonOf(reader, "damaged tar archive");
+      member.bytes.clear();
+      // A member that cannot be read leaves the reader where no further
+      // header can be trusted.
+      trouble = member.problem;
+      return;
+    }
+    if (static_cast<long long>(member.bytes.size()) + count > LARGEST_MEMBER) {
+      member.problem = "member larger than 1 GiB";
+      member.bytes.clear();
+      return;
+    }
+    member.bytes.append(buffer, static_cast<size_t>(count));
+  }
+}
+
+std::string TarShard::safePath(const std::string& name) {
+  std::string path;
+  std::istringstream parts(name);
+  std::string part;
+  while (std::getline(parts, part, '/')) {
+    if (part.empty() || part == "." || part == "..") continue;
+    path += (path.empty() ? "" : "/") + part;
+  }
+  return path.empty() ? "member" : path;
+}

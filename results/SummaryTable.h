@@ -1,0 +1,49 @@
+#ifndef TRACEFIT_RESULTS_SUMMARYTABLE_H
+#define TRACEFIT_RESULTS_SUMMARYTABLE_H
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "results/InputFacts.h"
+#include "segmentation/PieceFit.h"
+
+// One input of a run of several structures: its figures when fitted, and
+// how it ended.
+struct SummaryRow {
+  // The input as given; a member of a tar archive as "ARCHIVE.tar:member".
+  std::string path;
+  // "ok", "refused" (read but not fitted: no chain asked for, too short a
+  // trace, ...), "failed" (unreadable or damaged, or its outputs could not
+  // be written) or "missing" (no such file).
+  std::string status;
+  // Why an input was not fitted, as its one-line error says it.
+  std::string message;
+  // Where its outputs are: their path under the output folder, without the
+  // file names' endings.
+  std::string output;
+
+  // Set for a fitted input only.
+  bool fitted = false;
+  InputFacts input;
+  std::vector<PieceFit> fits;
+};
+
+// The table of a run of several structures: tab-separated text with a header
+// line and one row per input, in input order. The figures are written as in
+// the JSON result (the shortest text that reads back to the same number);
+// a backslash, tab, carriage return or line feed inside a value is written
+// as \\, \t, \r or \n, so that every row is one line.
+class SummaryTable {
+ public:
+  static void write(std::ostream& out, const std::vector<SummaryRow>& rows);
+
+  // The header's column names.
+  static const std::vector<std::string>& columns();
+
+ private:
+  static std::vector<std::string> cells(const SummaryRow& row);
+  static std::string escaped(const std::string& value);
+};
+
+#endif
