@@ -43,8 +43,8 @@ BatchRun::BatchRun(const Parameters& parameters, std::ostream& console, std::ost
       tablePath((std::filesystem::path(parameters.outputDirectory) / "summary.tsv").string()) {}
 
 int BatchRun::run() {
-  OutputFiles(parameters).prepareFolder();
   BatchInputs inputs(parameters.inputs, parameters.inputList);
+  OutputFiles(parameters).prepareFolder();
   fitInputs(inputs);
   writeTable();
   return printCounts(inputs.skippedMembers());
