@@ -143,3 +143,46 @@ odd = [site_row(1, 'N', 'ALA', 'A', 1, 0.0, 0.0, 0.0),
 odd[0] = odd[0].replace(' ? 1 A 1', ' 1 1 A 1')
 write('oddities.cif', mmcif('odd', odd, extra=['_struct.title', ';A title', 'on two lines', ';']),
       newline='\r\n')
+
+# The archive target: tar archives of the seeds above, with the member names,
+# links and kinds that archives from elsewhere may hold.
+import io
+import tarfile
+
+os.chdir('..')
+os.makedirs('corpus-tar', exist_ok=True)
+os.chdir('corpus-tar')
+
+
+def member(archive, name, data=b'', kind=tarfile.REGTYPE, link=''):
+    info = tarfile.TarInfo(name)
+    info.type, info.linkname, info.mtime = kind, link, 0
+    info.size = len(data) if kind == tarfile.REGTYPE else 0
+    archive.addfile(info, io.BytesIO(data) if kind == tarfile.REGTYPE else None)
+
+
+def archive(name, members, form=tarfile.USTAR_FORMAT):
+    buffer = io.BytesIO()
+    with tarfile.open(fileobj=buffer, mode='w', format=form) as tar:
+        for entry in members:
+            member(tar, *entry)
+    with open(name, 'wb') as f:
+        f.write(buffer.getvalue())
+
+
+def seed(name):
+    with open(os.path.join('..', 'corpus', name), 'rb') as f:
+        return f.read()
+
+
+archive('models.tar', [('models/helix.pdb', seed('helix.pdb')),
+                       ('models/helix.pdb.gz', seed('helix.pdb.gz')),
+                       ('README.txt', b'not a structure\n')])
+archive('hostile.tar', [('../../up.pdb', seed('helix.pdb')),
+                        ('/rooted/x.cif', seed('oddities.pdb')),
+                        ('link.pdb', b'', tarfile.SYMTYPE, '/etc/passwd'),
+                        ('hard.pdb', b'', tarfile.LNKTYPE, 'models/helix.pdb'),
+                        ('folder.pdb/', b'', tarfile.DIRTYPE)])
+archive('pax.tar', [('a' * 120 + '.pdb', seed('helix.pdb'))], tarfile.PAX_FORMAT)
+with open('truncated.tar', 'wb') as f, open('models.tar', 'rb') as whole:
+    f.write(whole.read()[:1200])

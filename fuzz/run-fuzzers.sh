@@ -1,9 +1,10 @@
 #!/bin/sh
 # Builds the fuzz targets with clang and runs each for the given number of
 # seconds, one after the other on one core (the PDB reader first, then the
-# whole run road, then the mmCIF reader with its run road).
+# whole run road, then the mmCIF reader with its run road, then the road of
+# runs of tar archives).
 # Usage: fuzz/run-fuzzers.sh SECONDS [TARGETS], TARGETS a list of reader,
-# run and mmcif (default all three).
+# run, mmcif and tar (default all four).
 # The growing corpora, logs and any finding ("crash-*", "timeout-*",
 # "leak-*", "oom-*") go to build-fuzz/; the seed corpora in fuzz/corpus/
 # and fuzz/corpus-mmcif/ are never changed. Exits non-zero when a fuzzer
@@ -11,13 +12,13 @@
 set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:?usage: fuzz/run-fuzzers.sh SECONDS [TARGETS]}
-targets=${2:-"reader run mmcif"}
+targets=${2:-"reader run mmcif tar"}
 build=$(pwd)/${TRACEFIT_FUZZ_BUILD:-build-fuzz}
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTRACEFIT_FUZZ=ON -DTRACEFIT_TESTS=OFF >/dev/null
 cmake --build "$build" -j2 --target tracefit_reader_fuzzer tracefit_run_fuzzer \
-  tracefit_mmcif_fuzzer >/dev/null
+  tracefit_mmcif_fuzzer tracefit_tar_fuzzer >/dev/null
 
 status=0
 for target in $targets; do
@@ -27,6 +28,8 @@ for target in $targets; do
     # Room for a trace of the fuzz target's largest size, one line per atom.
     run) max_len=16384 ;;
     mmcif) max_len=16384 seeds=fuzz/corpus-mmcif dict=fuzz/mmcif.dict ;;
+    # Tar headers are 512-byte blocks: room for a few members.
+    tar) max_len=65536 seeds=fuzz/corpus-tar dict=fuzz/tar.dict ;;
     *) echo "unknown fuzz target: $target" >&2; exit 2 ;;
   esac
   work="$build/fuzz-$target"

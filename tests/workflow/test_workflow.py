@@ -24,11 +24,13 @@ missing.
 
 import argparse
 import html
+import io
 import json
 import os
 import shutil
 import subprocess
 import sys
+import tarfile
 import tempfile
 import time
 
@@ -93,7 +95,11 @@ def single_run(tracefit, structure, options, scratch):
         last = done.stdout.rstrip("\n").split("\n")[-1]
         check(done.returncode == 1 and last.startswith("Error: "),
               f"{structure} is fitted or refused with a message alone")
-        row.update(status="refused", message=last[len("Error: "):])
+        message = last[len("Error: "):]
+        # A file the tool cannot read is failed, one it reads but turns down
+        # is refused.
+        row.update(status="failed" if message.startswith('cannot read "') else "refused",
+                   message=message)
         for column in ("format", "model", "chains", "residues", "pieces", "segments", "degree1",
                        "degree2", "degree3", "null_bits_per_residue", "bits_per_residue"):
             row[column] = ""
@@ -219,8 +225,8 @@ def check_folders(results, summary, kept, label):
     folders = [row["folder"] for row in summary]
     check(len(set(folders)) == len(folders), f"{label}: every structure has a folder of its own")
     for row in summary:
-        files = os.listdir(os.path.join(results, row["folder"]))
-        check("console.txt" in files, f"{label}: {row['path']} keeps the tool's console")
+        folder = os.path.join(results, row["folder"])
+        files = os.listdir(folder) if os.path.isdir(folder) else []
         have = {"json": any(f.endswith(".json") for f in files),
                 "report": any(f.endswith("-fit.log") for f in files)}
         for output in ("json", "report"):
@@ -239,55 +245,70 @@ def check_cluster_jobs(workdir, label):
 
 
 FAKE_TOOL = """#!/bin/sh
-# Stands in for tracefit; how it ends depends on the structure's name.
-case "$2" in
+# Stands in for tracefit; how it ends depends on the first structure listed
+# on its standard input.
+read first
+case "$first" in
   *crash*) kill -SEGV $$ ;;
   *silent*) exit 3 ;;
   *chatty*) echo "Something went wrong"; exit 1 ;;
-  *refused*) echo "Parsing PDB file ..."; echo "Error: \\"$2\\" is not a structure"; exit 1 ;;
   *empty*) echo "done"; exit 0 ;;
 esac
 """
 
 # structure name, status, start of the message
 FAKE_CASES = [
-    ("crash.pdb", "failed", "killed by signal SIGSEGV"),
-    ("silent.pdb", "failed", "exit status 3"),
-    ("chatty.pdb", "failed", "exit status 1; last line: Something went wrong"),
-    ("refused.pdb", "refused", '"'),
-    ("empty.pdb", "failed", "exit status 0 without a JSON result"),
-    ("gone.pdb", "missing", "no such structure file"),
+    ("crash.pdb", "failed", "the group's tracefit process was killed by signal SIGSEGV"),
+    ("silent.pdb", "failed", "the group's tracefit process ended with exit status 3"),
+    ("chatty.pdb", "failed", "the group's tracefit process ended with exit status 1"),
+    ("empty.pdb", "failed", "the group's tracefit process ended with exit status 0"),
 ]
 
 
-def check_tool_failures(source, scratch):
-    """The job records how the tool ended instead of failing."""
-    tool = os.path.join(scratch, "fake-tracefit")
-    with open(tool, "w") as script:
-        script.write(FAKE_TOOL)
-    os.chmod(tool, 0o755)
-    results = os.path.join(scratch, "fake")
+def fit_group(source, scratch, tool, names, label):
+    """The summary rows of one job on the named files of the scratch folder."""
+    results = os.path.join(scratch, label)
     pairs = []
-    for name, status, _ in FAKE_CASES:
-        if status != "missing":
-            open(os.path.join(scratch, name), "w").close()
+    for name in names:
         pairs += [os.path.join(scratch, name), os.path.join(results, "structures", name)]
     done = subprocess.run(
         [sys.executable, os.path.join(source, "workflow", "scripts", "fit_structures.py"),
          "--tracefit", tool, "--maxdegree", "3", "--outputs", "json",
-         "--summary", os.path.join(scratch, "fake.summary.tsv"),
-         "--segments", os.path.join(scratch, "fake.segments.tsv"), "--results", results, "--"] + pairs,
+         "--summary", os.path.join(scratch, label + ".summary.tsv"),
+         "--segments", os.path.join(scratch, label + ".segments.tsv"), "--results", results,
+         "--"] + pairs,
         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    check(done.returncode == 0, "tool failures: the job itself succeeds: " + done.stdout[-2000:])
-    _, rows = read_table(os.path.join(scratch, "fake.summary.tsv"))
-    by_name = {os.path.basename(row["path"]): row for row in rows}
+    check(done.returncode == 0, f"{label}: the job itself succeeds: " + done.stdout[-2000:])
+    _, rows = read_table(os.path.join(scratch, label + ".summary.tsv"))
+    return {os.path.basename(row["path"]): row for row in rows}
+
+
+def check_tool_failures(source, scratch, tracefit):
+    """The job records how the tool ended instead of failing: a tool that
+    ends without its table fails every structure of the group, and the
+    tool's own rows (refused, missing) are kept as it wrote them."""
+    tool = os.path.join(scratch, "fake-tracefit")
+    with open(tool, "w") as script:
+        script.write(FAKE_TOOL)
+    os.chmod(tool, 0o755)
     for name, status, message in FAKE_CASES:
-        row = by_name.get(name, {})
-        check(row.get("status") == status, f"tool failures: {name} is {row.get('status')!r}, not {status!r}")
-        check(row.get("message", "").startswith(message),
-              f"tool failures: {name} says {row.get('message')!r}, not {message!r}...")
-    check(by_name["refused.pdb"]["message"].endswith("is not a structure"),
-          "tool failures: a refusal keeps the tool's one-line message")
+        open(os.path.join(scratch, name), "w").close()
+        open(os.path.join(scratch, "other.pdb"), "w").close()
+        rows = fit_group(source, scratch, tool, [name, "other.pdb"], "fake-" + name[:-4])
+        for row_name in (name, "other.pdb"):
+            row = rows.get(row_name, {})
+            check(row.get("status") == status,
+                  f"tool failures: {row_name} after {name} is {row.get('status')!r}, not {status!r}")
+            check(row.get("message", "").startswith(message),
+                  f"tool failures: {row_name} says {row.get('message')!r}, not {message!r}...")
+    with open(os.path.join(scratch, "words.pdb"), "w") as words:
+        words.write("no structure here\n")
+    rows = fit_group(source, scratch, tracefit, ["words.pdb", "gone.pdb"], "real-tool")
+    check(rows.get("words.pdb", {}).get("status") == "failed" and
+          rows["words.pdb"]["message"].startswith('cannot read "'),
+          f"tool failures: a damaged file is failed with the tool's reason: {rows.get('words.pdb')}")
+    check(rows.get("gone.pdb", {}).get("status") == "missing",
+          f"tool failures: a missing file is missing: {rows.get('gone.pdb')}")
 
 
 # setting, value, words the refusal must hold
@@ -340,8 +361,8 @@ def main():
         base = {"input": top, "tracefit": tracefit, "maxdegree": 3}
 
         expected = expected_tables(tracefit, staged, ["--maxdegree", "3"], scratch)
-        check(sum(row["status"] == "refused" for row in expected[0].values()) >= 3,
-              "the staged set holds refused files")
+        check(sum(row["status"] != "ok" for row in expected[0].values()) >= 3,
+              "the staged set holds refused and failed files")
 
         local = os.path.join(scratch, "local")
         done = snakemake(source, local, dict(base, results=os.path.join(local, "out"), group_size=3))
@@ -367,10 +388,27 @@ def main():
             os.path.join(top, "3al1.pdb"), os.path.join(args.data, "1o1z.pdb"),
             os.path.join(source, "tests", "fixtures", "split", "missing-loop.pdb"))]
         listing = os.path.join(top, "list.txt")
+        absent = os.path.join(top, "absent.pdb")
+        shard = os.path.join(top, "shard.tar")
+        members = [os.path.join(top, "1crn.pdb"), os.path.join(top, "more", "1crn.pdb")]
+        with tarfile.open(shard, "w") as archive:
+            archive.add(members[0], "models/1crn.pdb")
+            archive.add(members[1], "models/more/1crn.pdb")
+            archive.addfile(tarfile.TarInfo("notes.txt"), io.BytesIO(b""))
         with open(listing, "w") as lines:
-            lines.write("# two chains\n3al1.pdb\n\n" + "\n".join(listed[1:]) + "\n" + listed[1] + "\n")
+            lines.write("# two chains\n3al1.pdb\n\n" + "\n".join(listed[1:]) + "\n" + listed[1] +
+                        "\nabsent.pdb\nshard.tar\n")
         split = os.path.join(scratch, "split")
-        expected = expected_tables(tracefit, listed, ["--maxdegree", "2", "--split"], scratch)
+        options = ["--maxdegree", "2", "--split"]
+        expected = expected_tables(tracefit, listed, options, scratch)
+        expected[0][absent] = {"path": absent, "status": "missing",
+                               "message": "no such structure file", "residues": ""}
+        expected[1][absent] = []
+        for member, name in zip(members, ("models/1crn.pdb", "models/more/1crn.pdb")):
+            row, segment_rows = single_run(tracefit, member, options, scratch)
+            path = shard + ":" + name
+            expected[0][path] = dict(row, path=path)
+            expected[1][path] = [dict(segment, path=path) for segment in segment_rows]
         done = snakemake(source, split, {"input": listing, "tracefit": tracefit, "maxdegree": 2,
                                          "split": "true", "results": os.path.join(split, "out")})
         if ran(done, "split run from a list"):
@@ -381,8 +419,14 @@ def main():
             check(folders.get(listed[2], "").startswith(os.path.join("structures", "outside") + os.sep),
                   "split run from a list: a file elsewhere gets a folder by its whole path")
             check(any(int(row["pieces"] or 0) > 1 for row in summary), "split run from a list: pieces")
+            check(folders.get(shard + ":models/more/1crn.pdb") ==
+                  os.path.join("structures", "shard.tar", "models", "more", "1crn"),
+                  "split run from a list: an archive member has a folder inside the archive's")
+            check(os.path.isfile(os.path.join(split, "out", "structures", "shard.tar", "models",
+                                              "1crn", "1crn.json")),
+                  "split run from a list: an archive member's outputs are in its folder")
 
-        check_tool_failures(source, scratch)
+        check_tool_failures(source, scratch, tracefit)
         check_bad_settings(source, scratch, dict(base, results=os.path.join(scratch, "never")))
     finally:
         remove_scratch(scratch, args.keep)

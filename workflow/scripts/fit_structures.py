@@ -1,35 +1,40 @@
 #!/usr/bin/python3
-"""Runs tracefit on structures one after another and writes one row per
+"""Runs tracefit once on a group of structures and writes one row per
 structure and one per segment.
 
   fit_structures.py --tracefit PROGRAM --maxdegree N --outputs LIST
       [--split | --no-split] [--threads N] --summary FILE --segments FILE
       [--log FILE] [--results FOLDER] -- STRUCTURE FOLDER [STRUCTURE FOLDER ...]
 
-Each structure is fitted into its own FOLDER, where the tool's console is
-kept as console.txt. The tool's JSON result is always asked for, as the rows
-come from it, and removed afterwards unless LIST names json. A structure the
-tool refuses (exit status 1 and a last line "Error: ...") gives the status
-"refused" and the tool's message; any other end without a JSON result
-(a crash, another exit status, no file) gives "failed"; a structure file
-that is not there gives "missing". Either way this
-script goes on and exits 0: a bad file is a row of the tables, not a
-stopped workflow.
+One tool process fits the whole group: it is handed the structures as a
+list (a tar archive stands for each structure file among its members) and
+writes its outputs and its table summary.tsv into a scratch folder beside
+the group's tables. The rows come from that table, in the tool's input
+order, and the segment rows from each fitted structure's JSON result, which
+is always asked for and removed afterwards unless LIST names json. Each
+structure's outputs are then moved into its FOLDER (a member of an archive
+into FOLDER/MEMBER/). The tool's console goes to the log. A structure the
+tool refuses, cannot read or cannot find is a row of the tables with its
+status and the tool's reason; should the tool itself end without its table
+(a crash, another exit status), every structure of the group is a "failed"
+row saying so. Either way this script exits 0: a bad file is a row of the
+tables, not a stopped workflow.
 """
 
 import argparse
-import glob
 import json
 import os
+import shutil
 import signal
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tables import SEGMENT_COLUMNS, SUMMARY_COLUMNS, write_table  # noqa: E402
+from tables import SEGMENT_COLUMNS, SUMMARY_COLUMNS, read_table, write_table  # noqa: E402
 
-CONSOLE = "console.txt"
+# The endings of the files a run writes for a structure of output name NAME.
+OUTPUT_ENDINGS = (".json", ".html", ".pml", ".modified.pdb", ".modified.cif",
+                  "-linear-fit.log", "-nonlinear-fit.log")
 
 
 def arguments():
@@ -53,144 +58,125 @@ def arguments():
     return args
 
 
+def fresh_folder(folder):
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+
+
+def run_tool(args, structures, work, log):
+    """The tool's exit status (negative for a signal, None when it could not
+    start) and its CPU seconds."""
+    outputs = list(dict.fromkeys(args.outputs + ["json"]))
+    command = [args.tracefit, "--maxdegree", str(args.maxdegree), "--outdir", work,
+               "--outputs", ",".join(outputs), "--threads", str(args.threads), "--inputs", "-"]
+    if args.split:
+        command.append("--split")
+    listing = "".join(path + "\n" for path in structures).encode()
+    log.flush()
+    try:
+        process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=log,
+                                   stderr=subprocess.STDOUT)
+    except OSError as error:
+        log.write(f"cannot start {args.tracefit}: {error.strerror}\n")
+        return None, 0.0
+    process.stdin.write(listing)
+    process.stdin.close()
+    _, status, usage = os.wait4(process.pid, 0)
+    return os.waitstatus_to_exitcode(status), usage.ru_utime + usage.ru_stime
+
+
+def failure_message(exit_code):
+    if exit_code is None:
+        return "the program could not be started"
+    if exit_code < 0:
+        try:
+            name = signal.Signals(-exit_code).name
+        except ValueError:
+            name = str(-exit_code)
+        return f"the group's tracefit process was killed by signal {name}"
+    return f"the group's tracefit process ended with exit status {exit_code} without its table"
+
+
+def segment_rows(path, result):
+    rows = []
+    for piece in result["pieces"]:
+        for segment in piece["segments"]:
+            start, end = segment["start"], segment["end"]
+            rows.append([path, piece["number"], segment["number"],
+                         start["chain"], start["number"], start["icode"],
+                         end["chain"], end["number"], end["icode"],
+                         segment["residues"], segment["degree"], segment["bits"]])
+    return rows
+
+
+def destination(row, folders):
+    """The folder a row's outputs move to: the structure's own folder, or,
+    for an archive member, a folder of its own inside the archive's."""
+    if row["path"] in folders:
+        return folders[row["path"]]
+    for archive, folder in folders.items():
+        if row["path"].startswith(archive + ":"):
+            inside = row["output"].split("/", 1)[1] if "/" in row["output"] else row["output"]
+            return os.path.join(folder, inside)
+    return None
+
+
+def move_outputs(work, output, folder):
+    """Moves the files of output name OUTPUT from the scratch folder into the
+    structure's folder, keeping their names."""
+    source = os.path.join(work, os.path.dirname(output))
+    name = os.path.basename(output)
+    os.makedirs(folder, exist_ok=True)
+    for ending in OUTPUT_ENDINGS:
+        path = os.path.join(source, name + ending)
+        if os.path.isfile(path):
+            os.replace(path, os.path.join(folder, name + ending))
+
+
 def clear_folder(folder):
     """Removes the files an earlier run left, so that the folder holds this
     run's files only."""
-    os.makedirs(folder, exist_ok=True)
+    if not os.path.isdir(folder):
+        return
     for entry in os.scandir(folder):
         if entry.is_file(follow_symlinks=False) or entry.is_symlink():
             os.remove(entry.path)
 
 
-def run_tool(args, structure, folder):
-    """The exit status, the console and the CPU seconds of one run."""
-    outputs = list(dict.fromkeys(args.outputs + ["json"]))
-    command = [args.tracefit, "--pdbfile", structure, "--maxdegree", str(args.maxdegree),
-               "--outdir", folder, "--outputs", ",".join(outputs), "--threads", str(args.threads)]
-    if args.split:
-        command.append("--split")
-    console_path = os.path.join(folder, CONSOLE)
-    with open(console_path, "wb") as console:
-        try:
-            # Keeping the descriptors lets Python start the tool by vfork,
-            # a few milliseconds less a structure; none of them matter to it.
-            process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=console,
-                                       stderr=subprocess.STDOUT, close_fds=False)
-        except OSError as error:
-            console.write(f"cannot start {args.tracefit}: {error.strerror}\n".encode())
-            return None, 0.0
-        _, status, usage = os.wait4(process.pid, 0)
-        process.returncode = os.waitstatus_to_exitcode(status)
-    return process.returncode, usage.ru_utime + usage.ru_stime
-
-
-def last_line(folder):
-    with open(os.path.join(folder, CONSOLE), "rb") as console:
-        lines = [line.strip() for line in console.read().decode("utf-8", "replace").splitlines()]
-    lines = [line for line in lines if line]
-    return lines[-1] if lines else ""
-
-
-def failure_message(exit_code, folder):
-    if exit_code is None:
-        said = "the program could not be started"
-    elif exit_code < 0:
-        try:
-            name = signal.Signals(-exit_code).name
-        except ValueError:
-            name = str(-exit_code)
-        said = f"killed by signal {name}"
-    else:
-        said = f"exit status {exit_code}"
-    line = last_line(folder)
-    return f"{said}; last line: {line[:300]}" if line else said
-
-
-def json_result(folder):
-    found = glob.glob(os.path.join(glob.escape(folder), "*.json"))
-    return found[0] if len(found) == 1 else None
-
-
-def fitted_rows(structure, folder, result):
-    segments_by_degree = {1: 0, 2: 0, 3: 0}
-    segment_rows = []
-    for piece in result["pieces"]:
-        for segment in piece["segments"]:
-            segments_by_degree[segment["degree"]] += 1
-            start, end = segment["start"], segment["end"]
-            segment_rows.append([structure, piece["number"], segment["number"],
-                                 start["chain"], start["number"], start["icode"],
-                                 end["chain"], end["number"], end["icode"],
-                                 segment["residues"], segment["degree"], segment["bits"]])
-    summary = {
-        "format": result["input"]["format"],
-        "model": result["input"]["model"],
-        "chains": ",".join(result["input"]["chains"]),
-        "residues": result["residues"],
-        "pieces": len(result["pieces"]),
-        "segments": result["segments"],
-        "degree1": segments_by_degree[1],
-        "degree2": segments_by_degree[2],
-        "degree3": segments_by_degree[3],
-        "null_bits_per_residue": result["null_bits_per_residue"],
-        "bits_per_residue": result["bits_per_residue"],
-        "cpu_seconds": result["cpu_seconds"],
-    }
-    return summary, segment_rows
-
-
-def missing_row(args, structure, folder):
-    return {"path": structure, "status": "missing", "message": "no such structure file",
-            "folder": os.path.relpath(folder, args.results)}
-
-
-def fit(args, structure, folder, log):
-    """The summary row and the segment rows of one structure."""
-    clear_folder(folder)
-    started = time.monotonic()
-    if not os.path.isfile(structure):
-        log.write(f"missing\t0.00 s\t{structure}\n")
-        return missing_row(args, structure, folder), []
-    exit_code, process_seconds = run_tool(args, structure, folder)
-    row = {"path": structure, "status": "failed", "message": "",
-           "process_cpu_seconds": round(process_seconds, 6),
-           "folder": os.path.relpath(folder, args.results)}
-    segment_rows = []
-    result_path = json_result(folder) if exit_code == 0 else None
-    if result_path:
-        try:
-            with open(result_path, encoding="utf-8") as text:
-                summary, segment_rows = fitted_rows(structure, folder, json.load(text))
-            row.update(summary)
-            row["status"] = "ok"
-        except (OSError, ValueError, KeyError, TypeError) as error:
-            row["message"] = f"unreadable JSON result: {error}"
-        if "json" not in args.outputs:
-            os.remove(result_path)
-    elif exit_code == 1 and last_line(folder).startswith("Error: "):
-        row["status"] = "refused"
-        row["message"] = last_line(folder)[len("Error: "):]
-    elif exit_code == 0:
-        row["message"] = "exit status 0 without a JSON result"
-    else:
-        row["message"] = failure_message(exit_code, folder)
-    log.write(f"{row['status']}\t{time.monotonic() - started:.2f} s\t{structure}\n")
-    log.flush()
-    return row, segment_rows
-
-
 def main():
     args = arguments()
     pairs = list(zip(args.pairs[0::2], args.pairs[1::2]))
-    summary_rows, segment_rows = [], []
+    folders = dict(pairs)
+    work = args.summary + ".run"
+    fresh_folder(work)
+    for _, folder in pairs:
+        clear_folder(folder)
     log = open(args.log, "w", encoding="utf-8") if args.log else sys.stderr
     with log:
-        for structure, folder in pairs:
-            row, segments = fit(args, structure, folder, log)
-            summary_rows.append(row)
-            segment_rows += segments
-    write_table(args.summary, SUMMARY_COLUMNS, [[row.get(c, "") for c in SUMMARY_COLUMNS] for row in summary_rows])
-    write_table(args.segments, SEGMENT_COLUMNS, segment_rows)
+        exit_code, seconds = run_tool(args, [path for path, _ in pairs], work, log)
+        log.write(f"tracefit process: exit status {exit_code}, {seconds:.2f} s of CPU\n")
+        table = os.path.join(work, "summary.tsv")
+        summary, segments = [], []
+        if exit_code in (0, 1) and os.path.isfile(table):
+            for row in read_table(table):
+                folder = destination(row, folders)
+                if row["status"] == "ok" and folder is not None:
+                    result = os.path.join(work, row["output"] + ".json")
+                    with open(result, encoding="utf-8") as text:
+                        segments += segment_rows(row["path"], json.load(text))
+                    if "json" not in args.outputs:
+                        os.remove(result)
+                    move_outputs(work, row["output"], folder)
+                row["folder"] = os.path.relpath(folder, args.results) if folder else ""
+                summary.append(row)
+        else:
+            message = failure_message(exit_code)
+            summary = [{"path": path, "status": "failed", "message": message,
+                        "folder": os.path.relpath(folder, args.results)} for path, folder in pairs]
+    shutil.rmtree(work, ignore_errors=True)
+    write_table(args.summary, SUMMARY_COLUMNS,
+                [[row.get(column, "") for column in SUMMARY_COLUMNS] for row in summary])
+    write_table(args.segments, SEGMENT_COLUMNS, segments)
 
 
 if __name__ == "__main__":

@@ -9,6 +9,9 @@ import os
 from typing import List, NamedTuple
 
 SUFFIXES = (".pdb", ".ent", ".cif")
+# A tar archive of structure files (as the model databases ship them) is one
+# unit of work: the tool reads its members one by one.
+ARCHIVE_SUFFIXES = (".tar", ".tar.gz", ".tgz")
 # A compressed structure file holds about four times its size of text.
 GZIP_FACTOR = 4
 
@@ -20,12 +23,20 @@ class Structure(NamedTuple):
     # the input folder (or list), so that files of the same name in different
     # folders keep apart.
     folder: str
-    # Megabytes of structure text, the measure of its work.
+    # Megabytes of structure text, the measure of its work (for an archive,
+    # of all its members).
     megabytes: float
 
 
+def is_archive(name: str) -> bool:
+    return name.lower().endswith(ARCHIVE_SUFFIXES)
+
+
 def is_structure_file(name: str) -> bool:
+    """A structure file, or a tar archive of them."""
     lower = name.lower()
+    if is_archive(lower):
+        return True
     if lower.endswith(".gz"):
         lower = lower[:-3]
     return lower.endswith(SUFFIXES)
@@ -40,7 +51,8 @@ def _structure(path: str, folder: str) -> Structure:
     # A listed file that is not there weighs nothing: its job records it as
     # missing.
     size = os.path.getsize(path) / 1e6 if os.path.isfile(path) else 0.0
-    if path.lower().endswith(".gz"):
+    # Archive members are compressed files as a rule.
+    if path.lower().endswith(".gz") or is_archive(path):
         size *= GZIP_FACTOR
     return Structure(_safe(path), folder, size)
 

@@ -290,7 +290,11 @@ def report_link(row):
     folder = row.get("folder", "")
     if not folder:
         return None
-    target = folder.rstrip("/") + "/" + structure_name(row["path"]) + ".html"
+    # A table written by the tool for several structures names each one's
+    # outputs; an older table leaves that to the tool's naming rule.
+    output = row.get("output", "")
+    name = output.rsplit("/", 1)[-1] if output else structure_name(row["path"])
+    target = folder.rstrip("/") + "/" + name + ".html"
     return urllib.parse.quote(target.replace(os.sep, "/"))
 
 

@@ -11,7 +11,7 @@ import os
 SUMMARY_COLUMNS = [
     "path", "format", "model", "chains", "residues", "pieces", "segments",
     "degree1", "degree2", "degree3", "null_bits_per_residue", "bits_per_residue",
-    "cpu_seconds", "status", "message", "process_cpu_seconds", "folder",
+    "cpu_seconds", "status", "message", "output", "folder",
 ]
 
 SEGMENT_COLUMNS = [
@@ -20,6 +20,7 @@ SEGMENT_COLUMNS = [
 ]
 
 _ESCAPES = str.maketrans({"\\": "\\\\", "\t": "\\t", "\r": "\\r", "\n": "\\n"})
+_UNESCAPES = {"\\\\": "\\", "\\t": "\t", "\\r": "\r", "\\n": "\n"}
 
 
 def cell(value):
@@ -49,3 +50,26 @@ def write_text(path, text):
     with open(partial, "w", encoding="utf-8", newline="\n") as out:
         out.write(text)
     os.replace(partial, path)
+
+
+def unescaped(text):
+    """A cell's value: the escapes of cell() read back."""
+    value, k = [], 0
+    while k < len(text):
+        pair = text[k:k + 2]
+        if pair in _UNESCAPES:
+            value.append(_UNESCAPES[pair])
+            k += 2
+        else:
+            value.append(text[k])
+            k += 1
+    return "".join(value)
+
+
+def read_table(path):
+    """The rows of a table as dictionaries of cell values (text, as written)."""
+    with open(path, encoding="utf-8", newline="\n") as table:
+        lines = table.read().split("\n")
+    header = lines[0].split("\t")
+    return [dict(zip(header, (unescaped(cell) for cell in line.split("\t"))))
+            for line in lines[1:] if line]
