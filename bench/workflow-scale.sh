@@ -61,13 +61,17 @@ set -- "$@" --config input="$work/in" results="$work/out" tracefit="$binary"
 
 jobs=$(grep -c . "$work/out/logs/"* /dev/null | awk -F: '$2 > 0' | wc -l)
 /usr/bin/python3 - "$work/out/summary.tsv" time.txt "$jobs" "$cores" <<'PY'
-import csv, sys
-rows = list(csv.DictReader(open(sys.argv[1]), delimiter="\t"))
+import csv, glob, os, re, sys
+rows = list(csv.DictReader(open(sys.argv[1]), delimiter="\t", quoting=csv.QUOTE_NONE))
 wall, user, system = map(float, open(sys.argv[2]).read().split()[-3:])
 jobs, cores = int(sys.argv[3]), int(sys.argv[4])
 run_cpu = user + system
 fits = sum(float(r["cpu_seconds"] or 0) for r in rows)
-tool = sum(float(r["process_cpu_seconds"] or 0) for r in rows)
+# Each job's log ends with the CPU seconds of its tracefit process.
+tool = 0.0
+for log in glob.glob(os.path.join(os.path.dirname(sys.argv[1]), "logs", "fit-*.log")):
+    found = re.search(r"tracefit process: exit status \S+, ([0-9.]+) s of CPU", open(log).read())
+    tool += float(found.group(1)) if found else 0.0
 residues = sum(int(r["residues"] or 0) for r in rows)
 status = {s: sum(r["status"] == s for r in rows) for s in ("ok", "refused", "failed")}
 print(f"structures       {len(rows)} ({status['ok']} fitted, {status['refused']} refused, {status['failed']} failed), {residues} residues, {jobs} jobs")
