@@ -30,6 +30,17 @@ std::string reasonOf(const std::string& message) {
   return line;
 }
 
+// The warning lines among a structure's progress lines, which a run of
+// several keeps while it leaves out the rest.
+std::string warningsIn(const std::string& console) {
+  std::istringstream lines(console);
+  std::string line, warnings;
+  while (std::getline(lines, line)) {
+    if (line.compare(0, 9, "Warning: ") == 0) warnings += line + "\n";
+  }
+  return warnings;
+}
+
 std::string joined(const std::string& folder, const std::string& name) {
   return folder.empty() ? name : folder + "/" + name;
 }
@@ -102,7 +113,7 @@ SummaryRow BatchRun::fitOne(BatchItem& item, std::string& noted) const {
     row.status = "failed";
     row.message = reasonOf(failureMessage(item.path));
   }
-  noted = said.str();
+  noted = said.str() + warningsIn(quiet.str());
   return row;
 }
 

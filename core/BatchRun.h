@@ -20,7 +20,8 @@
 // input that is missing, refused or damaged is a row of the table and the
 // run goes on. The table OUTDIR/summary.tsv holds one row per input, in
 // input order; each input's line is printed as it ends (in input order),
-// and the last line counts the rows by status.
+// and the last line counts the rows by status. Notes and warnings of each
+// structure go to the notes stream before its line.
 class BatchRun {
  public:
   explicit BatchRun(const Parameters& parameters, std::ostream& console = std::cout,
