@@ -8,6 +8,11 @@
 namespace vorn {
 
 TabulatedKind tabulatedKind(const std::string& name) {
+  // Residue names are ASCII; the table's lookup shifts each character as a
+  // signed number, which a byte above 127 would make negative.
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) > 127) return TabulatedKind::UNKNOWN;
+  }
   const gemmi::ResidueInfo info = gemmi::find_tabulated_residue(name);
   if (!info.found()) return TabulatedKind::UNKNOWN;
   return info.is_amino_acid() ? TabulatedKind::AMINO_ACID : TabulatedKind::OTHER;
