@@ -268,8 +268,16 @@ class Polynomial {
   // as roots only when hasSingleRealRoot(c, c) is false. A caller that picks
   // one root by some rule need not ask when its pick is the bisection root.
   static void quinticCandidateRoots(const T* c, NumberList& result) {
-    T x = bisect<5>(c, 5);
+    T x = quinticBisectionRoot(c);
     result.push_back(x);
+    deflatedQuarticRoots(c, x, result);
+  }
+
+  // The two steps of quinticCandidateRoots: the bisection root of the
+  // quintic c, then the closed-form roots of c divided by (t - x), appended
+  // to result.
+  static T quinticBisectionRoot(const T* c) { return bisect<5>(c, 5); }
+  static void deflatedQuarticRoots(const T* c, T x, NumberList& result) {
     // The quotient of the division by (t - x), as divide(1, -x) gives it
     // (its division of every entry by 1 changes nothing), from entry 1 on.
     T r[6];

@@ -1,10 +1,18 @@
 #include "segmentation/CodeLengthSearch.h"
 
+#include <time.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
+
+#include "support/WorkQueue.h"
 
 CodeLengthSearch::CodeLengthSearch(const Coordinates& coordinates, const FitOptions& options,
                                    double volume)
@@ -98,32 +106,110 @@ double abandonmentLength(double bestTotal, double shortestBefore) {
 
 }  // namespace
 
+void CodeLengthSearch::fitForSegmentation(CodeLengthMatrix& matrix, int i, int j,
+                                          double shortestBefore, double& bestTotal) const {
+  Segment stretch = segment(i, j);
+  stretch.estimateFreeParameters();
+  OptimalFit best;
+  if (!bestBezierFit(stretch, best, abandonmentLength(bestTotal, shortestBefore))) {
+    matrix.setUnpriced(i, j);
+    return;
+  }
+  matrix.set(i, j, best.getMessageLength());
+  double total = best.getMessageLength() + shortestBefore;
+  if (total < bestTotal) bestTotal = total;
+}
+
+namespace {
+
+// The CPU time of the calling thread.
+double threadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Raised by a thread that waits for a column which will never be finished,
+// as the thread that fits it has failed.
+struct ColumnAbandoned {};
+
+}  // namespace
+
 // shortest[j] is the shortest message for residues 0 .. j, as the dynamic
 // programme computes it. Within a column the shortest stretches come first,
 // as they are the quickest to fit and usually set a tight total. A stretch
 // whose best fit is abandoned keeps the best of its completed fits, which
 // is then either its exact length or a total beyond the best one, or is
-// left unpriced; either way the dynamic programme never chooses it.
-void CodeLengthSearch::fillForSegmentation(CodeLengthMatrix& matrix) const {
+// left unpriced; either way the dynamic programme never chooses it. Its
+// total is the minimum of the same exact totals whatever the order in which
+// the stretches are fitted, so every order gives the same shortest[j].
+double CodeLengthSearch::fillForSegmentation(CodeLengthMatrix& matrix, int threads) const {
   const int residues = matrix.getNumberOfResidues();
   std::vector<double> shortest(residues, 0.0);
-  for (int j = 1; j < residues; j++) {
-    double bestTotal = std::numeric_limits<double>::infinity();
-    int firstStart = std::max(0, j - matrix.getSpan() + 1);
-    for (int i = j - 1; i >= firstStart; i--) {
-      Segment stretch = segment(i, j);
-      stretch.estimateFreeParameters();
-      OptimalFit best;
-      if (!bestBezierFit(stretch, best, abandonmentLength(bestTotal, shortest[i]))) {
-        matrix.setUnpriced(i, j);
-        continue;
-      }
-      matrix.set(i, j, best.getMessageLength());
-      double total = best.getMessageLength() + shortest[i];
-      if (total < bestTotal) bestTotal = total;
+  if (threads <= 1 || residues < 3) {
+    for (int j = 1; j < residues; j++) {
+      double bestTotal = std::numeric_limits<double>::infinity();
+      int firstStart = std::max(0, j - matrix.getSpan() + 1);
+      for (int i = j - 1; i >= firstStart; i--)
+        fitForSegmentation(matrix, i, j, shortest[i], bestTotal);
+      shortest[j] = bestTotal;
     }
-    shortest[j] = bestTotal;
+    return 0;
   }
+
+  // Column j goes to worker j % threads; shortest[j] is published by
+  // finished[j]. Every entry of the matrix is written by one worker only.
+  std::unique_ptr<std::atomic<bool>[]> finished(new std::atomic<bool>[residues]);
+  for (int j = 0; j < residues; j++) finished[j].store(j == 0, std::memory_order_relaxed);
+  std::atomic<bool> failed{false};
+  std::vector<double> cpuSeconds(threads, 0.0);
+  std::vector<char> onCaller(threads, 0);
+  const std::thread::id caller = std::this_thread::get_id();
+  auto waitFor = [&](int column) {
+    while (!finished[column].load(std::memory_order_acquire)) {
+      if (failed.load(std::memory_order_relaxed)) throw ColumnAbandoned();
+      std::this_thread::yield();
+    }
+  };
+  std::vector<std::exception_ptr> failures =
+      runOnThreads(static_cast<size_t>(threads), threads, [&](size_t worker) {
+        double started = threadCpuSeconds();
+        onCaller[worker] = std::this_thread::get_id() == caller;
+        try {
+          std::vector<int> waiting;
+          for (int j = 1 + static_cast<int>(worker); j < residues; j += threads) {
+            double bestTotal = std::numeric_limits<double>::infinity();
+            int firstStart = std::max(0, j - matrix.getSpan() + 1);
+            waiting.clear();
+            for (int i = j - 1; i >= firstStart; i--) {
+              if (finished[i].load(std::memory_order_acquire))
+                fitForSegmentation(matrix, i, j, shortest[i], bestTotal);
+              else
+                waiting.push_back(i);
+            }
+            for (int i : waiting) {
+              waitFor(i);
+              fitForSegmentation(matrix, i, j, shortest[i], bestTotal);
+            }
+            shortest[j] = bestTotal;
+            finished[j].store(true, std::memory_order_release);
+          }
+        } catch (const ColumnAbandoned&) {
+        } catch (...) {
+          failed.store(true);
+          cpuSeconds[worker] = threadCpuSeconds() - started;
+          throw;
+        }
+        cpuSeconds[worker] = threadCpuSeconds() - started;
+      });
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+  double others = 0;
+  for (int worker = 0; worker < threads; worker++) {
+    if (!onCaller[worker]) others += cpuSeconds[worker];
+  }
+  return others;
 }
 
 SegmentationResult CodeLengthSearch::shortestSegmentation(const CodeLengthMatrix& matrix,

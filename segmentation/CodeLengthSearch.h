@@ -48,7 +48,14 @@ class CodeLengthSearch {
   // a segmentation through it is known to exceed one already found. The
   // entries of such stretches may stay unfitted or hold more than their own
   // length; those of every stretch that can be chosen are exact.
-  void fillForSegmentation(CodeLengthMatrix& matrix) const;
+  //
+  // On more than one thread the columns are dealt out in turn: a column
+  // fits first the stretches whose start is already settled and then, as
+  // each earlier column is finished, the rest. The order of the stretches
+  // only changes how many fits are abandoned, never the exact entries nor
+  // the segmentation. Returns the CPU seconds spent on threads other than
+  // the calling one.
+  double fillForSegmentation(CodeLengthMatrix& matrix, int threads = 1) const;
 
   // The shortest segmentation of the filled matrix; a verbose search shows
   // its total and bits per residue.
@@ -60,6 +67,11 @@ class CodeLengthSearch {
   std::vector<OptimalFit> refitChosenStretches(const std::vector<int>& boundaries) const;
 
  private:
+  // The stretch i .. j of column j, fitted with the abandonment bound of
+  // the column so far; lowers bestTotal to its total when shorter.
+  void fitForSegmentation(CodeLengthMatrix& matrix, int i, int j, double shortestBefore,
+                          double& bestTotal) const;
+
   const Coordinates& coordinates;
   FitOptions options;
   double volume;
