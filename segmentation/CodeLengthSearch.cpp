@@ -106,18 +106,20 @@ double abandonmentLength(double bestTotal, double shortestBefore) {
 
 }  // namespace
 
-void CodeLengthSearch::fitForSegmentation(CodeLengthMatrix& matrix, int i, int j,
+bool CodeLengthSearch::fitForSegmentation(CodeLengthMatrix& matrix, int i, int j,
                                           double shortestBefore, double& bestTotal) const {
   Segment stretch = segment(i, j);
   stretch.estimateFreeParameters();
   OptimalFit best;
   if (!bestBezierFit(stretch, best, abandonmentLength(bestTotal, shortestBefore))) {
     matrix.setUnpriced(i, j);
-    return;
+    return false;
   }
   matrix.set(i, j, best.getMessageLength());
   double total = best.getMessageLength() + shortestBefore;
-  if (total < bestTotal) bestTotal = total;
+  if (!(total < bestTotal)) return false;
+  bestTotal = total;
+  return true;
 }
 
 namespace {
@@ -136,8 +138,9 @@ struct ColumnAbandoned {};
 }  // namespace
 
 // shortest[j] is the shortest message for residues 0 .. j, as the dynamic
-// programme computes it. Within a column the shortest stretches come first,
-// as they are the quickest to fit and usually set a tight total. A stretch
+// programme computes it. Within a column the stretch that starts where the
+// best one of the previous column started comes first, as it usually sets a
+// tight total at once; then the shortest, which are the quickest to fit. A stretch
 // whose best fit is abandoned keeps the best of its completed fits, which
 // is then either its exact length or a total beyond the best one, or is
 // left unpriced; either way the dynamic programme never chooses it. Its
@@ -147,12 +150,20 @@ double CodeLengthSearch::fillForSegmentation(CodeLengthMatrix& matrix, int threa
   const int residues = matrix.getNumberOfResidues();
   std::vector<double> shortest(residues, 0.0);
   if (threads <= 1 || residues < 3) {
+    int lastBestStart = -1;
     for (int j = 1; j < residues; j++) {
       double bestTotal = std::numeric_limits<double>::infinity();
       int firstStart = std::max(0, j - matrix.getSpan() + 1);
-      for (int i = j - 1; i >= firstStart; i--)
-        fitForSegmentation(matrix, i, j, shortest[i], bestTotal);
+      int seed = lastBestStart >= firstStart ? lastBestStart : -1;
+      int bestStart = -1;
+      if (seed >= 0 && fitForSegmentation(matrix, seed, j, shortest[seed], bestTotal)) {
+        bestStart = seed;
+      }
+      for (int i = j - 1; i >= firstStart; i--) {
+        if (i != seed && fitForSegmentation(matrix, i, j, shortest[i], bestTotal)) bestStart = i;
+      }
       shortest[j] = bestTotal;
+      lastBestStart = bestStart;
     }
     return 0;
   }
@@ -177,20 +188,31 @@ double CodeLengthSearch::fillForSegmentation(CodeLengthMatrix& matrix, int threa
         onCaller[worker] = std::this_thread::get_id() == caller;
         try {
           std::vector<int> waiting;
+          int lastBestStart = -1;
           for (int j = 1 + static_cast<int>(worker); j < residues; j += threads) {
             double bestTotal = std::numeric_limits<double>::infinity();
             int firstStart = std::max(0, j - matrix.getSpan() + 1);
+            // The start of the best stretch of this worker's last column
+            // is settled, and usually close to this column's best.
+            int seed = lastBestStart >= firstStart ? lastBestStart : -1;
+            int bestStart = -1;
+            if (seed >= 0 && fitForSegmentation(matrix, seed, j, shortest[seed], bestTotal)) {
+              bestStart = seed;
+            }
             waiting.clear();
             for (int i = j - 1; i >= firstStart; i--) {
-              if (finished[i].load(std::memory_order_acquire))
-                fitForSegmentation(matrix, i, j, shortest[i], bestTotal);
-              else
+              if (i == seed) continue;
+              if (!finished[i].load(std::memory_order_acquire)) {
                 waiting.push_back(i);
+              } else if (fitForSegmentation(matrix, i, j, shortest[i], bestTotal)) {
+                bestStart = i;
+              }
             }
             for (int i : waiting) {
               waitFor(i);
-              fitForSegmentation(matrix, i, j, shortest[i], bestTotal);
+              if (fitForSegmentation(matrix, i, j, shortest[i], bestTotal)) bestStart = i;
             }
+            lastBestStart = bestStart;
             shortest[j] = bestTotal;
             finished[j].store(true, std::memory_order_release);
           }

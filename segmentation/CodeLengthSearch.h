@@ -68,8 +68,9 @@ class CodeLengthSearch {
 
  private:
   // The stretch i .. j of column j, fitted with the abandonment bound of
-  // the column so far; lowers bestTotal to its total when shorter.
-  void fitForSegmentation(CodeLengthMatrix& matrix, int i, int j, double shortestBefore,
+  // the column so far; lowers bestTotal to its total when shorter and then
+  // returns true.
+  bool fitForSegmentation(CodeLengthMatrix& matrix, int i, int j, double shortestBefore,
                           double& bestTotal) const;
 
   const Coordinates& coordinates;
