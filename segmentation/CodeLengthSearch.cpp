@@ -7,6 +7,7 @@
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -131,10 +132,6 @@ double threadCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Raised by a thread that waits for a column which will never be finished,
-// as the thread that fits it has failed.
-struct ColumnAbandoned {};
-
 }  // namespace
 
 // shortest[j] is the shortest message for residues 0 .. j, as the dynamic
@@ -168,57 +165,75 @@ double CodeLengthSearch::fillForSegmentation(CodeLengthMatrix& matrix, int threa
     return 0;
   }
 
-  // Column j goes to worker j % threads; shortest[j] is published by
-  // finished[j]. Every entry of the matrix is written by one worker only.
-  std::unique_ptr<std::atomic<bool>[]> finished(new std::atomic<bool>[residues]);
-  for (int j = 0; j < residues; j++) finished[j].store(j == 0, std::memory_order_relaxed);
-  std::atomic<bool> failed{false};
+  // Column j goes to worker j % threads, and no worker ever waits for
+  // another. shortest[0 .. finalized] are known. A worker fits the stretches
+  // of its column whose start is known as above, with the bound, and keeps
+  // the shortest total among them (partial[j]); the others, which start in
+  // a column not yet settled (only the last few when the workers keep
+  // pace), it fits in full, without a bound, as their totals are not known
+  // yet. Columns are settled in order by whichever worker finds the next one
+  // fitted: shortest[j] is the smaller of partial[j] and the totals of those
+  // stretches, the same minimum over the same exact totals as above.
+  const double infinity = std::numeric_limits<double>::infinity();
+  std::vector<double> partial(residues, infinity);
+  std::vector<int> lateFrom(residues, 0);
+  std::unique_ptr<std::atomic<bool>[]> fitted(new std::atomic<bool>[residues]);
+  for (int j = 0; j < residues; j++) fitted[j].store(j == 0, std::memory_order_relaxed);
+  std::atomic<int> finalized{0};
+  std::mutex settling;
+  auto settle = [&]() {
+    std::unique_lock<std::mutex> lock(settling, std::try_to_lock);
+    if (!lock.owns_lock()) return;
+    int last = finalized.load(std::memory_order_relaxed);
+    while (last + 1 < residues && fitted[last + 1].load(std::memory_order_acquire)) {
+      int j = last + 1;
+      double total = partial[j];
+      for (int i = std::max(lateFrom[j], std::max(0, j - matrix.getSpan() + 1)); i < j; i++) {
+        if (!matrix.isFitted(i, j)) continue;
+        double candidate = matrix.get(i, j) + shortest[i];
+        if (candidate < total) total = candidate;
+      }
+      shortest[j] = total;
+      last = j;
+      finalized.store(last, std::memory_order_release);
+    }
+  };
   std::vector<double> cpuSeconds(threads, 0.0);
   std::vector<char> onCaller(threads, 0);
   const std::thread::id caller = std::this_thread::get_id();
-  auto waitFor = [&](int column) {
-    while (!finished[column].load(std::memory_order_acquire)) {
-      if (failed.load(std::memory_order_relaxed)) throw ColumnAbandoned();
-      std::this_thread::yield();
-    }
-  };
   std::vector<std::exception_ptr> failures =
       runOnThreads(static_cast<size_t>(threads), threads, [&](size_t worker) {
         double started = threadCpuSeconds();
         onCaller[worker] = std::this_thread::get_id() == caller;
+        int lastBestStart = -1;
         try {
-          std::vector<int> waiting;
-          int lastBestStart = -1;
           for (int j = 1 + static_cast<int>(worker); j < residues; j += threads) {
-            double bestTotal = std::numeric_limits<double>::infinity();
+            const int known = finalized.load(std::memory_order_acquire);
+            lateFrom[j] = known + 1;
+            double bestTotal = infinity;
             int firstStart = std::max(0, j - matrix.getSpan() + 1);
-            // The start of the best stretch of this worker's last column
-            // is settled, and usually close to this column's best.
-            int seed = lastBestStart >= firstStart ? lastBestStart : -1;
+            // The start of the best stretch of this worker's last column is
+            // usually close to this column's best.
+            int seed = lastBestStart >= firstStart && lastBestStart <= known ? lastBestStart : -1;
             int bestStart = -1;
             if (seed >= 0 && fitForSegmentation(matrix, seed, j, shortest[seed], bestTotal)) {
               bestStart = seed;
             }
-            waiting.clear();
             for (int i = j - 1; i >= firstStart; i--) {
               if (i == seed) continue;
-              if (!finished[i].load(std::memory_order_acquire)) {
-                waiting.push_back(i);
+              if (i > known) {
+                double unbounded = infinity;
+                fitForSegmentation(matrix, i, j, 0.0, unbounded);
               } else if (fitForSegmentation(matrix, i, j, shortest[i], bestTotal)) {
                 bestStart = i;
               }
             }
-            for (int i : waiting) {
-              waitFor(i);
-              if (fitForSegmentation(matrix, i, j, shortest[i], bestTotal)) bestStart = i;
-            }
+            partial[j] = bestTotal;
             lastBestStart = bestStart;
-            shortest[j] = bestTotal;
-            finished[j].store(true, std::memory_order_release);
+            fitted[j].store(true, std::memory_order_release);
+            settle();
           }
-        } catch (const ColumnAbandoned&) {
         } catch (...) {
-          failed.store(true);
           cpuSeconds[worker] = threadCpuSeconds() - started;
           throw;
         }
