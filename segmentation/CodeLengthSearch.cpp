@@ -165,15 +165,13 @@ double CodeLengthSearch::fillForSegmentation(CodeLengthMatrix& matrix, int threa
     return 0;
   }
 
-  // Column j goes to worker j % threads, and no worker ever waits for
-  // another. shortest[0 .. finalized] are known. A worker fits the stretches
-  // of its column whose start is known as above, with the bound, and keeps
-  // the shortest total among them (partial[j]); the others, which start in
-  // a column not yet settled (only the last few when the workers keep
-  // pace), it fits in full, without a bound, as their totals are not known
-  // yet. Columns are settled in order by whichever worker finds the next one
-  // fitted: shortest[j] is the smaller of partial[j] and the totals of those
-  // stretches, the same minimum over the same exact totals as above.
+  // Column j goes to worker j % threads. shortest[0 .. finalized] are known. A worker fits the
+  // stretches of its column whose start is known as above, with the bound, and keeps the shortest
+  // total among them (partial[j]); the others, which start in a column not yet settled (only the
+  // last few when the workers keep pace), it fits in full, without a bound, as their totals are not
+  // known yet. Columns are settled in order by whichever worker finds the next one fitted:
+  // shortest[j] is the smaller of partial[j] and the totals of those stretches, the same minimum
+  // over the same exact totals as above.
   const double infinity = std::numeric_limits<double>::infinity();
   std::vector<double> partial(residues, infinity);
   std::vector<int> lateFrom(residues, 0);
@@ -198,6 +196,9 @@ double CodeLengthSearch::fillForSegmentation(CodeLengthMatrix& matrix, int threa
       finalized.store(last, std::memory_order_release);
     }
   };
+  // How far past the last settled column a worker may start a column.
+  const int aheadAtMost = 2 * threads;
+  std::atomic<bool> failed{false};
   std::vector<double> cpuSeconds(threads, 0.0);
   std::vector<char> onCaller(threads, 0);
   const std::thread::id caller = std::this_thread::get_id();
@@ -208,8 +209,15 @@ double CodeLengthSearch::fillForSegmentation(CodeLengthMatrix& matrix, int threa
         int lastBestStart = -1;
         try {
           for (int j = 1 + static_cast<int>(worker); j < residues; j += threads) {
+            // A worker that has run ahead of the settled columns by more
+            // than a few waits for them (settling what it can itself), as
+            // every stretch that starts beyond them costs a fit in full.
+            while (j - 1 - finalized.load(std::memory_order_acquire) > aheadAtMost) {
+              if (failed.load(std::memory_order_relaxed)) return;
+              settle();
+              std::this_thread::yield();
+            }
             const int known = finalized.load(std::memory_order_acquire);
-            lateFrom[j] = known + 1;
             double bestTotal = infinity;
             int firstStart = std::max(0, j - matrix.getSpan() + 1);
             // The start of the best stretch of this worker's last column is
@@ -219,14 +227,26 @@ double CodeLengthSearch::fillForSegmentation(CodeLengthMatrix& matrix, int threa
             if (seed >= 0 && fitForSegmentation(matrix, seed, j, shortest[seed], bestTotal)) {
               bestStart = seed;
             }
-            for (int i = j - 1; i >= firstStart; i--) {
-              if (i == seed) continue;
-              if (i > known) {
-                double unbounded = infinity;
-                fitForSegmentation(matrix, i, j, 0.0, unbounded);
-              } else if (fitForSegmentation(matrix, i, j, shortest[i], bestTotal)) {
+            for (int i = std::min(known, j - 1); i >= firstStart; i--) {
+              if (i != seed && fitForSegmentation(matrix, i, j, shortest[i], bestTotal)) {
                 bestStart = i;
               }
+            }
+            // The stretches that start after the last settled column come
+            // last, so that the other workers have the most time to settle
+            // their starts; from the first whose start is still open on, they
+            // are fitted in full.
+            int late = std::max(known + 1, firstStart);
+            for (; late < j; late++) {
+              if (late > finalized.load(std::memory_order_acquire)) break;
+              if (late != seed && fitForSegmentation(matrix, late, j, shortest[late], bestTotal)) {
+                bestStart = late;
+              }
+            }
+            lateFrom[j] = late;
+            for (int i = late; i < j; i++) {
+              double unbounded = infinity;
+              fitForSegmentation(matrix, i, j, 0.0, unbounded);
             }
             partial[j] = bestTotal;
             lastBestStart = bestStart;
@@ -234,6 +254,7 @@ double CodeLengthSearch::fillForSegmentation(CodeLengthMatrix& matrix, int threa
             settle();
           }
         } catch (...) {
+          failed.store(true);
           cpuSeconds[worker] = threadCpuSeconds() - started;
           throw;
         }
