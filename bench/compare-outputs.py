@@ -2,6 +2,7 @@
 """Runs two tracefit binaries on the same inputs and compares every output.
 
 Usage: compare-outputs.py CANDIDATE REFERENCE [--cache DIR] [--only TEXT] [--list]
+                          [--generated N]
 
 Both binaries run, one case at a time, in fresh working directories on:
   - the golden cases of tests/golden/<case>/ (args, input/, dirs), if any;
@@ -12,6 +13,11 @@ Both binaries run, one case at a time, in fresh working directories on:
   - a few verbose runs and a run without the output folders;
   - synthetic C-alpha traces made by make-trace.py (helix, strand, random
     walk, mixed, and one trace long enough to be split into two chains).
+
+With --generated N the cases are instead N traces made by make-trace.py
+with fixed seeds: every kind it makes in turn (helix, strand, random walk,
+line, plane, mixed), 2 to 3,000 atoms, mostly at --maxdegree 3 and every
+fifth at 1 or 2.
 
 Standard output, the exit status and every file a run leaves behind must be
 identical byte for byte. Only these are masked, as they change from run to
@@ -151,6 +157,31 @@ def synthetic_cases(cache):
     return cases
 
 
+GENERATED_KINDS = ["helix", "strand", "random", "line", "plane", "mixed"]
+
+
+def generated_cases(cache, count):
+    """count traces, the same ones on every run: kind in turn, a length
+    spread evenly on a log scale over 2 .. 3,000 atoms (the shortest and the
+    longest among them), a seed per case."""
+    cases = []
+    folder = os.path.join(cache, "generated")
+    os.makedirs(folder, exist_ok=True)
+    for k in range(count):
+        kind = GENERATED_KINDS[k % len(GENERATED_KINDS)]
+        # Golden-ratio steps spread the lengths of each kind over the range.
+        u = (k * 0.6180339887498949) % 1.0 if k > 1 else float(k)
+        atoms = max(2, min(3000, int(round(2 * 1500 ** u))))
+        degree = (1, 2)[(k // 5) % 2] if k % 5 == 4 else 3
+        path = os.path.join(folder, "%s-%d-s%d.pdb" % (kind, atoms, k))
+        if not os.path.exists(path):
+            subprocess.run([PYTHON, os.path.join(HERE, "make-trace.py"), kind, str(atoms), path,
+                            "--seed", str(k)], check=True)
+        cases.append(Case("generated/%s-%d-s%d/d%d" % (kind, atoms, k, degree),
+                          ["--pdbfile", path, "--maxdegree", str(degree)]))
+    return cases
+
+
 def masked(relative, content):
     if relative.endswith(".log"):
         return CPU_TIME.sub(b"CPU time used: * secs.", content)
@@ -247,6 +278,8 @@ def main():
                                                         "tracefit-compare-cache"))
     parser.add_argument("--only", default="", help="run only the cases whose name holds this")
     parser.add_argument("--list", action="store_true", help="list the cases and stop")
+    parser.add_argument("--generated", type=int, default=0, metavar="N",
+                        help="compare on N generated traces instead of the usual cases")
     args = parser.parse_args()
 
     candidate = os.path.abspath(args.candidate)
@@ -255,8 +288,11 @@ def main():
         if not os.access(binary, os.X_OK):
             sys.exit("not an executable: " + binary)
 
-    cases = (golden_cases() + data_cases() + mmcif_cases() + extended_cases() +
-             synthetic_cases(args.cache))
+    if args.generated > 0:
+        cases = generated_cases(args.cache, args.generated)
+    else:
+        cases = (golden_cases() + data_cases() + mmcif_cases() + extended_cases() +
+                 synthetic_cases(args.cache))
     cases = [c for c in cases if args.only in c.name]
     if args.list:
         for c in cases:

@@ -8,6 +8,8 @@ KIND is one of
   strand  extended strands (zig-zag) joined by short turns
   random  a random walk whose bond angles stay between 80 and 150 degrees
   mixed   helices, strands and random loops in turn, as in a folded protein
+  line    one straight line (every reference plane of a fit is degenerate)
+  plane   a random walk that never leaves one plane (no atom lies off it)
 
 Consecutive C-alpha atoms are 3.8 A apart everywhere. The elements of a
 trace are laid out along a random walk, so that even 100,000 atoms stay
@@ -129,7 +131,35 @@ class Walker:
         self.direction = normalised([b[k] - a[k] for k in range(3)])
 
 
+def line(atoms, rng):
+    """Near the diagonal of the coordinate axes, so that up to about 4,000
+    atoms fit the coordinate columns."""
+    direction = normalised([1 + 0.2 * rng.uniform(-1, 1) for _ in range(3)])
+    return [[STEP * i * direction[k] for k in range(3)] for i in range(atoms)]
+
+
+def planar_walk(atoms, rng):
+    """Bond angles of 80 .. 150 degrees, turning left or right within the
+    plane of two random perpendicular directions."""
+    u, w = frame(random_unit(rng), rng)
+    heading = rng.uniform(0, 2 * math.pi)
+    points = [[0.0, 0.0, 0.0]]
+    while len(points) < atoms:
+        heading += math.radians(rng.uniform(30, 100)) * rng.choice([-1, 1])
+        p = points[-1]
+        if max(abs(c) for c in p) > COORDINATE_LIMIT / 2:
+            heading = math.atan2(-sum(p[k] * w[k] for k in range(3)),
+                                 -sum(p[k] * u[k] for k in range(3)))
+        d = [math.cos(heading) * u[k] + math.sin(heading) * w[k] for k in range(3)]
+        points.append([p[k] + STEP * d[k] for k in range(3)])
+    return points
+
+
 def build(kind, atoms, rng):
+    if kind == "line":
+        return line(atoms, rng)
+    if kind == "plane":
+        return planar_walk(atoms, rng)
     w = Walker(rng)
     while len(w.points) < atoms:
         choice = kind if kind != "mixed" else rng.choice(["helix", "strand", "random"])
@@ -217,7 +247,7 @@ def write_mmcif(points, output, rng, chain_residues=RESIDUES_PER_CHAIN):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("kind", choices=["helix", "strand", "random", "mixed"])
+    parser.add_argument("kind", choices=["helix", "strand", "random", "mixed", "line", "plane"])
     parser.add_argument("atoms", type=int)
     parser.add_argument("output")
     parser.add_argument("--seed", type=int, default=1)

@@ -17,6 +17,7 @@
 #include "libvorn/Geometry.h"
 #include "libvorn/Plane.h"
 #include "libvorn/Point.h"
+#include "libvorn/SmallVector.h"
 #include "libvorn/Vector.h"
 #include "support/Support.h"
 
@@ -29,7 +30,11 @@ class BezierCurve {
 
   BezierCurve() : degree(0) {}
   explicit BezierCurve(const std::vector<vorn::Point<T>>& points)
-      : degree(static_cast<int>(points.size()) - 1), controlPoints(points) {
+      : BezierCurve(points.data(), static_cast<int>(points.size())) {}
+  // The `count` control points from `points`; the curve keeps up to four of
+  // them (a cubic) without a heap allocation.
+  BezierCurve(const vorn::Point<T>* points, int count)
+      : degree(count - 1), controlPoints(points, points + count) {
     computeBinomials();
     computeDifferences();
   }
@@ -135,7 +140,7 @@ class BezierCurve {
 
   // The same into a list that needs no heap allocation.
   void project(const vorn::Point<T>& P, Candidates& candidates) const {
-    const std::vector<vorn::Point<T>>& Q = controlPoints;
+    const ControlPoints& Q = controlPoints;
     candidates.clear();
     if (degree == 1) {
       vorn::Point<T> direction = Q[1] - Q[0];
@@ -149,9 +154,11 @@ class BezierCurve {
 
   // nearestParameter(reference, candidates, nearest) on the candidates that
   // project(P) gives, with less work. A cubic curve's quintic yields its
-  // bisection root first, and its later roots stand only if its Sturm count
-  // is not 1; that count is taken only when the pick falls on a later root,
-  // as it cannot change a pick of the first.
+  // bisection root first, and its later roots, those of the deflated
+  // quartic, stand only if its Sturm count is not 1. The count is taken
+  // first: when it is 1 the bisection root is the only candidate, and the
+  // closed form of the quartic, which costs more than the count, is not
+  // needed at all.
   T nearestStationaryParameter(const vorn::Point<T>& P, const vorn::Point<T>& reference,
                                vorn::Point<T>& nearest) const {
     Candidates candidates;
@@ -166,11 +173,11 @@ class BezierCurve {
       stationaryParameters(c, candidates);
       return nearestParameter(reference, candidates, nearest);
     }
-    Polynomial<T>::quinticCandidateRoots(c.data(), candidates);
-    const T picked = nearestCandidate(reference, candidates, &nearest);
-    if (candidates.size() == 1 || picked == candidates[0]) return picked;
-    if (!Polynomial<T>::hasSingleRealRoot(c.data(), c.data())) return picked;
-    candidates.resize(1);
+    const T root = Polynomial<T>::quinticBisectionRoot(c.data());
+    candidates.push_back(root);
+    if (!Polynomial<T>::hasSingleRealRoot(c.data(), c.data())) {
+      Polynomial<T>::deflatedQuarticRoots(c.data(), root, candidates);
+    }
     return nearestCandidate(reference, candidates, &nearest);
   }
 
@@ -270,7 +277,7 @@ class BezierCurve {
   // The sums of control points that the derivative and the stationarity
   // polynomial use at every parameter, made once per curve.
   void computeDifferences() {
-    const std::vector<vorn::Point<T>>& P = controlPoints;
+    const ControlPoints& P = controlPoints;
     Differences& d = differences;
     if (degree < 1 || degree > 3) return;
     d.first = P[1] - P[0];
@@ -407,8 +414,10 @@ class BezierCurve {
     T stationaryTerms[6] = {};
   };
 
+  typedef vorn::SmallVector<vorn::Point<T>, 4> ControlPoints;
+
   int degree;
-  std::vector<vorn::Point<T>> controlPoints;
+  ControlPoints controlPoints;
   // C(n, i), the weights of getPoint.
   typename Polynomial<T>::NumberList binomials;
   Differences differences;

@@ -268,8 +268,24 @@ class Polynomial {
   // as roots only when hasSingleRealRoot(c, c) is false. A caller that picks
   // one root by some rule need not ask when its pick is the bisection root.
   static void quinticCandidateRoots(const T* c, NumberList& result) {
-    T x = bisect<5>(c, 5);
+    T x = quinticBisectionRoot(c);
     result.push_back(x);
+    deflatedQuarticRoots(c, x, result);
+  }
+
+  // The two steps of quinticCandidateRoots: the bisection root of the
+  // quintic c, then the closed-form roots of c divided by (t - x), appended
+  // to result.
+  static T quinticBisectionRoot(const T* c) {
+#if defined(__GNUC__) && defined(__x86_64__)
+    if constexpr (std::is_same<T, double>::value) {
+      static const bool wide = __builtin_cpu_supports("avx2");
+      if (wide) return quinticBisectionWide(c);
+    }
+#endif
+    return bisect<5>(c, 5);
+  }
+  static void deflatedQuarticRoots(const T* c, T x, NumberList& result) {
     // The quotient of the division by (t - x), as divide(1, -x) gives it
     // (its division of every entry by 1 changes nothing), from entry 1 on.
     T r[6];
@@ -414,6 +430,18 @@ class Polynomial {
 
   // Steps of the bisection taken per round of evaluations.
   static constexpr int LOOKAHEAD = 3;
+
+#if defined(__GNUC__) && defined(__x86_64__)
+  // bisect<5> compiled, with all it calls, for processors with AVX2 too,
+  // chosen at run time where the processor has it: the values of a round
+  // are then worked out four points at a time. Without fused multiply-add
+  // (AVX2 does not bring it, and contraction is off) each addition and
+  // multiplication rounds exactly as in the one-point-at-a-time code, so the
+  // bits are the same.
+  __attribute__((target("avx2"), flatten)) static T quinticBisectionWide(const T* c) {
+    return bisect<5>(c, 5);
+  }
+#endif
 
   // condition ? a : b, for doubles by their bits: an exact copy of one of
   // them, computed without a branch.

@@ -1,10 +1,19 @@
 #include "segmentation/CodeLengthSearch.h"
 
+#include <time.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
+
+#include "support/WorkQueue.h"
 
 CodeLengthSearch::CodeLengthSearch(const Coordinates& coordinates, const FitOptions& options,
                                    double volume)
@@ -98,32 +107,167 @@ double abandonmentLength(double bestTotal, double shortestBefore) {
 
 }  // namespace
 
+bool CodeLengthSearch::fitForSegmentation(CodeLengthMatrix& matrix, int i, int j,
+                                          double shortestBefore, double& bestTotal) const {
+  Segment stretch = segment(i, j);
+  stretch.estimateFreeParameters();
+  OptimalFit best;
+  if (!bestBezierFit(stretch, best, abandonmentLength(bestTotal, shortestBefore))) {
+    matrix.setUnpriced(i, j);
+    return false;
+  }
+  matrix.set(i, j, best.getMessageLength());
+  double total = best.getMessageLength() + shortestBefore;
+  if (!(total < bestTotal)) return false;
+  bestTotal = total;
+  return true;
+}
+
+namespace {
+
+// The CPU time of the calling thread.
+double threadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+}  // namespace
+
 // shortest[j] is the shortest message for residues 0 .. j, as the dynamic
-// programme computes it. Within a column the shortest stretches come first,
-// as they are the quickest to fit and usually set a tight total. A stretch
+// programme computes it. Within a column the stretch that starts where the
+// best one of the previous column started comes first, as it usually sets a
+// tight total at once; then the shortest, which are the quickest to fit. A stretch
 // whose best fit is abandoned keeps the best of its completed fits, which
 // is then either its exact length or a total beyond the best one, or is
-// left unpriced; either way the dynamic programme never chooses it.
-void CodeLengthSearch::fillForSegmentation(CodeLengthMatrix& matrix) const {
+// left unpriced; either way the dynamic programme never chooses it. Its
+// total is the minimum of the same exact totals whatever the order in which
+// the stretches are fitted, so every order gives the same shortest[j].
+double CodeLengthSearch::fillForSegmentation(CodeLengthMatrix& matrix, int threads) const {
   const int residues = matrix.getNumberOfResidues();
   std::vector<double> shortest(residues, 0.0);
-  for (int j = 1; j < residues; j++) {
-    double bestTotal = std::numeric_limits<double>::infinity();
-    int firstStart = std::max(0, j - matrix.getSpan() + 1);
-    for (int i = j - 1; i >= firstStart; i--) {
-      Segment stretch = segment(i, j);
-      stretch.estimateFreeParameters();
-      OptimalFit best;
-      if (!bestBezierFit(stretch, best, abandonmentLength(bestTotal, shortest[i]))) {
-        matrix.setUnpriced(i, j);
-        continue;
+  if (threads <= 1 || residues < 3) {
+    int lastBestStart = -1;
+    for (int j = 1; j < residues; j++) {
+      double bestTotal = std::numeric_limits<double>::infinity();
+      int firstStart = std::max(0, j - matrix.getSpan() + 1);
+      int seed = lastBestStart >= firstStart ? lastBestStart : -1;
+      int bestStart = -1;
+      if (seed >= 0 && fitForSegmentation(matrix, seed, j, shortest[seed], bestTotal)) {
+        bestStart = seed;
       }
-      matrix.set(i, j, best.getMessageLength());
-      double total = best.getMessageLength() + shortest[i];
-      if (total < bestTotal) bestTotal = total;
+      for (int i = j - 1; i >= firstStart; i--) {
+        if (i != seed && fitForSegmentation(matrix, i, j, shortest[i], bestTotal)) bestStart = i;
+      }
+      shortest[j] = bestTotal;
+      lastBestStart = bestStart;
     }
-    shortest[j] = bestTotal;
+    return 0;
   }
+
+  // Column j goes to worker j % threads. shortest[0 .. finalized] are known. A worker fits the
+  // stretches of its column whose start is known as above, with the bound, and keeps the shortest
+  // total among them (partial[j]); the others, which start in a column not yet settled (only the
+  // last few when the workers keep pace), it fits in full, without a bound, as their totals are not
+  // known yet. Columns are settled in order by whichever worker finds the next one fitted:
+  // shortest[j] is the smaller of partial[j] and the totals of those stretches, the same minimum
+  // over the same exact totals as above.
+  const double infinity = std::numeric_limits<double>::infinity();
+  std::vector<double> partial(residues, infinity);
+  std::vector<int> lateFrom(residues, 0);
+  std::unique_ptr<std::atomic<bool>[]> fitted(new std::atomic<bool>[residues]);
+  for (int j = 0; j < residues; j++) fitted[j].store(j == 0, std::memory_order_relaxed);
+  std::atomic<int> finalized{0};
+  std::mutex settling;
+  auto settle = [&]() {
+    std::unique_lock<std::mutex> lock(settling, std::try_to_lock);
+    if (!lock.owns_lock()) return;
+    int last = finalized.load(std::memory_order_relaxed);
+    while (last + 1 < residues && fitted[last + 1].load(std::memory_order_acquire)) {
+      int j = last + 1;
+      double total = partial[j];
+      for (int i = std::max(lateFrom[j], std::max(0, j - matrix.getSpan() + 1)); i < j; i++) {
+        if (!matrix.isFitted(i, j)) continue;
+        double candidate = matrix.get(i, j) + shortest[i];
+        if (candidate < total) total = candidate;
+      }
+      shortest[j] = total;
+      last = j;
+      finalized.store(last, std::memory_order_release);
+    }
+  };
+  // How far past the last settled column a worker may start a column.
+  const int aheadAtMost = 2 * threads;
+  std::atomic<bool> failed{false};
+  std::vector<double> cpuSeconds(threads, 0.0);
+  std::vector<char> onCaller(threads, 0);
+  const std::thread::id caller = std::this_thread::get_id();
+  std::vector<std::exception_ptr> failures =
+      runOnThreads(static_cast<size_t>(threads), threads, [&](size_t worker) {
+        double started = threadCpuSeconds();
+        onCaller[worker] = std::this_thread::get_id() == caller;
+        int lastBestStart = -1;
+        try {
+          for (int j = 1 + static_cast<int>(worker); j < residues; j += threads) {
+            // A worker that has run ahead of the settled columns by more
+            // than a few waits for them (settling what it can itself), as
+            // every stretch that starts beyond them costs a fit in full.
+            while (j - 1 - finalized.load(std::memory_order_acquire) > aheadAtMost) {
+              if (failed.load(std::memory_order_relaxed)) return;
+              settle();
+              std::this_thread::yield();
+            }
+            const int known = finalized.load(std::memory_order_acquire);
+            double bestTotal = infinity;
+            int firstStart = std::max(0, j - matrix.getSpan() + 1);
+            // The start of the best stretch of this worker's last column is
+            // usually close to this column's best.
+            int seed = lastBestStart >= firstStart && lastBestStart <= known ? lastBestStart : -1;
+            int bestStart = -1;
+            if (seed >= 0 && fitForSegmentation(matrix, seed, j, shortest[seed], bestTotal)) {
+              bestStart = seed;
+            }
+            for (int i = std::min(known, j - 1); i >= firstStart; i--) {
+              if (i != seed && fitForSegmentation(matrix, i, j, shortest[i], bestTotal)) {
+                bestStart = i;
+              }
+            }
+            // The stretches that start after the last settled column come
+            // last, so that the other workers have the most time to settle
+            // their starts; from the first whose start is still open on, they
+            // are fitted in full.
+            int late = std::max(known + 1, firstStart);
+            for (; late < j; late++) {
+              if (late > finalized.load(std::memory_order_acquire)) break;
+              if (late != seed && fitForSegmentation(matrix, late, j, shortest[late], bestTotal)) {
+                bestStart = late;
+              }
+            }
+            lateFrom[j] = late;
+            for (int i = late; i < j; i++) {
+              double unbounded = infinity;
+              fitForSegmentation(matrix, i, j, 0.0, unbounded);
+            }
+            partial[j] = bestTotal;
+            lastBestStart = bestStart;
+            fitted[j].store(true, std::memory_order_release);
+            settle();
+          }
+        } catch (...) {
+          failed.store(true);
+          cpuSeconds[worker] = threadCpuSeconds() - started;
+          throw;
+        }
+        cpuSeconds[worker] = threadCpuSeconds() - started;
+      });
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+  double others = 0;
+  for (int worker = 0; worker < threads; worker++) {
+    if (!onCaller[worker]) others += cpuSeconds[worker];
+  }
+  return others;
 }
 
 SegmentationResult CodeLengthSearch::shortestSegmentation(const CodeLengthMatrix& matrix,

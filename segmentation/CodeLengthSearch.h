@@ -48,7 +48,13 @@ class CodeLengthSearch {
   // a segmentation through it is known to exceed one already found. The
   // entries of such stretches may stay unfitted or hold more than their own
   // length; those of every stretch that can be chosen are exact.
-  void fillForSegmentation(CodeLengthMatrix& matrix) const;
+  //
+  // On more than one thread the columns are dealt out in turn; a stretch
+  // whose start is not settled yet is fitted without the bound, and a
+  // thread waits only when it runs more than a few columns ahead. The order and the bounds only
+  // change how many fits are abandoned, never the exact entries nor the segmentation. Returns the
+  // CPU seconds spent on threads other than the calling one.
+  double fillForSegmentation(CodeLengthMatrix& matrix, int threads = 1) const;
 
   // The shortest segmentation of the filled matrix; a verbose search shows
   // its total and bits per residue.
@@ -60,6 +66,12 @@ class CodeLengthSearch {
   std::vector<OptimalFit> refitChosenStretches(const std::vector<int>& boundaries) const;
 
  private:
+  // The stretch i .. j of column j, fitted with the abandonment bound of
+  // the column so far; lowers bestTotal to its total when shorter and then
+  // returns true.
+  bool fitForSegmentation(CodeLengthMatrix& matrix, int i, int j, double shortestBefore,
+                          double& bestTotal) const;
+
   const Coordinates& coordinates;
   FitOptions options;
   double volume;

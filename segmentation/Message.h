@@ -60,12 +60,20 @@ class Message {
   static double encodeWallaceFreeman(int count, double variance, double meanRange, double prior);
   // Prices the held deviations: x and y about zero, z about its own mean.
   double encodeUsingNormalModel() const;
+  // The same on the three components held in buffers of `count` values each
+  // (off the plane, off the curve, along the curve), without a copy.
+  static double encodeUsingNormalModel(const double* x, const double* y, const double* z,
+                                       int count);
+  // encodeWallaceFreeman of `count` values at variance 1 with the prior of
+  // the normal model, about zero and about their own mean.
+  static double zeroMeanBitsAtUnitVariance(int count);
+  static double ownMeanBitsAtUnitVariance(int count);
   // Universal log-star code of a positive integer; throws std::range_error
   // below 1.
   static double encodeUsingLogStarModel(double x);
 
  private:
-  static double encodeZeroMeanComponent(const std::vector<double>& component, double prior);
+  static double encodeZeroMeanComponent(const double* component, int count);
 
   FitOptions parameters;
   std::array<std::vector<double>, 3> components;

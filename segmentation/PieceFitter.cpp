@@ -66,7 +66,7 @@ std::vector<std::vector<vorn::Point<double>>> controlPolygonsInFileFrame(
 
 }  // namespace
 
-PieceFit PieceFitter::fit(const TracePiece& piece) const {
+PieceFit PieceFitter::fit(const TracePiece& piece, int threads) const {
   if (!piece.isFittable()) return PieceFit(piece);
   double started = threadCpuSeconds();
   std::vector<vorn::Point<double>> points(trace.begin() + piece.getFirst(),
@@ -82,10 +82,11 @@ PieceFit PieceFitter::fit(const TracePiece& piece) const {
   observer.matrixStarted();
   // A verbose fit shows every entry of the matrix; otherwise only the
   // stretches that can take part in the shortest segmentation are needed.
+  double helperCpuSeconds = 0;
   if (options.verbose == 1)
     search.fillBezier(matrix, observer);
   else
-    search.fillForSegmentation(matrix);
+    helperCpuSeconds = search.fillForSegmentation(matrix, threads);
   observer.matrixFinished();
   observer.segmentationStarted();
   SegmentationResult result = search.shortestSegmentation(matrix, observer);
@@ -100,7 +101,7 @@ PieceFit PieceFitter::fit(const TracePiece& piece) const {
   fit.boundaries.push_back(piece.getFirst() + result.second.back());
   fit.controlPolygons =
       controlPolygonsInFileFrame(points, frame.getTransformation(), chosenFits, result.second);
-  fit.cpuSeconds = threadCpuSeconds() - started;
+  fit.cpuSeconds = threadCpuSeconds() - started + helperCpuSeconds;
   return fit;
 }
 
@@ -123,8 +124,13 @@ std::vector<PieceFit> PieceFitter::fitAll(const std::vector<TracePiece>& pieces,
   std::vector<PieceFit> fits;
   for (const TracePiece& piece : pieces) fits.emplace_back(piece);
   std::vector<size_t> order = largestFirst(pieces);
-  std::vector<std::exception_ptr> failures = runOnThreads(
-      order.size(), threads, [&](size_t k) { fits[order[k]] = fit(pieces[order[k]]); });
+  // Threads left over once every piece has one share the stretches.
+  int fittable = 0;
+  for (const TracePiece& piece : pieces) fittable += piece.isFittable() ? 1 : 0;
+  int threadsEach = std::max(1, threads / std::max(1, fittable));
+  std::vector<std::exception_ptr> failures = runOnThreads(order.size(), threads, [&](size_t k) {
+    fits[order[k]] = fit(pieces[order[k]], threadsEach);
+  });
   // The first failure in the order of the pieces, whatever the threads.
   std::vector<std::exception_ptr> inPieceOrder(pieces.size());
   for (size_t k = 0; k < order.size(); k++) inPieceOrder[order[k]] = failures[k];

@@ -26,8 +26,11 @@ class PieceFitter {
   PieceFitter(const FitOptions& options, const std::vector<vorn::Point<double>>& trace,
               FitObserver& observer);
 
+  // Threads beyond one a piece also share the stretches of each piece.
   std::vector<PieceFit> fitAll(const std::vector<TracePiece>& pieces, int threads) const;
-  PieceFit fit(const TracePiece& piece) const;
+  // One piece; a fit without the detail of verbose runs shares its
+  // stretches out over `threads` threads, with the same result.
+  PieceFit fit(const TracePiece& piece, int threads = 1) const;
 
  private:
   FitOptions options;

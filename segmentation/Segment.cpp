@@ -1,5 +1,6 @@
 #include "segmentation/Segment.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -32,13 +33,6 @@ bool definesPlane(const Point& a, const Point& b, const Point& c) {
   return hasUsableLength(Vector::crossProduct((b - a).positionVector(), (c - a).positionVector()));
 }
 
-bool allFinite(const std::vector<Point>& points) {
-  for (const Point& p : points) {
-    if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z())) return false;
-  }
-  return true;
-}
-
 bool allFinite(const Coordinates& deviations) {
   for (const auto& deviation : deviations) {
     for (double value : deviation) {
@@ -51,6 +45,154 @@ bool allFinite(const Coordinates& deviations) {
 // Towards zero, so that 1.27 and -1.27 become 1.2 and -1.2.
 double truncateToGrid(double value) {
   return std::trunc(value / CONTROL_POINT_GRID) * CONTROL_POINT_GRID;
+}
+
+bool allFinite(const Point* points, int count) {
+  for (int k = 0; k < count; k++) {
+    const Point& p = points[k];
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z())) return false;
+  }
+  return true;
+}
+
+bool allFinite(const std::vector<double>& values, int count) {
+  for (int k = 0; k < count; k++) {
+    if (!std::isfinite(values[k])) return false;
+  }
+  return true;
+}
+
+// The null-model costs of one point to the accuracy of the trace and to the
+// grid of the control points depend on the volume alone; every stretch of a
+// trace shares it, so each thread keeps the last one worked out.
+struct VolumeCosts {
+  double volume = std::numeric_limits<double>::quiet_NaN();
+  double point = 0;
+  double controlPoint = 0;
+};
+
+const VolumeCosts& costsFor(double volume) {
+  thread_local VolumeCosts costs;
+  if (!(costs.volume == volume)) {
+    costs.volume = volume;
+    costs.point = Message::encodeUsingNullModel(volume, Message::ACCURACY);
+    costs.controlPoint = Message::encodeUsingNullModel(volume, CONTROL_POINT_GRID);
+  }
+  return costs;
+}
+
+// The three components of the deviations of the fit under way, kept by
+// each thread from fit to fit so that measuring them allocates nothing.
+struct DeviationColumns {
+  std::vector<double> offPlane;
+  std::vector<double> offCurve;
+  std::vector<double> along;
+
+  void reserve(int count) {
+    if (static_cast<int>(offPlane.size()) >= count) return;
+    offPlane.resize(count);
+    offCurve.resize(count);
+    along.resize(count);
+  }
+};
+
+DeviationColumns& deviationColumns() {
+  thread_local DeviationColumns columns;
+  return columns;
+}
+
+// The binomial factors of bernstein(n, i, t) for n up to 3, by its own
+// products.
+struct BernsteinFactors {
+  double binomial[4][4];
+
+  BernsteinFactors() {
+    for (int n = 0; n < 4; n++) {
+      for (int i = 0; i < 4; i++) {
+        double factor = 1;
+        if (i != 0 && i != n) {
+          for (int k = 0; k < i; k++) factor *= static_cast<double>(n - k) / (k + 1);
+        }
+        binomial[n][i] = factor;
+      }
+    }
+  }
+};
+
+const BernsteinFactors& bernsteinFactors() {
+  static const BernsteinFactors factors;
+  return factors;
+}
+
+// Gaussian elimination with partial pivoting, as vorn::Matrix::determinant
+// works it, on an n x n matrix (n <= 2) held on the stack: the same
+// operations in the same order, so the same bits.
+double smallDeterminant(int n, const double (&a)[2][2]) {
+  double w[2][2] = {{a[0][0], a[0][1]}, {a[1][0], a[1][1]}};
+  double det = 1;
+  for (int i = 0; i < n; i++) {
+    int p = i;
+    double largest = std::fabs(w[i][i]);
+    for (int r = i + 1; r < n; r++) {
+      if (std::fabs(w[r][i]) > largest) {
+        p = r;
+        largest = std::fabs(w[r][i]);
+      }
+    }
+    double x = w[p][i];
+    if (std::fabs(x) <= vorn::MATRIX_PIVOT_THRESHOLD) return 0;
+    if (p != i) {
+      for (int c = 0; c < n; c++) std::swap(w[i][c], w[p][c]);
+      det = -det;
+    }
+    det = det * x;
+    for (int r = i + 1; r < n; r++) {
+      double f = w[r][i] / x;
+      for (int c = 0; c < n; c++) w[r][c] -= w[i][c] * f;
+    }
+  }
+  return det;
+}
+
+// Gauss-Jordan elimination with partial pivoting, as vorn::Matrix::inverse
+// works it, on an n x n matrix (n <= 2); false where it finds the matrix
+// singular.
+bool smallInverse(int n, const double (&a)[2][2], double (&result)[2][2]) {
+  double w[2][2] = {{a[0][0], a[0][1]}, {a[1][0], a[1][1]}};
+  for (int i = 0; i < n; i++) {
+    for (int c = 0; c < n; c++) result[i][c] = i == c ? 1 : 0;
+  }
+  for (int k = 0; k < n; k++) {
+    int p = k;
+    double largest = std::fabs(w[k][k]);
+    for (int r = k + 1; r < n; r++) {
+      if (std::fabs(w[r][k]) > largest) {
+        p = r;
+        largest = std::fabs(w[r][k]);
+      }
+    }
+    double d = w[p][k];
+    if (std::fabs(d) <= vorn::MATRIX_PIVOT_THRESHOLD) return false;
+    if (p != k) {
+      for (int c = 0; c < n; c++) {
+        std::swap(w[k][c], w[p][c]);
+        std::swap(result[k][c], result[p][c]);
+      }
+    }
+    for (int c = 0; c < n; c++) {
+      w[k][c] = w[k][c] / d;
+      result[k][c] = result[k][c] / d;
+    }
+    for (int i = 0; i < n; i++) {
+      if (i == k) continue;
+      double f = w[i][k];
+      for (int c = 0; c < n; c++) {
+        w[i][c] -= w[k][c] * f;
+        result[i][c] -= result[k][c] * f;
+      }
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -78,9 +220,7 @@ double Segment::length() const {
 }
 
 // The cost of one point stated anywhere in the bounding box.
-double Segment::pointCost() const {
-  return Message::encodeUsingNullModel(volume, Message::ACCURACY);
-}
+double Segment::pointCost() const { return costsFor(volume).point; }
 
 // ---------------------------------------------------------------- linear
 
@@ -179,72 +319,93 @@ OptimalFit Segment::fitBezierCurve(int intermediateControlPoints) {
 
 OptimalFit Segment::fitBezierCurve(int intermediateControlPoints, double abandonAt) {
   estimateFreeParameters();
-  std::vector<Point> controlPoints;
-  controlPoints.reserve(intermediateControlPoints + 2);
-  controlPoints.push_back(start);
+  Point controlPoints[4];
+  int size = 0;
+  controlPoints[size++] = start;
   if (numberOfPoints > 2 && intermediateControlPoints > 0) {
-    if (!placeIntermediateControlPoints(intermediateControlPoints, controlPoints)) {
+    if (!placeIntermediateControlPoints(intermediateControlPoints, controlPoints + 1)) {
       return fitBezierCurve(0, abandonAt);
     }
+    size += intermediateControlPoints;
   }
-  controlPoints.push_back(end);
+  controlPoints[size++] = end;
 
-  BezierCurve<double> curve(controlPoints);
-  Coordinates deviations;
-  if (!measureDeviations(curve, abandonAt, deviations)) return OptimalFit();
-  double bits = messageLength(curve, deviations);
-  if (!std::isfinite(bits) || !allFinite(controlPoints)) return OptimalFit();
-  return OptimalFit(std::move(controlPoints), bits);
+  BezierCurve<double> curve(controlPoints, size);
+  int degree = curve.getDegree();
+  double bits;
+  if (needsDeviations(degree)) {
+    if (!referencePlaneIsDefined(curve)) return OptimalFit();
+    DeviationColumns& columns = deviationColumns();
+    int count = 0;
+    try {
+      if (!collectDeviations(curve, abandonAt, columns, count)) return OptimalFit();
+    } catch (const std::length_error&) {
+      return OptimalFit();
+    }
+    if (!allFinite(columns.offPlane, count) || !allFinite(columns.offCurve, count) ||
+        !allFinite(columns.along, count)) {
+      return OptimalFit();
+    }
+    bits = messageLength(degree, columns.offPlane.data(), columns.offCurve.data(),
+                         columns.along.data(), count);
+  } else {
+    bits = messageLength(degree, nullptr, nullptr, nullptr, 0);
+  }
+  if (!std::isfinite(bits) || !allFinite(controlPoints, size)) return OptimalFit();
+  return OptimalFit(std::vector<Point>(controlPoints, controlPoints + size), bits);
 }
 
 // Least squares over the intermediate points with the curve parameters
-// fixed: solves A X = R for the `count` inner control points and appends
-// them, truncated to the grid. Returns false when A is (nearly) singular.
-bool Segment::placeIntermediateControlPoints(int count, std::vector<Point>& controlPoints) const {
+// fixed: solves A X = R for the `count` inner control points and stores
+// them, truncated to the grid, from `controlPoints` on. Returns false when A
+// is (nearly) singular. Every sum is taken over the points in order, as
+// the matrix form takes it, and A is inverted by the steps of vorn::Matrix;
+// the sums are gathered in one pass over the points, on the stack.
+bool Segment::placeIntermediateControlPoints(int count, Point* controlPoints) const {
   int degree = count + 1;
-  // Bernstein values of every intermediate point, computed once.
-  std::vector<std::array<double, 4>> basis(numberOfPoints);
-  for (int m = 1; m <= numberOfIntermediatePoints; m++) {
-    for (int i = 0; i <= degree; i++) basis[m][i] = bernstein(degree, i, freeParameters[m]);
-  }
-
-  vorn::Matrix<double> a(count, count);
-  for (int j = 1; j <= count; j++) {
-    for (int i = 1; i <= count; i++) {
-      double sum = 0;
-      for (int m = 1; m <= numberOfIntermediatePoints; m++) sum += basis[m][j] * basis[m][i];
-      a[j - 1][i - 1] = sum;
-    }
-  }
-  if (std::fabs(a.determinant()) < ZERO_THRESHOLD) return false;
-
+  double a[2][2] = {{0, 0}, {0, 0}};
   // Worked coordinate by coordinate on plain numbers (no temporaries per
   // point); each coordinate sees the same operations as the point form
   // sum += (P_m - Q_0 B_0 - Q_d B_d) B_i.
+  double r[2][3] = {{0, 0, 0}, {0, 0, 0}};
   const std::array<double, 3>& first = coordinates.front();
   const std::array<double, 3>& last = coordinates.back();
-  vorn::Matrix<double> r(count, 3);
-  for (int i = 1; i <= count; i++) {
+  const BernsteinFactors& factors = bernsteinFactors();
+  for (int m = 1; m <= numberOfIntermediatePoints; m++) {
+    // bernstein(degree, i, t) for every i: its binomial from the table, its
+    // powers of t and of 1 - t by the same repeated products.
+    const double t = freeParameters[m];
+    double rising[4] = {1, 0, 0, 0};
+    double falling[4] = {1, 0, 0, 0};
+    for (int k = 1; k <= degree; k++) {
+      rising[k] = rising[k - 1] * t;
+      falling[k] = falling[k - 1] * (1 - t);
+    }
+    double basis[4];
+    for (int i = 0; i <= degree; i++) {
+      basis[i] = factors.binomial[degree][i] * rising[i] * falling[degree - i];
+    }
+    for (int j = 1; j <= count; j++) {
+      for (int i = 1; i <= count; i++) a[j - 1][i - 1] += basis[j] * basis[i];
+    }
+    const std::array<double, 3>& point = coordinates[m];
     for (int axis = 0; axis < 3; axis++) {
-      double sum = 0;
-      for (int m = 1; m <= numberOfIntermediatePoints; m++) {
-        double residual =
-            coordinates[m][axis] - first[axis] * basis[m][0] - last[axis] * basis[m][degree];
-        sum += residual * basis[m][i];
-      }
-      r[i - 1][axis] = sum;
+      double residual = point[axis] - first[axis] * basis[0] - last[axis] * basis[degree];
+      for (int i = 1; i <= count; i++) r[i - 1][axis] += residual * basis[i];
     }
   }
+  if (std::fabs(smallDeterminant(count, a)) < ZERO_THRESHOLD) return false;
 
-  vorn::Matrix<double> x;
-  try {
-    x = a.inverse() * r;
-  } catch (const std::domain_error&) {
-    return false;
-  }
+  double inverse[2][2];
+  if (!smallInverse(count, a, inverse)) return false;
   for (int i = 0; i < count; i++) {
-    controlPoints.push_back(
-        Point(truncateToGrid(x[i][0]), truncateToGrid(x[i][1]), truncateToGrid(x[i][2])));
+    double x[3];
+    for (int axis = 0; axis < 3; axis++) {
+      double sum = 0;
+      for (int k = 0; k < count; k++) sum += inverse[i][k] * r[k][axis];
+      x[axis] = sum;
+    }
+    controlPoints[i] = Point(truncateToGrid(x[0]), truncateToGrid(x[1]), truncateToGrid(x[2]));
   }
   return true;
 }
@@ -264,27 +425,6 @@ bool Segment::referencePlaneIsDefined(const BezierCurve<double>& curve) const {
                       curve.getControlPoint(degree));
 }
 
-// The deviations of the stretch from the curve, or false when they cannot
-// be measured because the reference geometry is degenerate, or when the
-// message is found to reach `abandonAt` bits before they are all measured.
-// The plane is tested up front, as degenerate stretches are common in
-// straight or flat traces; a curve whose tangent vanishes or runs along the
-// plane's normal at some point is rare enough to be caught when the
-// geometry refuses it.
-bool Segment::measureDeviations(const BezierCurve<double>& curve, double abandonAt,
-                                Coordinates& deviations) const {
-  deviations.clear();
-  int degree = curve.getDegree();
-  if (!needsDeviations(degree)) return true;
-  if (!referencePlaneIsDefined(curve)) return false;
-  try {
-    if (!collectDeviations(curve, abandonAt, deviations)) return false;
-  } catch (const std::length_error&) {
-    return false;
-  }
-  return allFinite(deviations);
-}
-
 vorn::Plane<double> Segment::constructPlane(const BezierCurve<double>& curve) const {
   int degree = curve.getDegree();
   if (degree == 1) {
@@ -296,8 +436,13 @@ vorn::Plane<double> Segment::constructPlane(const BezierCurve<double>& curve) co
 }
 
 Coordinates Segment::getDeviations(const BezierCurve<double>& curve) const {
-  Coordinates deviations;
-  collectDeviations(curve, std::numeric_limits<double>::infinity(), deviations);
+  DeviationColumns columns;
+  int count = 0;
+  collectDeviations(curve, std::numeric_limits<double>::infinity(), columns, count);
+  Coordinates deviations(std::max(count, 0));
+  for (int k = 0; k < count; k++) {
+    deviations[k] = {columns.offPlane[k], columns.offCurve[k], columns.along[k]};
+  }
   return deviations;
 }
 
@@ -306,44 +451,74 @@ Coordinates Segment::getDeviations(const BezierCurve<double>& curve) const {
 // points on the same branch of the curve. The first step along the curve is
 // measured from its start (parameter 0). The distances off the plane need
 // no curve, so all of them are taken first: the bound then knows that whole
-// component before the first nearest-point search. Returns false when the
-// message is found to reach `abandonAt` bits; the deviations are then
-// incomplete.
+// component before the first nearest-point search. The plane's normal and
+// origin are read once; the distance off the plane is also the length that
+// projects the point into the plane. Returns false when the message is
+// found to reach `abandonAt` bits; the columns then hold `count` values of
+// which only some are measured.
+template <class Columns>
 bool Segment::collectDeviations(const BezierCurve<double>& curve, double abandonAt,
-                                Coordinates& deviations) const {
-  vorn::Plane<double> plane = constructPlane(curve);
-  Vector normal = plane.normal();
+                                Columns& columns, int& count) const {
   int degree = curve.getDegree();
   int first = degree == 1 ? 2 : 1;
-  MessageBound bound(numberOfIntermediatePoints - first + 1, bitsBesideDeviations(degree),
-                     abandonAt);
-  deviations.clear();
-  deviations.reserve(numberOfIntermediatePoints);
+  count = numberOfIntermediatePoints - first + 1;
+  // constructPlane's plane on plain numbers: the unit normal of
+  // (B - A) x (C - A), normalised as vorn::Vector does it.
+  if (degree == 1 && numberOfIntermediatePoints < 1) return true;
+  const Point origin = curve.getControlPoint(0);
+  const Point b = degree == 1 ? pointAt(1) : curve.getControlPoint(1);
+  const Point c = curve.getControlPoint(degree);
+  const Point ab = b - origin;
+  const Point ac = c - origin;
+  double unit[3] = {ab.y() * ac.z() - ab.z() * ac.y(), ab.z() * ac.x() - ab.x() * ac.z(),
+                    ab.x() * ac.y() - ab.y() * ac.x()};
+  double squares = 0;
+  for (double element : unit) squares += element * element;
+  double length = std::sqrt(squares);
+  if (std::fabs(length) <= vorn::VECTOR_ZERO_LENGTH) {
+    throw std::length_error("Normalizing a vector of zero length!");
+  }
+  for (double& element : unit) element /= length;
+  const Vector normal = {unit[0], unit[1], unit[2]};
+  MessageBound bound(count, bitsBesideDeviations(degree), abandonAt);
+  columns.reserve(count);
+  double* offPlane = columns.offPlane.data();
+  double* offCurve = columns.offCurve.data();
+  double* along = columns.along.data();
+  // vorn::geometry::signedDistance and project with the normal taken out.
+  const double n0 = normal[0];
+  const double n1 = normal[1];
+  const double n2 = normal[2];
   double offPlaneSquares = 0;
-  for (int j = first; j <= numberOfIntermediatePoints; j++) {
-    double offPlane = vorn::geometry::signedDistance(plane, pointAt(j));
-    deviations.push_back({offPlane, 0, 0});
-    offPlaneSquares += offPlane * offPlane;
+  for (int k = 0; k < count; k++) {
+    const std::array<double, 3>& p = coordinates[first + k];
+    double sum = 0;
+    sum += (p[0] - origin.x()) * n0;
+    sum += (p[1] - origin.y()) * n1;
+    sum += (p[2] - origin.z()) * n2;
+    offPlane[k] = sum;
+    offPlaneSquares += sum * sum;
   }
   bound.setOffPlane(offPlaneSquares);
   if (bound.reached()) return false;
 
   double previous = 0;
   Point previousOnCurve = curve.getPoint(0.0);
-  for (int j = first; j <= numberOfIntermediatePoints; j++) {
-    Point inPlane = vorn::geometry::project(pointAt(j), plane);
+  for (int k = 0; k < count; k++) {
+    const std::array<double, 3>& p = coordinates[first + k];
+    const double d = offPlane[k];
+    Point inPlane(p[0] - n0 * d, p[1] - n1 * d, p[2] - n2 * d);
     // The curve points at the previous and the new parameter are computed
     // once each and handed on.
     Point onCurve;
     double t = curve.nearestStationaryParameter(inPlane, previousOnCurve, onCurve);
-    double offCurve = curve.signedDistance(inPlane, t, onCurve, normal);
+    double distanceOff = curve.signedDistance(inPlane, t, onCurve, normal);
     Point step = onCurve - previousOnCurve;
-    double along = std::sqrt(step * step);
-    if (previous > t) along = -along;
-    std::array<double, 3>& deviation = deviations[j - first];
-    deviation[1] = offCurve;
-    deviation[2] = along;
-    bound.add(offCurve, along);
+    double stepLength = std::sqrt(step * step);
+    if (previous > t) stepLength = -stepLength;
+    offCurve[k] = distanceOff;
+    along[k] = stepLength;
+    bound.add(distanceOff, stepLength);
     if (bound.reached()) return false;
     previous = t;
     previousOnCurve = onCurve;
@@ -362,7 +537,14 @@ Coordinates Segment::computeDeviations(const BezierCurve<double>& curve) const {
 // there are too few to estimate a spread from.
 double Segment::messageLength(const BezierCurve<double>& curve,
                               const Coordinates& deviations) const {
-  int degree = curve.getDegree();
+  Message message(deviations);
+  return messageLength(curve.getDegree(), message.getComponent(0).data(),
+                       message.getComponent(1).data(), message.getComponent(2).data(),
+                       static_cast<int>(deviations.size()));
+}
+
+double Segment::messageLength(int degree, const double* offPlane, const double* offCurve,
+                              const double* along, int count) const {
   int k = numberOfIntermediatePoints;
   double n0 = pointCost();
   double dataBits = Message::encodeUsingLogStarModel(k + 1);
@@ -370,13 +552,13 @@ double Segment::messageLength(const BezierCurve<double>& curve,
     if (k <= 2) {
       dataBits += k * n0;
     } else {
-      dataBits += n0 + Message(deviations).encodeUsingNormalModel();
+      dataBits += n0 + Message::encodeUsingNormalModel(offPlane, offCurve, along, count);
     }
   } else {
     if (k <= 1) {
       dataBits += k * n0;
     } else {
-      dataBits += Message(deviations).encodeUsingNormalModel();
+      dataBits += Message::encodeUsingNormalModel(offPlane, offCurve, along, count);
     }
   }
   return curveBits(degree) + dataBits;
@@ -387,7 +569,7 @@ double Segment::curveBits(int degree) const {
   if (degree == 1 || numberOfIntermediatePoints <= 1) {
     bits += Message::encodeUsingLogStarModel(1);
   } else {
-    double n1 = Message::encodeUsingNullModel(volume, CONTROL_POINT_GRID);
+    double n1 = costsFor(volume).controlPoint;
     bits += Message::encodeUsingLogStarModel(degree) + (degree - 1) * n1;
   }
   return bits;

@@ -93,14 +93,14 @@ class Segment {
   vorn::Point<double> pointAt(int index) const { return vorn::Point<double>(coordinates[index]); }
   bool needsDeviations(int degree) const;
   bool referencePlaneIsDefined(const BezierCurve<double>& curve) const;
-  bool measureDeviations(const BezierCurve<double>& curve, double abandonAt,
-                         Coordinates& deviations) const;
-  bool collectDeviations(const BezierCurve<double>& curve, double abandonAt,
-                         Coordinates& deviations) const;
+  template <class Columns>
+  bool collectDeviations(const BezierCurve<double>& curve, double abandonAt, Columns& columns,
+                         int& count) const;
+  double messageLength(int degree, const double* offPlane, const double* offCurve,
+                       const double* along, int count) const;
   double curveBits(int degree) const;
   double bitsBesideDeviations(int degree) const;
-  bool placeIntermediateControlPoints(int count,
-                                      std::vector<vorn::Point<double>>& controlPoints) const;
+  bool placeIntermediateControlPoints(int count, vorn::Point<double>* controlPoints) const;
   double pointCost() const;
 
   double volume;

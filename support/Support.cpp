@@ -10,26 +10,42 @@ void fail(const std::string& reason) { throw Refusal(errorMessage(reason)); }
 
 void failVerbatim(const std::string& message) { throw Refusal(message); }
 
-double estimateMean(const std::vector<double>& values) {
+static double meanOf(const double* values, size_t n) {
   double sum = 0;
-  for (double value : values) sum += value;
-  return sum / values.size();
+  for (size_t k = 0; k < n; k++) sum += values[k];
+  return sum / n;
 }
 
-static double sumOfSquares(const std::vector<double>& values, double mean) {
+double estimateMean(const std::vector<double>& values) {
+  return meanOf(values.data(), values.size());
+}
+
+static double sumOfSquares(const double* values, size_t n, double mean) {
   double sum = 0;
-  for (double value : values) sum += (value - mean) * (value - mean);
+  for (size_t k = 0; k < n; k++) sum += (values[k] - mean) * (values[k] - mean);
   return sum;
 }
 
+static double sumOfSquares(const std::vector<double>& values, double mean) {
+  return sumOfSquares(values.data(), values.size(), mean);
+}
+
+double estimateVariance(const double* values, size_t n) {
+  if (n == 0) return VARIANCE_FLOOR;
+  double mean = meanOf(values, n);
+  return flooredVariance(sumOfSquares(values, n, mean) / (n - 1.0));
+}
+
+double estimateVariance(const double* values, size_t n, double mean) {
+  return flooredVariance(sumOfSquares(values, n, mean) / n);
+}
+
 double estimateVariance(const std::vector<double>& values) {
-  if (values.empty()) return VARIANCE_FLOOR;
-  double mean = estimateMean(values);
-  return flooredVariance(sumOfSquares(values, mean) / (values.size() - 1.0));
+  return estimateVariance(values.data(), values.size());
 }
 
 double estimateVariance(const std::vector<double>& values, double mean) {
-  return flooredVariance(sumOfSquares(values, mean) / values.size());
+  return estimateVariance(values.data(), values.size(), mean);
 }
 
 double standardDeviation(const std::vector<double>& values, double mean) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ double estimateMean(const std::vector<double>& values);
 double estimateVariance(const std::vector<double>& values);
 // Variance about a given mean, divisor n, floored.
 double estimateVariance(const std::vector<double>& values, double mean);
+// The same two on the n values from `values`, for callers that keep their
+// numbers in buffers of their own; the same operations in the same order.
+double estimateVariance(const double* values, size_t n);
+double estimateVariance(const double* values, size_t n, double mean);
 double standardDeviation(const std::vector<double>& values, double mean);
 double minimum(const std::vector<double>& values);
 double minimum(const std::vector<std::vector<double>>& values);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
@@ -221,6 +222,24 @@ TEST(PolynomialTest, BisectionKeepsTheFirstSignChange) {
   EXPECT_NEAR(2, polynomial(expand(1, {-3, -1, 2}, {})).solveBisectionMethod(), 2e-7);
   // The first midpoint 0 is a root.
   EXPECT_EQ(0, polynomial({0, 4, 0, -5, 0, 1}).solveBisectionMethod());
+}
+
+// The quintic bisection of the nearest-point search may run as code for
+// wider vector instructions, chosen at run time; it must find the root of
+// the generic bisection bit for bit, however many rounds it takes.
+TEST(PolynomialTest, QuinticBisectionRootIsTheGenericOneBitForBit) {
+  std::mt19937 random(2024);
+  std::uniform_real_distribution<double> coefficient(-50, 50);
+  std::uniform_real_distribution<double> scale(-12, 12);
+  for (int trial = 0; trial < 20000; trial++) {
+    double c[6];
+    for (double& value : c) value = coefficient(random) * std::pow(10.0, scale(random) / 4);
+    if (std::fabs(c[5]) <= ZERO_THRESHOLD) continue;
+    const double generic = polynomial(List(c, c + 6)).solveBisectionMethod();
+    const double chosen = Polynomial<double>::quinticBisectionRoot(c);
+    ASSERT_EQ(std::memcmp(&generic, &chosen, sizeof generic), 0)
+        << "trial " << trial << ": " << generic << " against " << chosen;
+  }
 }
 
 TEST(PolynomialTest, NewtonFindsARoot) {
