@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "core/ConfidentTrace.h"
 #include "core/ConsoleProgress.h"
 #include "core/StructureInput.h"
 #include "core/TraceFit.h"
@@ -104,7 +105,7 @@ void FileRun::noteLeftOutResidues() const {
 
 void FileRun::readStructure() {
   structure = readFittedStructure(parameters, input);
-  trace = TraceResidue::listOf(*structure);
+  trace = takeTrace(parameters, *structure, input);
 }
 
 // The classic run shows the two timed steps as they run; the other runs
