@@ -175,7 +175,7 @@ def test_every_public_name_has_a_docstring_and_signature():
     for name in members:
         assert getattr(tracefit.Result, name).__doc__, name
     assert list(inspect.signature(tracefit.fit_file).parameters) == [
-        "path", "max_degree", "model", "chains", "split"]
+        "path", "max_degree", "model", "chains", "split", "min_plddt"]
     assert str(inspect.signature(tracefit.fit)) == (
         "(coordinates, max_degree=3, *, chains=None, residues=None, names=None, split=False)")
     assert str(inspect.signature(tracefit.Result.to_json)) == "(self, indent=1)"
