@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "core/ConfidentTrace.h"
 #include "core/ConsoleProgress.h"
 #include "core/StructureInput.h"
 #include "core/TraceFit.h"
@@ -110,7 +111,7 @@ void FileRun::noteLeftOutResidues() const {
 void FileRun::readStructure() {
   structure = text ? readFittedStructure(parameters, input, *text, console)
                    : readFittedStructure(parameters, input, console);
-  trace = TraceResidue::listOf(*structure);
+  trace = takeTrace(parameters, *structure, input);
 }
 
 // The classic run shows the two timed steps as they run; the other runs

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "core/ConfidentTrace.h"
 #include "core/StructureInput.h"
 #include "libvorn/Printable.h"
 #include "results/JsonResult.h"
@@ -91,7 +92,9 @@ TraceFit TraceFit::ofStream(Parameters parameters, std::istream& text) {
 
 TraceFit TraceFit::ofStructure(Parameters parameters, InputFacts input,
                                const vorn::ProteinStructure& structure) {
-  return TraceFit(std::move(parameters), std::move(input), TraceResidue::listOf(structure),
+  std::vector<TraceResidue> trace =
+      confidentPart(parameters, TraceResidue::listOf(structure), input);
+  return TraceFit(std::move(parameters), std::move(input), std::move(trace),
                   structure.getSecondaryStructure());
 }
 
@@ -125,20 +128,24 @@ std::vector<PieceFit> TraceFit::fitPieces(const Parameters& parameters,
                                           FitObserver& observer) {
   std::vector<vorn::Point<double>> positions;
   std::vector<std::string> chains;
+  std::vector<bool> cuts;
   positions.reserve(trace.size());
   chains.reserve(trace.size());
+  cuts.reserve(trace.size());
   for (const TraceResidue& residue : trace) {
     positions.push_back(residue.getPosition());
     chains.push_back(residue.getChain());
+    cuts.push_back(residue.followsLeftOut());
   }
-  std::vector<TracePiece> pieces = parameters.split
-                                       ? TracePiece::splitAtGaps(positions, chains)
-                                       : TracePiece::whole(static_cast<int>(positions.size()));
+  // Residues left out for their confidence cut the trace as gaps do.
+  const bool split = parameters.split || parameters.minPlddt.has_value();
+  std::vector<TracePiece> pieces = split ? TracePiece::splitAtGaps(positions, chains, cuts)
+                                         : TracePiece::whole(static_cast<int>(positions.size()));
   refuseSingleAtomPieces(parameters, pieces);
   FitOptions fitting = parameters;
   // The detail lines and diagnostic files of --verbose follow one fit; the
   // pieces of a split run would mix theirs.
-  if (parameters.split) fitting.verbose = 0;
+  if (split) fitting.verbose = 0;
   return PieceFitter(fitting, positions, observer).fitAll(pieces, parameters.threads);
 }
 

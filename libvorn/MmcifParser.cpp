@@ -88,6 +88,21 @@ enum RangeColumn {
 };
 // clang-format on
 
+// The text in lower case, for the values of a dictionary's enumerations,
+// which mmCIF compares without case.
+std::string lowerCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The key of a residue in ModelCIF's per-residue quality table: its model
+// (empty when the table names none), label_asym_id and label_seq_id, told
+// apart by a byte no identifier holds.
+std::string confidenceKey(const std::string& model, const std::string& asym,
+                          const std::string& seq) {
+  return model + '\0' + asym + '\0' + seq;
+}
+
 // Where a value was found, for messages: rows are counted from 1.
 std::string rowText(size_t index) { return "(_atom_site row " + std::to_string(index + 1) + ")"; }
 
@@ -162,6 +177,8 @@ class MmcifParser::Reading {
   float factor(cif::Table::Row& row, Column column, float absent, size_t index) const;
   std::shared_ptr<Atom> makeAtom(cif::Table::Row& row, size_t index) const;
   void readSecondaryStructure(cif::Block& block, const std::string& category);
+  void readStatedConfidence(cif::Block& block);
+  void noteStatedConfidence(cif::Table::Row& row, const std::string& model, Residue& residue);
   Residue& residueFor(const std::string& model, const std::string& chain,
                       const std::string& residue, const std::string& residue_name, size_t index);
   ChainBuild& chainFor(const std::string& model, const std::string& chain);
@@ -183,6 +200,10 @@ class MmcifParser::Reading {
   std::unordered_set<std::string> _peptides;
   // Polymer-only residues taken, with the row that first named them.
   std::vector<std::pair<size_t, ResidueLabel>> _taken;
+  // The pLDDT of each residue that ModelCIF's _ma_qa_metric_local states,
+  // by confidenceKey; the model is part of the key when the table names it.
+  std::unordered_map<std::string, float> _confidence;
+  bool _confidenceByModel = false;
 };
 
 std::unique_ptr<ProteinStructure> MmcifParser::Reading::read(cif::Block& block) {
@@ -192,6 +213,7 @@ std::unique_ptr<ProteinStructure> MmcifParser::Reading::read(cif::Block& block) 
   readSecondaryStructure(block, "_struct_conf.");
   readSecondaryStructure(block, "_struct_sheet_range.");
   readPeptideComponents(block);
+  readStatedConfidence(block);
 
   cif::Table table = block.find("_atom_site.", ATOM_SITE_TAGS);
   requireColumns(block, table);
@@ -240,6 +262,7 @@ void MmcifParser::Reading::readRow(cif::Table::Row& row, size_t index) {
   const std::string chain = value(row, CHAIN_NAME);
   const std::string residue = value(row, SEQUENCE_NUMBER) + value(row, INSERTION);
   Residue& open = residueFor(model, chain, residue, residue_name, index);
+  noteStatedConfidence(row, model, open);
   if (!_selector.acceptAtom(atom.get())) return;
   try {
     open.addAtom(atom);
@@ -276,6 +299,7 @@ void MmcifParser::Reading::readCandidateRow(cif::Table::Row& row, size_t index,
   }
   ResidueBuild& build = chainBuild.residues[found.first->second];
   if (build.damaged) return;
+  noteStatedConfidence(row, model, *build.residue);
   // Under the polymer rule these rows are read as strictly as ATOM rows;
   // under the standard rule the tool never read them.
   try {
@@ -424,6 +448,62 @@ void MmcifParser::Reading::readSecondaryStructure(cif::Block& block, const std::
     if (range.firstResidue.empty() || range.lastResidue.empty()) continue;
     _structure->addSecondaryStructure(range);
   }
+}
+
+// A predicted model in ModelCIF states its local pLDDT per residue in
+// _ma_qa_metric_local, keyed by label_asym_id and label_seq_id, under a
+// metric that _ma_qa_metric describes. The metric of type "pLDDT" and mode
+// "local" is taken, or else one of type "pLDDT in [0,1]", scaled to 0-100.
+// Like the secondary structure, the table only annotates: a row that names
+// no residue or holds no number is skipped, not refused.
+void MmcifParser::Reading::readStatedConfidence(cif::Block& block) {
+  cif::Table metrics = block.find("_ma_qa_metric.", {"id", "?type", "?mode"});
+  if (!metrics.ok()) return;
+  std::string metric;
+  float scale = 0;
+  for (size_t index = 0; index < metrics.length(); index++) {
+    cif::Table::Row row = metrics[static_cast<int>(index)];
+    if (!row.has2(1) || !row.has2(2) || lowerCase(cif::as_string(row[2])) != "local") continue;
+    const std::string type = lowerCase(cif::as_string(row[1]));
+    if (type == "plddt") {
+      metric = cif::as_string(row[0]);
+      scale = 1;
+      break;
+    }
+    if (type == "plddt in [0,1]" && metric.empty()) {
+      metric = cif::as_string(row[0]);
+      scale = 100;
+    }
+  }
+  if (metric.empty()) return;
+  cif::Table values =
+      block.find("_ma_qa_metric_local.",
+                 {"metric_id", "metric_value", "label_asym_id", "label_seq_id", "?model_id"});
+  if (!values.ok()) return;
+  _confidenceByModel = values.has_column(4);
+  for (size_t index = 0; index < values.length(); index++) {
+    cif::Table::Row row = values[static_cast<int>(index)];
+    if (!row.has2(0) || cif::as_string(row[0]) != metric || !row.has2(2) || !row.has2(3)) continue;
+    if (_confidenceByModel && !row.has2(4)) continue;
+    float value = 0;
+    if (!row.has2(1) || !readNumber(cif::as_string(row[1]), std::strtof, value) ||
+        !std::isfinite(value)) {
+      continue;
+    }
+    const std::string model = _confidenceByModel ? cif::as_string(row[4]) : std::string();
+    _confidence.emplace(confidenceKey(model, cif::as_string(row[2]), cif::as_string(row[3])),
+                        value * scale);
+  }
+}
+
+// The residue takes the confidence stated for the row's label_asym_id and
+// label_seq_id, once.
+void MmcifParser::Reading::noteStatedConfidence(cif::Table::Row& row, const std::string& model,
+                                                Residue& residue) {
+  if (_confidence.empty() || residue.getStatedConfidence()) return;
+  auto found = _confidence.find(confidenceKey(_confidenceByModel ? model : std::string(),
+                                              value(row, LABEL_ASYM), value(row, LABEL_SEQ)));
+  if (found != _confidence.end()) residue.setStatedConfidence(found->second);
 }
 
 // Decides which residues of the chain enter the tree: the standard ones,

@@ -24,7 +24,9 @@ namespace vorn {
 // chains by auth_asym_id, residues by auth_seq_id and pdbx_PDB_ins_code,
 // named by auth_comp_id and auth_atom_id (the label_ columns where the
 // auth_ ones are missing). The first alternate location read of an atom is
-// its position; later ones become its alternates. Failures are ParserErrors
+// its position; later ones become its alternates. A predicted model's
+// per-residue pLDDT in ModelCIF's _ma_qa_metric_local becomes its residue's
+// stated confidence. Failures are ParserErrors
 // naming the file, with the zero-based line where the syntax tells it.
 class MmcifParser final : public StructureParser {
  public:

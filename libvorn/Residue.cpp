@@ -24,6 +24,7 @@ void Residue::copyFrom(const Residue& other) {
   _code = other._code;
   _full_name = other._full_name;
   _parent = other._parent;
+  _stated_confidence = other._stated_confidence;
   _selector = other._selector;
   copyChildrenFrom(other);
 }

@@ -2,6 +2,7 @@
 #define TRACEFIT_LIBVORN_RESIDUE_H
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,12 @@ class Residue : public ContainerLevel<Residue, Atom> {
   Chain* getParent() const;
   void setParent(Chain* parent);
 
+  // The confidence a predicted model's file states for this residue in a
+  // table of its own (pLDDT, 0 to 100), apart from the B-factor column;
+  // empty when the file states none.
+  std::optional<float> getStatedConfidence() const { return _stated_confidence; }
+  void setStatedConfidence(float confidence) { _stated_confidence = confidence; }
+
  private:
   friend class ContainerLevel<Residue, Atom>;
   static constexpr const char* MISSING = "Atom identifier not found";
@@ -54,6 +61,7 @@ class Residue : public ContainerLevel<Residue, Atom> {
   char _code;
   std::string _full_name;
   Chain* _parent;
+  std::optional<float> _stated_confidence;
   SelectorStack _selector;
   IdentifierIndex _atom_index;
 };

@@ -1,6 +1,7 @@
 #include "main/CommandLine.h"
 
 #include <boost/lexical_cast.hpp>
+#include <cctype>
 #include <cstdlib>
 #include <iostream>
 
@@ -27,6 +28,8 @@ po::options_description optionTable() {
       "threads", po::value<int>(), "pieces fitted in parallel [1]")(
       "residues", po::value<std::string>(),
       "residues read: standard, or polymer (modified and D-amino acids too) [standard]")(
+      "min-plddt", po::value<std::string>(),
+      "leave out residues of confidence (pLDDT, 0-100) below this and split there")(
       "inputs", po::value<std::string>(),
       "file listing structure files, one a line (- reads standard input); structure files "
       "and tar archives may also follow the options");
@@ -97,12 +100,32 @@ bool isOutputName(const std::string& name) {
   return false;
 }
 
+// A predicted model's confidence is a pLDDT from 0 to 100; the whole text
+// must be that number. Leaving residues out cuts the trace, so the run is
+// a split run.
+void readMinimumConfidence(const po::variables_map& values, Parameters& parameters,
+                           const char* programName, const po::options_description& options) {
+  if (!values.count("min-plddt")) return;
+  const std::string text = values["min-plddt"].as<std::string>();
+  char* end = nullptr;
+  const double minimum = std::strtod(text.c_str(), &end);
+  const bool number = !text.empty() && !std::isspace(static_cast<unsigned char>(text[0])) &&
+                      end == text.c_str() + text.size();
+  if (!number || !(minimum >= 0 && minimum <= 100)) {
+    std::cout << "Unsupported confidence \"" << vorn::printable(text)
+              << "\" in --min-plddt; it is a number from 0 to 100 ...\n";
+    Usage(programName, options);
+  }
+  parameters.minPlddt = minimum;
+  parameters.split = true;
+}
+
 // The options beyond the classic four print nothing when they are valid, so
 // that a run's console output changes only by what they add to the run.
 void readExtendedOptions(const po::variables_map& values, Parameters& parameters,
                          const char* programName, const po::options_description& options) {
-  for (const char* name :
-       {"model", "chain", "outdir", "outputs", "split", "threads", "residues", "inputs"}) {
+  for (const char* name : {"model", "chain", "outdir", "outputs", "split", "threads", "residues",
+                           "min-plddt", "inputs"}) {
     if (values.count(name)) parameters.extendedRun = true;
   }
   if (values.count("model")) parameters.model = values["model"].as<long>();
@@ -141,6 +164,7 @@ void readExtendedOptions(const po::variables_map& values, Parameters& parameters
         rule == "polymer" ? vorn::ResidueRule::POLYMER : vorn::ResidueRule::STANDARD;
   }
   parameters.split = values.count("split") != 0;
+  readMinimumConfidence(values, parameters, programName, options);
   if (values.count("threads")) {
     parameters.threads = values["threads"].as<int>();
     if (parameters.threads < 1) {

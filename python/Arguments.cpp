@@ -39,6 +39,18 @@ std::optional<long> Arguments::optionalInteger(const py::handle& given, const ch
   return static_cast<long>(integer(given, name));
 }
 
+std::optional<double> Arguments::optionalNumber(const py::handle& given, const char* name) const {
+  if (given.is_none()) return std::nullopt;
+  if (PyBool_Check(given.ptr()) || isNumpyBool(given) ||
+      (!PyFloat_Check(given.ptr()) && !PyIndex_Check(given.ptr()) &&
+       !py::hasattr(given, "__float__"))) {
+    wrongType(given, name, "float, int or None");
+  }
+  const double number = PyFloat_AsDouble(given.ptr());
+  if (number == -1.0 && PyErr_Occurred()) throw py::error_already_set();
+  return number;
+}
+
 bool Arguments::flag(const py::handle& given, const char* name) const {
   if (!PyBool_Check(given.ptr()) && !isNumpyBool(given)) wrongType(given, name, "bool");
   return PyObject_IsTrue(given.ptr()) == 1;

@@ -19,6 +19,8 @@ class Arguments {
   // An int (or an integer of numpy); bool is refused, it is a flag.
   long long integer(const pybind11::handle& given, const char* name) const;
   std::optional<long> optionalInteger(const pybind11::handle& given, const char* name) const;
+  // None, or an int or float (numpy's too); bool is refused, it is a flag.
+  std::optional<double> optionalNumber(const pybind11::handle& given, const char* name) const;
   // True or False (numpy's too).
   bool flag(const pybind11::handle& given, const char* name) const;
   // A str or os.PathLike naming a file.

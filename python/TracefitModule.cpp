@@ -143,21 +143,33 @@ FitResult fitArray(const py::object& coordinates, const py::object& maxDegree,
   return FitResult(TraceFit::ofTrace(std::move(parameters), std::move(trace)));
 }
 
-// The file's model and chains as fit_file() and fit_structure() name them.
+// The file's model and chains as fit_file() and fit_structure() name them,
+// and the confidence below which residues are left out (which splits the
+// trace, as on the command line).
 Parameters parametersForFile(const Arguments& arguments, const py::object& maxDegree,
                              const py::object& model, const py::object& chains,
-                             const py::object& split) {
+                             const py::object& split, const py::object& minPlddt) {
   Parameters parameters = parametersFor(arguments, maxDegree, split);
   parameters.model = arguments.optionalInteger(model, "model");
   parameters.chains = arguments.chainNames(chains, "chains");
+  parameters.minPlddt = arguments.optionalNumber(minPlddt, "min_plddt");
+  if (parameters.minPlddt) {
+    const double minimum = *parameters.minPlddt;
+    if (!(minimum >= 0 && minimum <= 100)) {
+      std::ostringstream text;
+      text << "min_plddt is " << minimum << "; it is a number from 0 to 100";
+      refuse(text.str());
+    }
+    parameters.split = true;
+  }
   return parameters;
 }
 
 FitResult fitFile(const py::object& path, const py::object& maxDegree, const py::object& model,
-                  const py::object& chains, const py::object& split) {
+                  const py::object& chains, const py::object& split, const py::object& minPlddt) {
   Arguments arguments("fit_file");
   const std::string file = arguments.path(path, "path");
-  Parameters parameters = parametersForFile(arguments, maxDegree, model, chains, split);
+  Parameters parameters = parametersForFile(arguments, maxDegree, model, chains, split, minPlddt);
   parameters.pdbFile = file;
   py::gil_scoped_release unlocked;
   try {
@@ -194,7 +206,8 @@ std::string mmcifTextOf(const py::module_& gemmi, const py::object& structure) {
 // PDBx/mmCIF), and the text is read as a file of that format would be, under
 // the structure's name.
 FitResult fitStructure(const py::object& structure, const py::object& maxDegree,
-                       const py::object& model, const py::object& chains, const py::object& split) {
+                       const py::object& model, const py::object& chains, const py::object& split,
+                       const py::object& minPlddt) {
   Arguments arguments("fit_structure");
   py::module_ gemmi;
   try {
@@ -205,7 +218,7 @@ FitResult fitStructure(const py::object& structure, const py::object& maxDegree,
   if (!py::isinstance(structure, gemmi.attr("Structure"))) {
     arguments.wrongType(structure, "structure", "gemmi.Structure");
   }
-  Parameters parameters = parametersForFile(arguments, maxDegree, model, chains, split);
+  Parameters parameters = parametersForFile(arguments, maxDegree, model, chains, split, minPlddt);
   parameters.pdbFile = structure.attr("name").cast<std::string>();
   const bool mmcif = structure.attr("input_format").equal(gemmi.attr("CoorFormat").attr("Mmcif"));
   std::string text = mmcif ? mmcifTextOf(gemmi, structure) : pdbTextOf(structure);
@@ -314,17 +327,23 @@ const char* const FIT_DOC =
     "value per atom; by default chain \"\", residues numbered from 1, name UNK).";
 
 const char* const FIT_FILE_DOC =
-    "fit_file(path, max_degree=3, model=None, chains=None, split=False)\n"
+    "fit_file(path, max_degree=3, model=None, chains=None, split=False, min_plddt=None)\n"
     "--\n\n"
     "Reads a PDB or PDBx/mmCIF file (gzip too) as the command line does and fits the\n"
-    "trace of its default model, or of the model (serial number) and chains named.";
+    "trace of its default model, or of the model (serial number) and chains named.\n\n"
+    "min_plddt (0-100), as --min-plddt: residues of a predicted model whose confidence\n"
+    "(the file's _ma_qa_metric_local pLDDT, else the C-alpha B-factor) is below it are\n"
+    "left out and cut the trace, which is fitted piece by piece; the result lists them\n"
+    "under left_out.";
 
 const char* const FIT_STRUCTURE_DOC =
-    "fit_structure(structure, max_degree=3, model=None, chains=None, split=False)\n"
+    "fit_structure(structure, max_degree=3, model=None, chains=None, split=False, "
+    "min_plddt=None)\n"
     "--\n\n"
     "Fits the trace of a gemmi.Structure as fit_file() fits the file it was read from:\n"
     "its default model, or the model (serial number) and chains named. The result names\n"
-    "the structure's name as its path.";
+    "the structure's name as its path. min_plddt as in fit_file(), read from the\n"
+    "C-alpha atoms' B-factors (gemmi's structure keeps no pLDDT table).";
 
 const char* const FIT_MANY_DOC =
     "fit_many(frames, threads=1, max_degree=3, *, chains=None, residues=None, names=None, "
@@ -428,10 +447,10 @@ PYBIND11_MODULE(_tracefit, module) {
       py::arg("names") = py::none(), py::arg("split") = false, FIT_DOC);
   module.def("fit_file", &fitFile, py::arg("path"), py::arg("max_degree") = 3,
              py::arg("model") = py::none(), py::arg("chains") = py::none(),
-             py::arg("split") = false, FIT_FILE_DOC);
+             py::arg("split") = false, py::arg("min_plddt") = py::none(), FIT_FILE_DOC);
   module.def("fit_structure", &fitStructure, py::arg("structure"), py::arg("max_degree") = 3,
              py::arg("model") = py::none(), py::arg("chains") = py::none(),
-             py::arg("split") = false, FIT_STRUCTURE_DOC);
+             py::arg("split") = false, py::arg("min_plddt") = py::none(), FIT_STRUCTURE_DOC);
   module.def("fit_many", &fitMany, py::arg("frames"), py::arg("threads") = 1,
              py::arg("max_degree") = 3, py::kw_only(), py::arg("chains") = py::none(),
              py::arg("residues") = py::none(), py::arg("names") = py::none(),

@@ -37,6 +37,14 @@ void FitReport::writeRunHead(std::ostream& report, const Parameters& parameters,
     report << "\n";
   }
   report << "Number of residues: " << residues << "\n";
+  if (parameters.minPlddt) {
+    const size_t stretches = input.lowConfidence.size();
+    const int leftOut = input.lowConfidenceResidues();
+    report << "Left out for a confidence below " << *parameters.minPlddt << ": " << leftOut
+           << (leftOut == 1 ? " residue" : " residues") << " in " << stretches
+           << (stretches == 1 ? " stretch" : " stretches") << " (" << input.confidenceSource
+           << ")\n";
+  }
   if (parameters.controlPoints.size() >= 2)
     report << "Doing a BEZIER segmentation ...\n\n";
   else

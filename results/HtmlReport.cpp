@@ -163,16 +163,19 @@ ordered_json HtmlReport::coordinates() const {
 }
 
 // Where the trace is broken: the first atom after the end of a chain, or
-// after a step longer than a peptide bond spans (a missing stretch).
+// after a step longer than a peptide bond spans (a missing stretch) or
+// residues left out for their confidence.
 ordered_json HtmlReport::breaks() const {
   std::vector<vorn::Point<double>> positions;
   std::vector<std::string> chains;
+  std::vector<bool> cuts;
   for (const TraceResidue& residue : trace) {
     positions.push_back(residue.getPosition());
     chains.push_back(residue.getChain());
+    cuts.push_back(residue.followsLeftOut());
   }
   ordered_json found = ordered_json::array();
-  for (const TracePiece& piece : TracePiece::splitAtGaps(positions, chains)) {
+  for (const TracePiece& piece : TracePiece::splitAtGaps(positions, chains, cuts)) {
     const int first = piece.getFirst();
     if (first == 0) continue;
     found.push_back(

@@ -30,6 +30,26 @@ struct InputFacts {
       return 1;
     }
   }
+
+  // A run of consecutive residues of one chain left out of the trace for
+  // their confidence: the first and last, as the trace names residues
+  // (number with its insertion code apart), and how many.
+  struct LeftOutStretch {
+    std::string chain;
+    std::string firstNumber, firstInsertionCode;
+    std::string lastNumber, lastInsertionCode;
+    int residues = 0;
+  };
+  // With a minimum confidence: the stretches left out, in trace order, and
+  // where the confidence was read ("_ma_qa_metric_local" or "B-factor").
+  std::vector<LeftOutStretch> lowConfidence;
+  std::string confidenceSource;
+
+  int lowConfidenceResidues() const {
+    int count = 0;
+    for (const LeftOutStretch& stretch : lowConfidence) count += stretch.residues;
+    return count;
+  }
 };
 
 #endif

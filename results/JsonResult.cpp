@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -48,6 +49,13 @@ ordered_json JsonResult::document() const {
   result["input"] = inputPart();
   result["max_degree"] = parameters.maxDegree;
   result["split"] = parameters.split;
+  // Stated only by a run that leaves residues out for their confidence, so
+  // that any other run gives the document it always has.
+  if (parameters.minPlddt) {
+    result["min_plddt"] = *parameters.minPlddt;
+    result["confidence_source"] = input.confidenceSource;
+    result["left_out"] = leftOutPart();
+  }
   result["residues"] = totals.fittedResidues;
   result["null_bits"] = totals.nullBits;
   result["null_bits_per_residue"] = totals.nullBitsPerResidue();
@@ -87,6 +95,25 @@ ordered_json JsonResult::inputPart() const {
   }
   if (!leftOut.empty()) part["left_out_residues"] = leftOut;
   return part;
+}
+
+ordered_json JsonResult::leftOutPart() const {
+  std::ostringstream reason;
+  reason << "confidence below " << *parameters.minPlddt;
+  ordered_json stretches = ordered_json::array();
+  for (const InputFacts::LeftOutStretch& stretch : input.lowConfidence) {
+    stretches.push_back({{"start",
+                          {{"chain", stretch.chain},
+                           {"number", stretch.firstNumber},
+                           {"icode", stretch.firstInsertionCode}}},
+                         {"end",
+                          {{"chain", stretch.chain},
+                           {"number", stretch.lastNumber},
+                           {"icode", stretch.lastInsertionCode}}},
+                         {"residues", stretch.residues},
+                         {"reason", reason.str()}});
+  }
+  return stretches;
 }
 
 ordered_json JsonResult::residueAt(int index) const {

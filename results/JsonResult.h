@@ -29,6 +29,7 @@ class JsonResult {
 
  private:
   nlohmann::ordered_json inputPart() const;
+  nlohmann::ordered_json leftOutPart() const;
   nlohmann::ordered_json residueAt(int index) const;
   nlohmann::ordered_json piecePart(size_t piece, int segmentsBefore) const;
   nlohmann::ordered_json tracePart() const;

@@ -30,6 +30,9 @@ struct Parameters : FitOptions {
   // The residues the readers take: the standard rule unless --residues
   // polymer.
   vorn::ResidueRule residueRule = vorn::ResidueRule::STANDARD;
+  // Residues whose confidence (pLDDT) is below this are left out of the
+  // trace, which is cut there; a run with it fits piece by piece (split).
+  std::optional<double> minPlddt;
   // True when any option beyond the classic four was given.
   bool extendedRun = false;
 

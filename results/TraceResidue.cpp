@@ -1,5 +1,8 @@
 #include "results/TraceResidue.h"
 
+#include <limits>
+#include <optional>
+
 namespace {
 
 // The reader joins the sequence number and the insertion code into one
@@ -20,7 +23,8 @@ TraceResidue::TraceResidue(const std::string& chain, const std::string& residueI
       number(residueIdentifier.substr(0, numberLength(residueIdentifier))),
       insertionCode(residueIdentifier.substr(numberLength(residueIdentifier))),
       name(name),
-      position(position) {}
+      position(position),
+      confidence(std::numeric_limits<double>::quiet_NaN()) {}
 
 std::vector<TraceResidue> TraceResidue::listOf(const vorn::ProteinStructure& structure) {
   std::vector<TraceResidue> trace;
@@ -28,6 +32,12 @@ std::vector<TraceResidue> TraceResidue::listOf(const vorn::ProteinStructure& str
     const vorn::Residue* residue = atom.getParent();
     trace.emplace_back(residue->getParent()->getIdentifier(), residue->getIdentifier(),
                        residue->getName(), atom.point<double>());
+    const std::optional<float> stated = residue->getStatedConfidence();
+    if (stated) {
+      trace.back().setConfidence(*stated, ConfidenceSource::TABLE);
+    } else {
+      trace.back().setConfidence(atom.getTemperatureFactor(), ConfidenceSource::B_FACTOR);
+    }
   });
   return trace;
 }

@@ -25,11 +25,16 @@ void forEachTraceAtom(const vorn::ProteinStructure& structure, Visit visit) {
 }
 
 // One C-alpha atom of the trace, named as its file names it, with its
-// position as read.
+// position as read and the confidence its file gives it.
 class TraceResidue {
  public:
   TraceResidue(const std::string& chain, const std::string& residueIdentifier,
                const std::string& name, const vorn::Point<double>& position);
+
+  // Where a residue's confidence comes from: the residue's own entry in a
+  // predicted model's quality table, or its C-alpha atom's B-factor
+  // column, where predicted models also write it.
+  enum class ConfidenceSource { TABLE, B_FACTOR };
 
   // The atoms the structure shows, in tree order: the trace the fit takes.
   static std::vector<TraceResidue> listOf(const vorn::ProteinStructure& structure);
@@ -42,12 +47,28 @@ class TraceResidue {
   const std::string& getName() const { return name; }
   const vorn::Point<double>& getPosition() const { return position; }
 
+  // The residue's confidence (pLDDT, 0 to 100, for a predicted model) and
+  // where it was found; NaN for an atom given without one.
+  double getConfidence() const { return confidence; }
+  ConfidenceSource getConfidenceSource() const { return confidenceSource; }
+  void setConfidence(double value, ConfidenceSource source) {
+    confidence = value;
+    confidenceSource = source;
+  }
+  // True when residues of the same chain were left out just before this one,
+  // so that no piece runs across them.
+  bool followsLeftOut() const { return afterLeftOut; }
+  void setFollowsLeftOut(bool value) { afterLeftOut = value; }
+
  private:
   std::string chain;
   std::string number;
   std::string insertionCode;
   std::string name;
   vorn::Point<double> position;
+  double confidence;
+  ConfidenceSource confidenceSource = ConfidenceSource::B_FACTOR;
+  bool afterLeftOut = false;
 };
 
 #endif

@@ -19,9 +19,12 @@ class TracePiece {
   // The whole trace as one piece.
   static std::vector<TracePiece> whole(int atoms);
   // The longest runs of atoms of one chain in which each atom lies at most
-  // LONGEST_STEP from the next; chains[k] names the chain of atom k.
+  // LONGEST_STEP from the next; chains[k] names the chain of atom k. Where
+  // cutBefore is given (one flag per atom), a piece also ends before every
+  // atom flagged: residues the caller left out lay there.
   static std::vector<TracePiece> splitAtGaps(const std::vector<vorn::Point<double>>& positions,
-                                             const std::vector<std::string>& chains);
+                                             const std::vector<std::string>& chains,
+                                             const std::vector<bool>& cutBefore = {});
 
   int getFirst() const { return first; }
   int getLast() const { return last; }

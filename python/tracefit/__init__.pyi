@@ -72,6 +72,7 @@ def fit_file(
     model: Optional[int] = None,
     chains: Union[str, Iterable[str], None] = None,
     split: bool = False,
+    min_plddt: Optional[float] = None,
 ) -> Result: ...
 # structure: a gemmi.Structure (gemmi ships no type information).
 def fit_structure(
@@ -80,6 +81,7 @@ def fit_structure(
     model: Optional[int] = None,
     chains: Union[str, Iterable[str], None] = None,
     split: bool = False,
+    min_plddt: Optional[float] = None,
 ) -> Result: ...
 def fit_many(
     frames: Iterable[ArrayLike],

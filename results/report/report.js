@@ -129,6 +129,14 @@
       ['Maximum degree', String(result.max_degree)],
     ];
     if (result.split) rows.splice(5, 0, ['Pieces fitted apart', String(result.pieces.length)]);
+    if (result.left_out) {
+      const leftOut = result.left_out.reduce(function (sum, stretch) {
+        return sum + stretch.residues;
+      }, 0);
+      rows.splice(5, 0, ['Left out', leftOut + (leftOut === 1 ? ' residue' : ' residues') +
+        ' of confidence below ' + result.min_plddt + ' (' + result.confidence_source + '), in ' +
+        result.left_out.length + (result.left_out.length === 1 ? ' stretch' : ' stretches')]);
+    }
     return rows;
   }
 

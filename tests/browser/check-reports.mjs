@@ -55,6 +55,12 @@ const CASES = [
     large: true,
   },
   {
+    label: 'predicted model with stretches left out',
+    input: path.join(sourceDir, 'tests/fixtures/plddt/5eep-plddt.pdb'),
+    args: ['--min-plddt', '70'],
+    summary: ['Left out', '13 residues of confidence below 70 (B-factor), in 2 stretches'],
+  },
+  {
     label: 'names holding markup',
     input: path.join(sourceDir, 'tests/fixtures/report/crafted-names.cif'),
     stagedAs: CRAFTED_NAME + '.cif',
@@ -499,6 +505,15 @@ async function checkCrafted(c, page, seen) {
   }
 }
 
+// The summary states the row the case names, as the JSON result feeds it.
+async function checkSummaryRow(c, page) {
+  const rows = await page.$$eval('#summary dt', (terms) =>
+    terms.map((term) => [term.textContent, term.nextElementSibling ? term.nextElementSibling.textContent : '']));
+  const [term, text] = c.summary;
+  const found = rows.find((row) => row[0] === term);
+  check(c.label, found && found[1] === text, `summary row ${term}: ${JSON.stringify(found)}`);
+}
+
 async function checkCase(browser, c, scratch) {
   if (c.generate) {
     c.input = c.generate(scratch);
@@ -541,6 +556,7 @@ async function checkCase(browser, c, scratch) {
       await checkTableScrolls(c, page, segments);
     }
     if (c.crafted) await checkCrafted(c, page, seen);
+    if (c.summary) await checkSummaryRow(c, page);
     checkQuietPage(check, c.label, seen);
     console.log(`${c.label}: ${segments.length} segments, drawn after ${seen.drawnAfter} ms ` +
       `(browser CPU ${cpu} ms), colour pixels ` +

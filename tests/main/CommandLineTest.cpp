@@ -30,6 +30,8 @@ std::string usageText() {
          "  --threads arg         pieces fitted in parallel [1]\n"
          "  --residues arg        residues read: standard, or polymer (modified and \n"
          "                        D-amino acids too) [standard]\n"
+         "  --min-plddt arg       leave out residues of confidence (pLDDT, 0-100) below \n"
+         "                        this and split there\n"
          "\n";
 }
 

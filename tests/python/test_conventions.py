@@ -96,6 +96,8 @@ WRONG_TYPES = [
     (lambda: tracefit.fit_file(EXAMPLE, max_degree=True), "fit_file", "max_degree", "bool"),
     (lambda: tracefit.fit_file(EXAMPLE, model="1"), "fit_file", "model", "str"),
     (lambda: tracefit.fit_file(EXAMPLE, split="no"), "fit_file", "split", "str"),
+    (lambda: tracefit.fit_file(EXAMPLE, min_plddt="70"), "fit_file", "min_plddt", "str"),
+    (lambda: tracefit.fit_file(EXAMPLE, min_plddt=True), "fit_file", "min_plddt", "bool"),
     (lambda: tracefit.fit(LINE, chains=5), "fit", "chains", "int"),
     (lambda: tracefit.fit(LINE, residues=3.5), "fit", "residues", "float"),
     (lambda: tracefit.fit(LINE, split=1), "fit", "split", "int"),
@@ -173,7 +175,7 @@ def test_every_public_name_has_a_docstring_and_signature():
     for name in members:
         assert getattr(tracefit.Result, name).__doc__, name
     assert list(inspect.signature(tracefit.fit_file).parameters) == [
-        "path", "max_degree", "model", "chains", "split"]
+        "path", "max_degree", "model", "chains", "split", "min_plddt"]
     assert str(inspect.signature(tracefit.fit)) == (
         "(coordinates, max_degree=3, *, chains=None, residues=None, names=None, split=False)")
     assert str(inspect.signature(tracefit.Result.to_json)) == "(self, indent=1)"

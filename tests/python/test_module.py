@@ -4,6 +4,7 @@ on arrays: the same results, the same refusals, the same results on threads."""
 import concurrent.futures
 import json
 import math
+import pathlib
 import re
 
 import numpy
@@ -40,6 +41,8 @@ def options_of(arguments):
         options += ["--chain", ",".join(arguments["chains"])]
     if arguments.get("split"):
         options.append("--split")
+    if "min_plddt" in arguments:
+        options += ["--min-plddt", str(arguments["min_plddt"])]
     return options
 
 
@@ -64,6 +67,40 @@ def test_file_fit_equals_the_json_output(data, tmp_path, name, arguments):
 @pytest.mark.parametrize("name,arguments", MMCIF_FILES, ids=[f"{name}{arguments}" for name, arguments in MMCIF_FILES])
 def test_mmcif_file_fit_equals_the_json_output(mmcif, tmp_path, name, arguments):
     expect_same_as_tool(mmcif / name, arguments, tmp_path)
+
+
+# Predicted models made from 5EEP (tests/fixtures/plddt/make_fixtures.py):
+# the confidence in the B-factor column, and in a ModelCIF table that says
+# otherwise.
+PREDICTED = pathlib.Path(__file__).resolve().parents[1] / "fixtures" / "plddt"
+
+
+@pytest.mark.parametrize("name,left_out", [("5eep-plddt.pdb", [("60", "69"), ("145", "147")]),
+                                           ("5eep-modelcif.cif", [("100", "109")])])
+def test_min_plddt_fit_equals_the_json_output(tmp_path, name, left_out):
+    result = expect_same_as_tool(PREDICTED / name, {"min_plddt": 70}, tmp_path).to_dict()
+    assert result["split"] and result["min_plddt"] == 70
+    assert [(s["start"]["number"], s["end"]["number"]) for s in result["left_out"]] == left_out
+
+
+def test_min_plddt_of_a_gemmi_structure_reads_the_b_factors():
+    gemmi = pytest.importorskip("gemmi")
+    path = PREDICTED / "5eep-plddt.pdb"
+    from_structure = tracefit.fit_structure(gemmi.read_structure(str(path)), min_plddt=70.0)
+    expected = tracefit.fit_file(path, min_plddt=70)
+    assert from_structure.to_dict()["left_out"] == expected.to_dict()["left_out"]
+    assert from_structure.segment_count == expected.segment_count
+
+
+@pytest.mark.parametrize("minimum,message", [
+    (100.5, "min_plddt is 100.5; it is a number from 0 to 100"),
+    (-1, "min_plddt is -1; it is a number from 0 to 100"),
+    (math.nan, "min_plddt is nan; it is a number from 0 to 100"),
+    (95, "has 0 of its 140 C-alpha atoms with a confidence of at least 95"),
+])
+def test_refused_min_plddt_raises(minimum, message):
+    with pytest.raises(tracefit.Error, match=re.escape(message)):
+        tracefit.fit_file(PREDICTED / "5eep-plddt.pdb", min_plddt=minimum)
 
 
 def labels_of(document):

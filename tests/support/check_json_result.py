@@ -73,6 +73,31 @@ def check_structure(result):
     expect(close(result["null_bits_per_residue"], result["null_bits"] / stated), "null bits per residue")
 
 
+def number_of(residue):
+    return int(residue["number"] or 0)
+
+
+def check_left_out(result):
+    """A run that left residues out for their confidence cut its trace there:
+    no trace atom is one of them and no piece runs across a stretch."""
+    if "min_plddt" not in result:
+        return
+    expect(result["split"], "min_plddt without split")
+    named = {(a["chain"], a["number"], a["icode"]) for a in result["trace"]}
+    for stretch in result["left_out"]:
+        start, end = stretch["start"], stretch["end"]
+        expect(start["chain"] == end["chain"], "left-out stretch across chains")
+        for end_residue in (start, end):
+            expect((end_residue["chain"], end_residue["number"], end_residue["icode"]) not in named,
+                   "left-out residue %s in the trace" % label(end_residue))
+        for piece in result["pieces"]:
+            across = (piece["start"]["chain"] == start["chain"] and piece["end"]["chain"] == start["chain"]
+                      and number_of(piece["start"]) < number_of(start)
+                      and number_of(piece["end"]) > number_of(end))
+            expect(not across, "piece %d runs across the stretch left out at %s" % (piece["number"], label(start)))
+        expect(stretch["reason"] == "confidence below %s" % g(result["min_plddt"]), "reason %r" % stretch["reason"])
+
+
 def g(value):
     return "%g" % value
 
@@ -118,6 +143,13 @@ def check_report(result, report_path):
     with open(report_path) as report:
         lines = report.read().split("\n")
     expect(report_figures(lines) == expected_figures(result), "headline figures differ from the report")
+    if "min_plddt" in result:
+        left_out = sum(s["residues"] for s in result["left_out"])
+        stretches = len(result["left_out"])
+        wanted = "Left out for a confidence below %s: %d residue%s in %d stretch%s (%s)" % (
+            g(result["min_plddt"]), left_out, "" if left_out == 1 else "s", stretches,
+            "" if stretches == 1 else "es", result["confidence_source"])
+        expect(wanted in lines, "no report line %r" % wanted)
     segments = [s for p in result["pieces"] for s in p["segments"]]
     rows = [k for k, line in enumerate(lines) if len(line) > 75 and line[:15].strip().isdigit()]
     expect(len(rows) == len(segments), "%d report rows for %d segments" % (len(rows), len(segments)))
@@ -141,6 +173,7 @@ def main():
         print("schema: %s at %s" % (error.message, "/".join(map(str, error.absolute_path))))
         return 1
     check_structure(result)
+    check_left_out(result)
     if len(sys.argv) > 3:
         check_report(result, sys.argv[3])
     return verdict(problems, "JSON")
