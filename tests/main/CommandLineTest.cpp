@@ -32,6 +32,9 @@ std::string usageText() {
          "                        D-amino acids too) [standard]\n"
          "  --min-plddt arg       leave out residues of confidence (pLDDT, 0-100) below \n"
          "                        this and split there\n"
+         "  --inputs arg          file listing structure files, one a line (- reads \n"
+         "                        standard input); structure files and tar archives may \n"
+         "                        also follow the options\n"
          "\n";
 }
 
@@ -72,9 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
                         CHECKING + usageText()},
         CommandLineCase{
             "VerboseAlone", {"--verbose"}, CHECKING + "PDB file not specified ...\n" + usageText()},
-        CommandLineCase{"BareWordIsIgnored",
+        CommandLineCase{"BareWordIsTheFileToFit",
                         {"x.pdb"},
-                        CHECKING + "PDB file not specified ...\n" + usageText()},
+                        CHECKING + USING + DEFAULT_DEGREE + missingFile("x.pdb", "x")},
         CommandLineCase{"DegreeZero",
                         {"--pdbfile", "x.pdb", "--maxdegree", "0"},
                         CHECKING + USING + UNSUPPORTED + usageText()},
