@@ -265,7 +265,7 @@ FAKE_CASES = [
 ]
 
 
-def fit_group(source, scratch, tool, names, label):
+def fit_group(source, scratch, tool, names, label, options=()):
     """The summary rows of one job on the named files of the scratch folder."""
     results = os.path.join(scratch, label)
     pairs = []
@@ -276,7 +276,7 @@ def fit_group(source, scratch, tool, names, label):
          "--tracefit", tool, "--maxdegree", "3", "--outputs", "json",
          "--summary", os.path.join(scratch, label + ".summary.tsv"),
          "--segments", os.path.join(scratch, label + ".segments.tsv"), "--results", results,
-         "--"] + pairs,
+         *options, "--"] + pairs,
         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     check(done.returncode == 0, f"{label}: the job itself succeeds: " + done.stdout[-2000:])
     _, rows = read_table(os.path.join(scratch, label + ".summary.tsv"))
@@ -309,6 +309,13 @@ def check_tool_failures(source, scratch, tracefit):
           f"tool failures: a damaged file is failed with the tool's reason: {rows.get('words.pdb')}")
     check(rows.get("gone.pdb", {}).get("status") == "missing",
           f"tool failures: a missing file is missing: {rows.get('gone.pdb')}")
+    # A predicted model's low-confidence stretches cut it into pieces.
+    shutil.copyfile(os.path.join(source, "tests", "fixtures", "plddt", "5eep-plddt.pdb"),
+                    os.path.join(scratch, "5eep-plddt.pdb"))
+    rows = fit_group(source, scratch, tracefit, ["5eep-plddt.pdb"], "predicted",
+                     ["--min-plddt", "70"])
+    check(rows.get("5eep-plddt.pdb", {}).get("pieces") == "2",
+          f"min_plddt: the job passes --min-plddt on: {rows.get('5eep-plddt.pdb')}")
 
 
 # setting, value, words the refusal must hold

@@ -23,6 +23,11 @@ def _runtime_minutes(wildcards):
     return int(5 + total * 2.5 * 3 / 60)
 
 
+def _min_plddt_argument():
+    value = config.get("min_plddt")
+    return "" if value is None else f"--min-plddt {float(value)!r}"
+
+
 rule fit:
     output:
         summary=group_table("summary"),
@@ -36,6 +41,7 @@ rule fit:
         maxdegree=config["maxdegree"],
         outputs=",".join(config["outputs"]),
         split="--split" if config["split"] else "--no-split",
+        min_plddt=_min_plddt_argument(),
         structures=_structure_arguments,
         results=RESULTS,
     threads: config["threads"]
@@ -47,5 +53,6 @@ rule fit:
     shell:
         "{params.python:q} {params.script:q} --tracefit {params.tracefit:q}"
         " --maxdegree {params.maxdegree} --outputs {params.outputs:q} {params.split}"
+        " {params.min_plddt}"
         " --threads {threads} --summary {output.summary:q} --segments {output.segments:q}"
         " --log {log:q} --results {params.results:q} -- {params.structures:q}"

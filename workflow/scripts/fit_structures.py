@@ -3,7 +3,7 @@
 structure and one per segment.
 
   fit_structures.py --tracefit PROGRAM --maxdegree N --outputs LIST
-      [--split | --no-split] [--threads N] --summary FILE --segments FILE
+      [--split | --no-split] [--threads N] [--min-plddt X] --summary FILE --segments FILE
       [--log FILE] [--results FOLDER] -- STRUCTURE FOLDER [STRUCTURE FOLDER ...]
 
 One tool process fits the whole group: it is handed the structures as a
@@ -45,6 +45,7 @@ def arguments():
     parser.add_argument("--split", action="store_true")
     parser.add_argument("--no-split", dest="split", action="store_false")
     parser.add_argument("--threads", type=int, default=1)
+    parser.add_argument("--min-plddt", type=float)
     parser.add_argument("--summary", required=True)
     parser.add_argument("--segments", required=True)
     parser.add_argument("--log")
@@ -71,6 +72,8 @@ def run_tool(args, structures, work, log):
                "--outputs", ",".join(outputs), "--threads", str(args.threads), "--inputs", "-"]
     if args.split:
         command.append("--split")
+    if args.min_plddt is not None:
+        command += ["--min-plddt", repr(args.min_plddt)]
     listing = "".join(path + "\n" for path in structures).encode()
     log.flush()
     try:
