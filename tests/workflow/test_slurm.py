@@ -39,11 +39,15 @@ LISTED = ["1crn.pdb", "1l2y.pdb", "1LCD.pdb.gz", "1A8O.pdb.gz", "1bna.pdb"]
 RUN_LIMIT = 300
 
 SLEEPING_TOOL = """#!/bin/sh
-# tracefit, but on one structure long enough for its job to be cancelled.
-case "$*" in
-  *1crn*) sleep 600 ;;
+# tracefit, but on the group that holds one structure long enough for its job
+# to be cancelled. A job hands the tool its structures on standard input; the
+# sleep names the structure, for the test to find it among the job's
+# processes.
+list=$(cat)
+case "$list" in
+  *1crn*) sh -c 'sleep 600; :' sleeping-on-1crn ;;
 esac
-exec {tracefit} "$@"
+printf '%s\\n' "$list" | exec {tracefit} "$@"
 """
 
 
@@ -100,7 +104,7 @@ def job_sleeping_on(cluster, name):
                     words = cmdline.read().split(b"\0")
             except OSError:
                 continue
-            if any(b"sleeping-tracefit" in w for w in words) and any(name.encode() in w for w in words):
+            if any(w == b"sleeping-on-" + name.encode() for w in words):
                 return job
     return None
 
