@@ -8,6 +8,7 @@
 #include "core/FileRun.h"
 #include "libvorn/Printable.h"
 #include "libvorn/exceptions/ParserError.h"
+#include "results/JsonResult.h"
 #include "results/OutputFiles.h"
 #include "segmentation/FitTotals.h"
 #include "support/Refusal.h"
@@ -106,6 +107,8 @@ SummaryRow BatchRun::fitOne(BatchItem& item, std::string& noted) const {
     row.fitted = true;
     row.input = fileRun.inputFacts();
     row.fits = fileRun.pieceFits();
+    row.segments = SummaryTable::segmentRowsOf(
+        item.path, JsonResult(one, row.input, fileRun.traceResidues(), row.fits).document());
   } catch (const Refusal& refusal) {
     row.status = "refused";
     row.message = reasonOf(refusal.text());
@@ -144,19 +147,29 @@ void BatchRun::printRow(const SummaryRow& row) const {
   console << std::endl;
 }
 
+// The segments first, so that a summary that looks whole always has its
+// segments beside it.
+void BatchRun::writeTable() const {
+  const std::string segmentsPath =
+      (std::filesystem::path(parameters.outputDirectory) / "segments.tsv").string();
+  writeWhole(segmentsPath, [this](std::ostream& out) { SummaryTable::writeSegments(out, table); });
+  writeWhole(tablePath, [this](std::ostream& out) { SummaryTable::write(out, table); });
+}
+
 // Written under another name first, so that a run stopped on the way leaves
 // no table that looks whole.
-void BatchRun::writeTable() const {
-  const std::string partial = tablePath + ".partial";
+template <class Write>
+void BatchRun::writeWhole(const std::string& path, Write write) const {
+  const std::string partial = path + ".partial";
   {
     std::ofstream out(partial, std::ios::out | std::ios::trunc);
-    if (out) SummaryTable::write(out, table);
+    if (out) write(out);
     out.close();
-    if (!out) fail("cannot write \"" + vorn::printable(tablePath) + "\"");
+    if (!out) fail("cannot write \"" + vorn::printable(path) + "\"");
   }
   std::error_code error;
-  std::filesystem::rename(partial, tablePath, error);
-  if (error) fail("cannot write \"" + vorn::printable(tablePath) + "\": " + error.message());
+  std::filesystem::rename(partial, path, error);
+  if (error) fail("cannot write \"" + vorn::printable(path) + "\": " + error.message());
 }
 
 int BatchRun::printCounts(size_t skippedMembers) const {

@@ -19,8 +19,9 @@
 // output folder under a name of its own, on --threads threads at once. An
 // input that is missing, refused or damaged is a row of the table and the
 // run goes on. The table OUTDIR/summary.tsv holds one row per input, in
-// input order; each input's line is printed as it ends (in input order),
-// and the last line counts the rows by status. Notes and warnings of each
+// input order, and OUTDIR/segments.tsv one row per segment of each fitted
+// input; each input's line is printed as it ends (in input order), and the
+// last line counts the rows by status. Notes and warnings of each
 // structure go to the notes stream before its line.
 class BatchRun {
  public:
@@ -39,6 +40,8 @@ class BatchRun {
   void record(size_t index, SummaryRow row, std::string noted);
   void printRow(const SummaryRow& row) const;
   void writeTable() const;
+  template <class Write>
+  void writeWhole(const std::string& path, Write write) const;
   int printCounts(size_t skippedMembers) const;
 
   Parameters parameters;

@@ -42,6 +42,7 @@ class FileRun {
   // After the run: what the reader found, the trace and its fitted pieces.
   const InputFacts& inputFacts() const { return input; }
   size_t residues() const { return trace.size(); }
+  const std::vector<TraceResidue>& traceResidues() const { return trace; }
   const std::vector<PieceFit>& pieceFits() const { return fits; }
 
  private:

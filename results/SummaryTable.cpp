@@ -42,19 +42,53 @@ const std::vector<std::string>& SummaryTable::columns() {
   return names;
 }
 
+const std::vector<std::string>& SummaryTable::segmentColumns() {
+  static const std::vector<std::string> names = {
+      "path",      "piece",      "segment",   "start_chain", "start_number", "start_icode",
+      "end_chain", "end_number", "end_icode", "residues",    "degree",       "bits"};
+  return names;
+}
+
 void SummaryTable::write(std::ostream& out, const std::vector<SummaryRow>& rows) {
-  std::string line;
-  for (const std::string& name : columns()) line += (line.empty() ? "" : "\t") + name;
-  out << line << "\n";
+  writeLine(out, columns());
+  for (const SummaryRow& row : rows) writeLine(out, cells(row));
+}
+
+void SummaryTable::writeSegments(std::ostream& out, const std::vector<SummaryRow>& rows) {
+  writeLine(out, segmentColumns());
   for (const SummaryRow& row : rows) {
-    line.clear();
-    bool first = true;
-    for (const std::string& cell : cells(row)) {
-      line += (first ? "" : "\t") + escaped(cell);
-      first = false;
-    }
-    out << line << "\n";
+    for (const std::vector<std::string>& segment : row.segments) writeLine(out, segment);
   }
+}
+
+std::vector<std::vector<std::string>> SummaryTable::segmentRowsOf(
+    const std::string& path, const nlohmann::ordered_json& result) {
+  std::vector<std::vector<std::string>> rows;
+  auto text = [](const nlohmann::ordered_json& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+  };
+  for (const auto& piece : result.at("pieces")) {
+    for (const auto& segment : piece.at("segments")) {
+      const auto& start = segment.at("start");
+      const auto& end = segment.at("end");
+      rows.push_back({path, text(piece.at("number")), text(segment.at("number")),
+                      text(start.at("chain")), text(start.at("number")), text(start.at("icode")),
+                      text(end.at("chain")), text(end.at("number")), text(end.at("icode")),
+                      text(segment.at("residues")), text(segment.at("degree")),
+                      text(segment.at("bits"))});
+    }
+  }
+  return rows;
+}
+
+void SummaryTable::writeLine(std::ostream& out, const std::vector<std::string>& cells) {
+  std::string line;
+  bool first = true;
+  for (const std::string& cell : cells) {
+    line += (first ? "" : "\t") + escaped(cell);
+    first = false;
+  }
+  out << line << "\n";
 }
 
 std::vector<std::string> SummaryTable::cells(const SummaryRow& row) {

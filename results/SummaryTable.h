@@ -1,6 +1,7 @@
 #ifndef TRACEFIT_RESULTS_SUMMARYTABLE_H
 #define TRACEFIT_RESULTS_SUMMARYTABLE_H
 
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ struct SummaryRow {
   bool fitted = false;
   InputFacts input;
   std::vector<PieceFit> fits;
+  // One row of cells per segment, as segmentColumns() names them.
+  std::vector<std::vector<std::string>> segments;
 };
 
 // The table of a run of several structures: tab-separated text with a header
@@ -37,12 +40,21 @@ struct SummaryRow {
 class SummaryTable {
  public:
   static void write(std::ostream& out, const std::vector<SummaryRow>& rows);
+  // The table of every fitted input's segments, in input order: its path,
+  // and each segment's piece, number (on across pieces), first and last
+  // residue, residues, degree and bits, as the JSON result states them.
+  static void writeSegments(std::ostream& out, const std::vector<SummaryRow>& rows);
+  // The segment rows of an input from its JSON result's document.
+  static std::vector<std::vector<std::string>> segmentRowsOf(const std::string& path,
+                                                             const nlohmann::ordered_json& result);
 
-  // The header's column names.
+  // The headers' column names.
   static const std::vector<std::string>& columns();
+  static const std::vector<std::string>& segmentColumns();
 
  private:
   static std::vector<std::string> cells(const SummaryRow& row);
+  static void writeLine(std::ostream& out, const std::vector<std::string>& cells);
   static std::string escaped(const std::string& value);
 };
 

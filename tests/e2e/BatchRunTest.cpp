@@ -184,9 +184,9 @@ TEST_F(BatchRun, ManyFilesGiveEachFileItsOwnRunAndRowsInInputOrder) {
             singleRunJson(scratch, "missing-loop.pdb", options));
   EXPECT_EQ(comparable(scratch / "many/5eep-2.json"),
             singleRunJson(scratch, "again/5eep.pdb.gz", options));
-  EXPECT_EQ(
-      filesUnder(scratch / "many"),
-      (std::vector<std::string>{"5eep-2.json", "5eep.json", "missing-loop.json", "summary.tsv"}));
+  EXPECT_EQ(filesUnder(scratch / "many"),
+            (std::vector<std::string>{"5eep-2.json", "5eep.json", "missing-loop.json",
+                                      "segments.tsv", "summary.tsv"}));
 }
 
 TEST_F(BatchRun, AListReadsAsTheSameFilesGivenAfterTheOptionsOrOnStandardInput) {
@@ -242,6 +242,8 @@ TEST_F(BatchRun, ThreadsChangeNothingButTheCpuFigures) {
     }
   }
   EXPECT_EQ(tables[1], tables[2]);
+  EXPECT_EQ(readWholeFile(scratch / "threads1/segments.tsv"),
+            readWholeFile(scratch / "threads2/segments.tsv"));
   EXPECT_EQ(tables[1].size(), 6u);
 }
 
@@ -284,6 +286,7 @@ TEST_F(BatchRun, ArchiveMembersAreInputsAndHostileOnesWriteNothingOutsideTheOutp
   // folder.
   std::vector<std::string> everything = filesUnder(scratch);
   const std::vector<std::string> written = {"cut.tar",
+                                            "deep/inside/out/segments.tsv",
                                             "deep/inside/out/shard/absolute/rooted.json",
                                             "deep/inside/out/shard/escaped.json",
                                             "deep/inside/out/shard/models/5eep.json",

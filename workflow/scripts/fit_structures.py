@@ -8,12 +8,10 @@ structure and one per segment.
 
 One tool process fits the whole group: it is handed the structures as a
 list (a tar archive stands for each structure file among its members) and
-writes its outputs and its table summary.tsv into a scratch folder beside
-the group's tables. The rows come from that table, in the tool's input
-order, and the segment rows from each fitted structure's JSON result, which
-is always asked for and removed afterwards unless LIST names json. Each
-structure's outputs are then moved into its FOLDER (a member of an archive
-into FOLDER/MEMBER/). The tool's console goes to the log. A structure the
+writes its outputs and its tables summary.tsv and segments.tsv into a
+scratch folder beside the group's tables. The rows come from those tables,
+in the tool's input order. Each structure's outputs (those LIST names) are
+then moved into its FOLDER (a member of an archive into FOLDER/MEMBER/). The tool's console goes to the log. A structure the
 tool refuses, cannot read or cannot find is a row of the tables with its
 status and the tool's reason; should the tool itself end without its table
 (a crash, another exit status), every structure of the group is a "failed"
@@ -22,7 +20,6 @@ tables, not a stopped workflow.
 """
 
 import argparse
-import json
 import os
 import shutil
 import signal
@@ -67,9 +64,9 @@ def fresh_folder(folder):
 def run_tool(args, structures, work, log):
     """The tool's exit status (negative for a signal, None when it could not
     start) and its CPU seconds."""
-    outputs = list(dict.fromkeys(args.outputs + ["json"]))
     command = [args.tracefit, "--maxdegree", str(args.maxdegree), "--outdir", work,
-               "--outputs", ",".join(outputs), "--threads", str(args.threads), "--inputs", "-"]
+               "--outputs", ",".join(args.outputs), "--threads", str(args.threads),
+               "--inputs", "-"]
     if args.split:
         command.append("--split")
     if args.min_plddt is not None:
@@ -98,18 +95,6 @@ def failure_message(exit_code):
             name = str(-exit_code)
         return f"the group's tracefit process was killed by signal {name}"
     return f"the group's tracefit process ended with exit status {exit_code} without its table"
-
-
-def segment_rows(path, result):
-    rows = []
-    for piece in result["pieces"]:
-        for segment in piece["segments"]:
-            start, end = segment["start"], segment["end"]
-            rows.append([path, piece["number"], segment["number"],
-                         start["chain"], start["number"], start["icode"],
-                         end["chain"], end["number"], end["icode"],
-                         segment["residues"], segment["degree"], segment["bits"]])
-    return rows
 
 
 def destination(row, folders):
@@ -159,16 +144,14 @@ def main():
         exit_code, seconds = run_tool(args, [path for path, _ in pairs], work, log)
         log.write(f"tracefit process: exit status {exit_code}, {seconds:.2f} s of CPU\n")
         table = os.path.join(work, "summary.tsv")
+        segment_table = os.path.join(work, "segments.tsv")
         summary, segments = [], []
-        if exit_code in (0, 1) and os.path.isfile(table):
+        if exit_code in (0, 1) and os.path.isfile(table) and os.path.isfile(segment_table):
+            segments = [[row[column] for column in SEGMENT_COLUMNS]
+                        for row in read_table(segment_table)]
             for row in read_table(table):
                 folder = destination(row, folders)
                 if row["status"] == "ok" and folder is not None:
-                    result = os.path.join(work, row["output"] + ".json")
-                    with open(result, encoding="utf-8") as text:
-                        segments += segment_rows(row["path"], json.load(text))
-                    if "json" not in args.outputs:
-                        os.remove(result)
                     move_outputs(work, row["output"], folder)
                 row["folder"] = os.path.relpath(folder, args.results) if folder else ""
                 summary.append(row)
