@@ -108,7 +108,7 @@ SummaryRow BatchRun::fitOne(BatchItem& item, std::string& noted) const {
     row.input = fileRun.inputFacts();
     row.fits = fileRun.pieceFits();
     row.segments = SummaryTable::segmentRowsOf(
-        item.path, JsonResult(one, row.input, fileRun.traceResidues(), row.fits).document());
+        item.path, JsonResult(one, row.input, fileRun.traceResidues(), row.fits).pieces());
   } catch (const Refusal& refusal) {
     row.status = "refused";
     row.message = reasonOf(refusal.text());

@@ -63,14 +63,19 @@ ordered_json JsonResult::document() const {
   result["bits_per_residue"] = totals.bitsPerResidue();
   result["segments"] = totals.segments;
   result["cpu_seconds"] = totals.cpuSeconds;
-  result["pieces"] = ordered_json::array();
-  int segments = 0;
-  for (size_t k = 0; k < fits.size(); k++) {
-    result["pieces"].push_back(piecePart(k, segments));
-    segments += fits[k].segments();
-  }
+  result["pieces"] = pieces();
   result["trace"] = tracePart();
   return result;
+}
+
+ordered_json JsonResult::pieces() const {
+  ordered_json all = ordered_json::array();
+  int segments = 0;
+  for (size_t k = 0; k < fits.size(); k++) {
+    all.push_back(piecePart(k, segments));
+    segments += fits[k].segments();
+  }
+  return all;
 }
 
 // Identifiers come from the input file as bytes; one that is not UTF-8 is

@@ -26,6 +26,8 @@ class JsonResult {
 
   nlohmann::ordered_json document() const;
   void write(std::ostream& out) const;
+  // The document's "pieces" alone, each with its segments.
+  nlohmann::ordered_json pieces() const;
 
  private:
   nlohmann::ordered_json inputPart() const;

@@ -62,12 +62,12 @@ void SummaryTable::writeSegments(std::ostream& out, const std::vector<SummaryRow
 }
 
 std::vector<std::vector<std::string>> SummaryTable::segmentRowsOf(
-    const std::string& path, const nlohmann::ordered_json& result) {
+    const std::string& path, const nlohmann::ordered_json& pieces) {
   std::vector<std::vector<std::string>> rows;
   auto text = [](const nlohmann::ordered_json& value) {
     return value.is_string() ? value.get<std::string>() : value.dump();
   };
-  for (const auto& piece : result.at("pieces")) {
+  for (const auto& piece : pieces) {
     for (const auto& segment : piece.at("segments")) {
       const auto& start = segment.at("start");
       const auto& end = segment.at("end");

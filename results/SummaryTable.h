@@ -44,9 +44,9 @@ class SummaryTable {
   // and each segment's piece, number (on across pieces), first and last
   // residue, residues, degree and bits, as the JSON result states them.
   static void writeSegments(std::ostream& out, const std::vector<SummaryRow>& rows);
-  // The segment rows of an input from its JSON result's document.
+  // The segment rows of an input from its JSON result's pieces.
   static std::vector<std::vector<std::string>> segmentRowsOf(const std::string& path,
-                                                             const nlohmann::ordered_json& result);
+                                                             const nlohmann::ordered_json& pieces);
 
   // The headers' column names.
   static const std::vector<std::string>& columns();
