@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "libvorn/FieldText.h"
 #include "libvorn/Printable.h"
 #include "support/Support.h"
 
@@ -38,17 +39,10 @@ std::string stemOf(const std::string& path) {
   return stem.empty() ? "structure" : stem;
 }
 
-std::string trimmed(const std::string& line) {
-  const char* space = " \t\r\f\v";
-  size_t first = line.find_first_not_of(space);
-  if (first == std::string::npos) return "";
-  return line.substr(first, line.find_last_not_of(space) - first + 1);
-}
-
 void readList(std::istream& list, std::vector<std::string>& paths) {
   std::string line;
   while (std::getline(list, line)) {
-    std::string path = trimmed(line);
+    std::string path = vorn::trimmed(line);
     if (!path.empty() && path[0] != '#') paths.push_back(path);
   }
 }
