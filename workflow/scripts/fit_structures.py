@@ -145,10 +145,12 @@ def main():
         log.write(f"tracefit process: exit status {exit_code}, {seconds:.2f} s of CPU\n")
         table = os.path.join(work, "summary.tsv")
         segment_table = os.path.join(work, "segments.tsv")
-        summary, segments = [], []
+        summary = []
+        tool_segments = None
         if exit_code in (0, 1) and os.path.isfile(table) and os.path.isfile(segment_table):
-            segments = [[row[column] for column in SEGMENT_COLUMNS]
-                        for row in read_table(segment_table)]
+            # The tool writes the segment rows with this table's columns (tens
+            # of thousands for a shard): the file is taken whole, not parsed.
+            tool_segments = segment_table
             for row in read_table(table):
                 folder = destination(row, folders)
                 if row["status"] == "ok" and folder is not None:
@@ -159,10 +161,13 @@ def main():
             message = failure_message(exit_code)
             summary = [{"path": path, "status": "failed", "message": message,
                         "folder": os.path.relpath(folder, args.results)} for path, folder in pairs]
+        if tool_segments is not None:
+            os.replace(tool_segments, args.segments)
+        else:
+            write_table(args.segments, SEGMENT_COLUMNS, [])
     shutil.rmtree(work, ignore_errors=True)
     write_table(args.summary, SUMMARY_COLUMNS,
                 [[row.get(column, "") for column in SUMMARY_COLUMNS] for row in summary])
-    write_table(args.segments, SEGMENT_COLUMNS, segments)
 
 
 if __name__ == "__main__":

@@ -54,6 +54,8 @@ def write_text(path, text):
 
 def unescaped(text):
     """A cell's value: the escapes of cell() read back."""
+    if "\\" not in text:
+        return text
     value, k = [], 0
     while k < len(text):
         pair = text[k:k + 2]
