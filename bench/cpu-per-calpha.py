@@ -14,8 +14,9 @@ per C-alpha for each binary and the ratio NEW / OLD, with the machine's load
 slows both.
 
 With --threads-chain, NEW also fits one 20,000-atom chain (mixed, seed 3)
-with --threads 1 and --threads 2: the wall times, the speed-up and whether
-the two runs wrote the same files (CPU time figures masked).
+with --threads 1 and --threads 2, the two taking turns (--repeats times
+each): the best and the median wall times, the speed-ups and whether the
+runs wrote the same files (CPU time figures masked).
 """
 
 import argparse
@@ -23,6 +24,7 @@ import os
 import re
 import resource
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -114,19 +116,23 @@ def side_by_side(new, old, traces, repeats, work):
 def threads_chain(new, work, repeats):
     trace = make_trace(work, "mixed", 20000, 3)
     print("one chain of 20,000 atoms, load at start: %s" % load())
-    walls = {}
+    walls = {1: [], 2: []}
     outputs = {}
-    for threads in (1, 2):
-        best = float("inf")
-        for _ in range(repeats):
+    # One and two threads take turns, so that a slow spell of the machine
+    # slows both alike.
+    for _ in range(repeats):
+        for threads in (1, 2):
             _, wall, folder = run(new, trace, work, ["--threads", str(threads)])
-            best = min(best, wall)
+            walls[threads].append(wall)
             outputs[threads] = files_of(folder)
             shutil.rmtree(folder)
-        walls[threads] = best
-        print("  --threads %d: %.3f s wall" % (threads, best))
-    print("  speed-up: %.2fx; files %s" % (walls[1] / walls[2],
-                                          "identical" if outputs[1] == outputs[2] else "DIFFER"))
+    for threads in (1, 2):
+        print("  --threads %d: %.3f s wall at best, %.3f s median of %d" %
+              (threads, min(walls[threads]), statistics.median(walls[threads]), repeats))
+    print("  speed-up: %.2fx at best, %.2fx of the medians; files %s" %
+          (min(walls[1]) / min(walls[2]),
+           statistics.median(walls[1]) / statistics.median(walls[2]),
+           "identical" if outputs[1] == outputs[2] else "DIFFER"))
     print("  load at end: %s" % load())
     return outputs[1] == outputs[2]
 

@@ -165,13 +165,14 @@ double CodeLengthSearch::fillForSegmentation(CodeLengthMatrix& matrix, int threa
     return 0;
   }
 
-  // Column j goes to worker j % threads. shortest[0 .. finalized] are known. A worker fits the
-  // stretches of its column whose start is known as above, with the bound, and keeps the shortest
-  // total among them (partial[j]); the others, which start in a column not yet settled (only the
-  // last few when the workers keep pace), it fits in full, without a bound, as their totals are not
-  // known yet. Columns are settled in order by whichever worker finds the next one fitted:
-  // shortest[j] is the smaller of partial[j] and the totals of those stretches, the same minimum
-  // over the same exact totals as above.
+  // Each worker takes the next column not yet taken, so that a worker whose columns happen to be
+  // cheap takes more of them instead of waiting for the others. shortest[0 .. finalized] are known.
+  // A worker fits the stretches of its column whose start is known as above, with the bound, and
+  // keeps the shortest total among them (partial[j]); the others, which start in a column not yet
+  // settled (only the last few when the workers keep pace), it fits in full, without a bound, as
+  // their totals are not known yet. Columns are settled in order by whichever worker finds the next
+  // one fitted: shortest[j] is the smaller of partial[j] and the totals of those stretches, the
+  // same minimum over the same exact totals as above.
   const double infinity = std::numeric_limits<double>::infinity();
   std::vector<double> partial(residues, infinity);
   std::vector<int> lateFrom(residues, 0);
@@ -199,6 +200,7 @@ double CodeLengthSearch::fillForSegmentation(CodeLengthMatrix& matrix, int threa
   // How far past the last settled column a worker may start a column.
   const int aheadAtMost = 2 * threads;
   std::atomic<bool> failed{false};
+  std::atomic<int> nextColumn{1};
   std::vector<double> cpuSeconds(threads, 0.0);
   std::vector<char> onCaller(threads, 0);
   const std::thread::id caller = std::this_thread::get_id();
@@ -208,7 +210,7 @@ double CodeLengthSearch::fillForSegmentation(CodeLengthMatrix& matrix, int threa
         onCaller[worker] = std::this_thread::get_id() == caller;
         int lastBestStart = -1;
         try {
-          for (int j = 1 + static_cast<int>(worker); j < residues; j += threads) {
+          for (int j = nextColumn.fetch_add(1); j < residues; j = nextColumn.fetch_add(1)) {
             // A worker that has run ahead of the settled columns by more
             // than a few waits for them (settling what it can itself), as
             // every stretch that starts beyond them costs a fit in full.

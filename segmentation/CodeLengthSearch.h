@@ -49,7 +49,7 @@ class CodeLengthSearch {
   // entries of such stretches may stay unfitted or hold more than their own
   // length; those of every stretch that can be chosen are exact.
   //
-  // On more than one thread the columns are dealt out in turn; a stretch
+  // On more than one thread each thread takes the next column left; a stretch
   // whose start is not settled yet is fitted without the bound, and a
   // thread waits only when it runs more than a few columns ahead. The order and the bounds only
   // change how many fits are abandoned, never the exact entries nor the segmentation. Returns the
