@@ -13,11 +13,17 @@
 #include <thread>
 #include <utility>
 
+#include "libvorn/Geometry.h"
 #include "support/WorkQueue.h"
 
 CodeLengthSearch::CodeLengthSearch(const Coordinates& coordinates, const FitOptions& options,
                                    double volume)
-    : coordinates(coordinates), options(options), volume(volume) {}
+    : coordinates(coordinates), options(options), volume(volume), stepLengths(coordinates.size()) {
+  for (size_t m = 1; m < coordinates.size(); m++) {
+    stepLengths[m] = vorn::geometry::distance(vorn::Point<double>(coordinates[m - 1]),
+                                              vorn::Point<double>(coordinates[m]));
+  }
+}
 
 CodeLengthMatrix CodeLengthSearch::emptyMatrix(bool bezier) const {
   const int residues = static_cast<int>(coordinates.size());
@@ -32,8 +38,9 @@ Segment CodeLengthSearch::segment(unsigned start, unsigned end) const {
         "Index of segment's end point is less than the index "
         " of the segment's start point...\n");
   }
-  Coordinates stretch(coordinates.begin() + start, coordinates.begin() + end + 1);
-  return Segment(std::move(stretch), options, volume);
+  if (end >= coordinates.size()) fail("the stretch ends beyond the trace");
+  return Segment(coordinates.data() + start, static_cast<int>(end - start + 1),
+                 stepLengths.data() + start, volume);
 }
 
 bool CodeLengthSearch::bestBezierFit(Segment& segment, OptimalFit& best, double abandonAt) const {

@@ -26,7 +26,8 @@ class CodeLengthSearch {
   // The matrix that the Bezier fit (bezier) or the linear model fills.
   CodeLengthMatrix emptyMatrix(bool bezier) const;
 
-  // The stretch start .. end; refuses an end before the start.
+  // The stretch start .. end, read in place from the trace (which outlives
+  // it); refuses an end before the start or beyond the trace.
   Segment segment(unsigned start, unsigned end) const;
 
   // The best of the requested Bezier fits of a stretch, each of which may be
@@ -75,6 +76,9 @@ class CodeLengthSearch {
   const Coordinates& coordinates;
   FitOptions options;
   double volume;
+  // The distance from each residue to the one before it, shared by every
+  // stretch that holds both.
+  std::vector<double> stepLengths;
 };
 
 #endif

@@ -101,27 +101,14 @@ DeviationColumns& deviationColumns() {
   return columns;
 }
 
-// The binomial factors of bernstein(n, i, t) for n up to 3, by its own
-// products.
-struct BernsteinFactors {
-  double binomial[4][4];
-
-  BernsteinFactors() {
-    for (int n = 0; n < 4; n++) {
-      for (int i = 0; i < 4; i++) {
-        double factor = 1;
-        if (i != 0 && i != n) {
-          for (int k = 0; k < i; k++) factor *= static_cast<double>(n - k) / (k + 1);
-        }
-        binomial[n][i] = factor;
-      }
-    }
+// The binomial factor of bernstein(n, i, t), by its own products (exact
+// small whole numbers for n up to 3).
+constexpr double bernsteinFactor(int n, int i) {
+  double factor = 1;
+  if (i != 0 && i != n) {
+    for (int k = 0; k < i; k++) factor *= static_cast<double>(n - k) / (k + 1);
   }
-};
-
-const BernsteinFactors& bernsteinFactors() {
-  static const BernsteinFactors factors;
-  return factors;
+  return factor;
 }
 
 // Gaussian elimination with partial pivoting, as vorn::Matrix::determinant
@@ -197,12 +184,13 @@ bool smallInverse(int n, const double (&a)[2][2], double (&result)[2][2]) {
 
 }  // namespace
 
-Segment::Segment(Coordinates coordinates, const FitOptions& parameters, double volume)
+Segment::Segment(Coordinates coordinates, [[maybe_unused]] const FitOptions& parameters,
+                 double volume)
     : volume(volume),
-      parameters(parameters),
       numberOfIntermediatePoints(static_cast<int>(coordinates.size()) - 2),
       numberOfPoints(static_cast<int>(coordinates.size())),
-      coordinates(std::move(coordinates)),
+      owned(std::make_shared<const Coordinates>(std::move(coordinates))),
+      points(owned->data()),
       linearFit(0),
       bezierCurveFit{0, 0, 0} {
   if (numberOfPoints > 0) {
@@ -211,11 +199,30 @@ Segment::Segment(Coordinates coordinates, const FitOptions& parameters, double v
   }
 }
 
+Segment::Segment(const std::array<double, 3>* first, int count, const double* stepLengths,
+                 double volume)
+    : volume(volume),
+      numberOfIntermediatePoints(count - 2),
+      numberOfPoints(count),
+      points(first),
+      stepLengths(stepLengths),
+      linearFit(0),
+      bezierCurveFit{0, 0, 0} {
+  if (numberOfPoints > 0) {
+    start = pointAt(0);
+    end = pointAt(numberOfPoints - 1);
+  }
+}
+
+// The distance from point m - 1 to point m.
+double Segment::stepLength(int m) const {
+  if (stepLengths != nullptr) return stepLengths[m];
+  return vorn::geometry::distance(pointAt(m - 1), pointAt(m));
+}
+
 double Segment::length() const {
   double total = 0;
-  for (int m = 1; m < numberOfPoints; m++) {
-    total += vorn::geometry::distance(pointAt(m - 1), pointAt(m));
-  }
+  for (int m = 1; m < numberOfPoints; m++) total += stepLength(m);
   return total;
 }
 
@@ -299,7 +306,7 @@ void Segment::estimateFreeParameters() {
   if (numberOfPoints < 2) return;
   double total = 0;
   for (int m = 1; m < numberOfPoints; m++) {
-    total += vorn::geometry::distance(pointAt(m - 1), pointAt(m));
+    total += stepLength(m);
     freeParameters[m] = total;
   }
   // Without a positive length (all points equal, or a non-finite coordinate)
@@ -358,51 +365,60 @@ OptimalFit Segment::fitBezierCurve(int intermediateControlPoints, double abandon
 // Least squares over the intermediate points with the curve parameters
 // fixed: solves A X = R for the `count` inner control points and stores
 // them, truncated to the grid, from `controlPoints` on. Returns false when A
-// is (nearly) singular. Every sum is taken over the points in order, as
-// the matrix form takes it, and A is inverted by the steps of vorn::Matrix;
-// the sums are gathered in one pass over the points, on the stack.
+// is (nearly) singular.
 bool Segment::placeIntermediateControlPoints(int count, Point* controlPoints) const {
-  int degree = count + 1;
+  if (count == 1) return placeControlPoints<1>(controlPoints);
+  if (count == 2) return placeControlPoints<2>(controlPoints);
+  return false;
+}
+
+// Every sum is taken over the points in order, as the matrix form takes it,
+// and A is inverted by the steps of vorn::Matrix; the sums are gathered in
+// one pass over the points, on the stack. The count is fixed at compile
+// time so that the small loops unroll; the operations and their order are
+// those of the general form.
+template <int Count>
+bool Segment::placeControlPoints(Point* controlPoints) const {
+  constexpr int degree = Count + 1;
+  constexpr double binomial[4] = {bernsteinFactor(degree, 0), bernsteinFactor(degree, 1),
+                                  bernsteinFactor(degree, 2), bernsteinFactor(degree, 3)};
   double a[2][2] = {{0, 0}, {0, 0}};
   // Worked coordinate by coordinate on plain numbers (no temporaries per
   // point); each coordinate sees the same operations as the point form
   // sum += (P_m - Q_0 B_0 - Q_d B_d) B_i.
   double r[2][3] = {{0, 0, 0}, {0, 0, 0}};
-  const std::array<double, 3>& first = coordinates.front();
-  const std::array<double, 3>& last = coordinates.back();
-  const BernsteinFactors& factors = bernsteinFactors();
+  const std::array<double, 3>& first = points[0];
+  const std::array<double, 3>& last = points[numberOfPoints - 1];
   for (int m = 1; m <= numberOfIntermediatePoints; m++) {
-    // bernstein(degree, i, t) for every i: its binomial from the table, its
-    // powers of t and of 1 - t by the same repeated products.
+    // bernstein(degree, i, t) for every i: its binomial factor, its powers
+    // of t and of 1 - t by the same repeated products.
     const double t = freeParameters[m];
-    double rising[4] = {1, 0, 0, 0};
-    double falling[4] = {1, 0, 0, 0};
+    double rising[degree + 1] = {1};
+    double falling[degree + 1] = {1};
     for (int k = 1; k <= degree; k++) {
       rising[k] = rising[k - 1] * t;
       falling[k] = falling[k - 1] * (1 - t);
     }
-    double basis[4];
-    for (int i = 0; i <= degree; i++) {
-      basis[i] = factors.binomial[degree][i] * rising[i] * falling[degree - i];
+    double basis[degree + 1];
+    for (int i = 0; i <= degree; i++) basis[i] = binomial[i] * rising[i] * falling[degree - i];
+    for (int j = 1; j <= Count; j++) {
+      for (int i = 1; i <= Count; i++) a[j - 1][i - 1] += basis[j] * basis[i];
     }
-    for (int j = 1; j <= count; j++) {
-      for (int i = 1; i <= count; i++) a[j - 1][i - 1] += basis[j] * basis[i];
-    }
-    const std::array<double, 3>& point = coordinates[m];
+    const std::array<double, 3>& point = points[m];
     for (int axis = 0; axis < 3; axis++) {
       double residual = point[axis] - first[axis] * basis[0] - last[axis] * basis[degree];
-      for (int i = 1; i <= count; i++) r[i - 1][axis] += residual * basis[i];
+      for (int i = 1; i <= Count; i++) r[i - 1][axis] += residual * basis[i];
     }
   }
-  if (std::fabs(smallDeterminant(count, a)) < ZERO_THRESHOLD) return false;
+  if (std::fabs(smallDeterminant(Count, a)) < ZERO_THRESHOLD) return false;
 
   double inverse[2][2];
-  if (!smallInverse(count, a, inverse)) return false;
-  for (int i = 0; i < count; i++) {
+  if (!smallInverse(Count, a, inverse)) return false;
+  for (int i = 0; i < Count; i++) {
     double x[3];
     for (int axis = 0; axis < 3; axis++) {
       double sum = 0;
-      for (int k = 0; k < count; k++) sum += inverse[i][k] * r[k][axis];
+      for (int k = 0; k < Count; k++) sum += inverse[i][k] * r[k][axis];
       x[axis] = sum;
     }
     controlPoints[i] = Point(truncateToGrid(x[0]), truncateToGrid(x[1]), truncateToGrid(x[2]));
@@ -491,7 +507,7 @@ bool Segment::collectDeviations(const BezierCurve<double>& curve, double abandon
   const double n2 = normal[2];
   double offPlaneSquares = 0;
   for (int k = 0; k < count; k++) {
-    const std::array<double, 3>& p = coordinates[first + k];
+    const std::array<double, 3>& p = points[first + k];
     double sum = 0;
     sum += (p[0] - origin.x()) * n0;
     sum += (p[1] - origin.y()) * n1;
@@ -505,7 +521,7 @@ bool Segment::collectDeviations(const BezierCurve<double>& curve, double abandon
   double previous = 0;
   Point previousOnCurve = curve.getPoint(0.0);
   for (int k = 0; k < count; k++) {
-    const std::array<double, 3>& p = coordinates[first + k];
+    const std::array<double, 3>& p = points[first + k];
     const double d = offPlane[k];
     Point inPlane(p[0] - n0 * d, p[1] - n1 * d, p[2] - n2 * d);
     // The curve points at the previous and the new parameter are computed
@@ -597,8 +613,8 @@ void Segment::printInfo() const {
   std::cout << "# of intermediate points: " << numberOfIntermediatePoints << std::endl;
   std::cout << "# of points: " << numberOfPoints << std::endl;
   for (int i = 0; i < numberOfPoints; i++) {
-    std::cout << "coordinate[" << i << "]: " << coordinates[i][0] << " " << coordinates[i][1] << " "
-              << coordinates[i][2] << std::endl;
+    std::cout << "coordinate[" << i << "]: " << points[i][0] << " " << points[i][1] << " "
+              << points[i][2] << std::endl;
   }
   std::cout << "Linear fit: " << linearFit << std::endl;
   std::cout << "Bezier curve fit:- " << std::endl;

@@ -16,6 +16,7 @@
 // deviations need no geometry (too few points) is always priced.
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "curves/BezierCurve.h"
@@ -29,13 +30,22 @@
 class Segment {
  public:
   // The n >= 2 points of the stretch (pass an rvalue to avoid a copy), the
-  // run parameters and the bounding-box volume of the whole trace.
+  // run parameters and the bounding-box volume of the whole trace. The fits
+  // of a stretch need none of the run's options: the segment keeps only the
+  // points and the volume.
   Segment(Coordinates coordinates, const FitOptions& parameters, double volume);
+  // The `count` points from `first` on, read where they are: the caller
+  // keeps them alive as long as the segment. `stepLengths[m]` is the
+  // distance from point m - 1 to point m (m = 1 .. count - 1), as
+  // vorn::geometry::distance gives it; a search of one trace works them out
+  // once for all of its stretches.
+  Segment(const std::array<double, 3>* first, int count, const double* stepLengths,
+          double volume);
 
   int getNumberOfPoints() const { return numberOfPoints; }
   // The points strictly between the first and the last: n - 2.
   int getNumberOfIntermediatePoints() const { return numberOfIntermediatePoints; }
-  std::array<double, 3> getCoordinates(int index) const { return coordinates[index]; }
+  std::array<double, 3> getCoordinates(int index) const { return points[index]; }
   // Length of the polyline through all points.
   double length() const;
 
@@ -90,7 +100,8 @@ class Segment {
   void printInfo() const;
 
  private:
-  vorn::Point<double> pointAt(int index) const { return vorn::Point<double>(coordinates[index]); }
+  vorn::Point<double> pointAt(int index) const { return vorn::Point<double>(points[index]); }
+  double stepLength(int m) const;
   bool needsDeviations(int degree) const;
   bool referencePlaneIsDefined(const BezierCurve<double>& curve) const;
   template <class Columns>
@@ -101,15 +112,21 @@ class Segment {
   double curveBits(int degree) const;
   double bitsBesideDeviations(int degree) const;
   bool placeIntermediateControlPoints(int count, vorn::Point<double>* controlPoints) const;
+  template <int Count>
+  bool placeControlPoints(vorn::Point<double>* controlPoints) const;
   double pointCost() const;
 
   double volume;
-  FitOptions parameters;
   int numberOfIntermediatePoints;
   int numberOfPoints;
   vorn::Point<double> start;
   vorn::Point<double> end;
-  Coordinates coordinates;
+  // The points of a segment that owns them (none for a view), shared by its
+  // copies as they never change, and where the points are read: into
+  // `owned` or into the caller's trace.
+  std::shared_ptr<const Coordinates> owned;
+  const std::array<double, 3>* points = nullptr;
+  const double* stepLengths = nullptr;
   std::vector<double> freeParameters;
   bool freeParametersEstimated = false;
   double linearFit;
