@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "segmentation/Message.h"
 #include "support/Support.h"
@@ -14,15 +15,19 @@ namespace {
 constexpr double ABSOLUTE_MARGIN = 1e-3;
 constexpr double RELATIVE_MARGIN = 1e-9;
 
-// log2 of a positive number from above, without calling log2: its exponent
-// plus log2 of the upper end of the 1/256-wide interval of its mantissa.
-// The tables' values are within a unit in the last place of the true
-// logarithms, which the guard in `reached` covers many times over.
-struct Log2FromAbove {
-  double ofMantissa[256];
+// log2 of a positive number from below, without calling log2: its exponent
+// plus log2 of the lower end of the 1/1024-wide interval of its mantissa
+// (at most 0.0015 below the true logarithm). The tables' values are within a
+// unit in the last place of the true logarithms, which the margin in
+// `reached` covers many times over.
+struct Log2FromBelow {
+  static constexpr int MANTISSA_BITS = 10;
+  double ofMantissa[1 << MANTISSA_BITS];
 
-  Log2FromAbove() {
-    for (int b = 0; b < 256; b++) ofMantissa[b] = std::log2(1 + (b + 1) / 256.0);
+  Log2FromBelow() {
+    for (int b = 0; b < (1 << MANTISSA_BITS); b++) {
+      ofMantissa[b] = std::log2(1 + b / static_cast<double>(1 << MANTISSA_BITS));
+    }
   }
 
   // Only for finite, positive, normal numbers.
@@ -30,12 +35,12 @@ struct Log2FromAbove {
     std::uint64_t bits;
     std::memcpy(&bits, &x, sizeof bits);
     int exponent = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
-    return exponent + ofMantissa[(bits >> 44) & 0xff];
+    return exponent + ofMantissa[(bits >> (52 - MANTISSA_BITS)) & ((1 << MANTISSA_BITS) - 1)];
   }
 };
 
-const Log2FromAbove& log2FromAbove() {
-  static const Log2FromAbove table;
+const Log2FromBelow& log2FromBelow() {
+  static const Log2FromBelow table;
   return table;
 }
 
@@ -78,29 +83,26 @@ void MessageBound::add(double offCurve, double along) {
   alongSquares += shift * (along - alongMean);
 }
 
+// Only a decision is asked for, not a length: the length is bounded from
+// below with log2 taken from a table, which never stops a fit that the exact
+// length would not stop, and stops nearly every one that it would. A fit
+// that runs on is exact either way.
 bool MessageBound::reached() const {
   if (!active) return false;
-  double offCurveVariance = flooredVariance(offCurveSquares / count);
-  double alongVariance = flooredVariance(alongSquares / (count - 1.0));
-  // Most tests end far below `abandonAt`: an upper bound of the length that
-  // needs no logarithm settles them, and only the others are worked out.
-  if (isNormalPositive(offCurveVariance) && isNormalPositive(alongVariance)) {
-    const Log2FromAbove& log2Above = log2FromAbove();
-    double above = fixedBits + offPlaneBits +
-                   (offCurveVariance > Message::LARGEST_VARIANCE
-                        ? Message::WIDE_COMPONENT_PENALTY
-                        : zeroMeanAtUnitVariance + count / 2.0 * log2Above(offCurveVariance)) +
-                   (alongVariance > Message::LARGEST_VARIANCE
-                        ? Message::WIDE_COMPONENT_PENALTY
-                        : ownMeanAtUnitVariance + (count - 1) / 2.0 * log2Above(alongVariance));
-    double guard = 1e-6 * (1 + std::fabs(above) + std::fabs(abandonAt));
-    if (above - ABSOLUTE_MARGIN + guard < abandonAt) return false;
-  }
-  double bits =
-      fixedBits + offPlaneBits +
-      componentBits(flooredVariance(offCurveSquares / count), zeroMeanAtUnitVariance, count / 2.0) +
-      componentBits(flooredVariance(alongSquares / (count - 1.0)), ownMeanAtUnitVariance,
-                    (count - 1) / 2.0);
-  double margin = ABSOLUTE_MARGIN + RELATIVE_MARGIN * std::fabs(bits);
-  return bits - margin >= abandonAt;
+  double below = fixedBits + offPlaneBits +
+                 componentBitsFromBelow(flooredVariance(offCurveSquares / count),
+                                        zeroMeanAtUnitVariance, count / 2.0) +
+                 componentBitsFromBelow(flooredVariance(alongSquares / (count - 1.0)),
+                                        ownMeanAtUnitVariance, (count - 1) / 2.0);
+  double margin = ABSOLUTE_MARGIN + RELATIVE_MARGIN * std::fabs(below);
+  return below - margin >= abandonAt;
+}
+
+// componentBits with log2 from below; NaN for a variance that is not a
+// positive number, which stops nothing.
+double MessageBound::componentBitsFromBelow(double variance, double bitsAtUnitVariance,
+                                            double weight) {
+  if (variance > Message::LARGEST_VARIANCE) return Message::WIDE_COMPONENT_PENALTY;
+  if (!isNormalPositive(variance)) return std::numeric_limits<double>::quiet_NaN();
+  return bitsAtUnitVariance + weight * log2FromBelow()(variance);
 }

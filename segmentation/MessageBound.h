@@ -33,6 +33,10 @@ class MessageBound {
   // The length of a component of the given variance, from its length at
   // variance 1 and the weight of log2 of the variance in it.
   static double componentBits(double variance, double bitsAtUnitVariance, double weight);
+  // The same from below, with a tabled log2; not a number where the
+  // variance is not a positive number.
+  static double componentBitsFromBelow(double variance, double bitsAtUnitVariance,
+                                       double weight);
 
   int count;
   double fixedBits;
