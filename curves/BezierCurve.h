@@ -244,18 +244,7 @@ class BezierCurve {
     T normal[3] = {alongV[1] * alongTangent[2] - alongV[2] * alongTangent[1],
                    alongV[2] * alongTangent[0] - alongV[0] * alongTangent[2],
                    alongV[0] * alongTangent[1] - alongV[1] * alongTangent[0]};
-    normalizeThree(normal);
-    // Plane::orientation: the side of P, with a dead band of the machine
-    // epsilon of T.
-    T side = 0;
-    for (int i = 0; i < 3; i++) side += (p[i] - q[i]) * normal[i];
-    int face = 1;
-    if (std::fabs(side) < std::numeric_limits<T>::epsilon()) {
-      face = 0;
-    } else if (side < 0) {
-      face = -1;
-    }
-    return face * vorn::geometry::distance(P, Q);
+    return sideOf(p, q, normal) * vorn::geometry::distance(P, Q);
   }
 
  private:
@@ -332,6 +321,44 @@ class BezierCurve {
       throw std::length_error("Normalizing a vector of zero length!");
     }
     for (int i = 0; i < 3; i++) v[i] /= length;
+  }
+
+  // Plane::orientation of p for the plane through q with the normal along
+  // n (normalised as normalizeThree does it): 1, -1, or 0 within the machine
+  // epsilon of T. The side is nearly always far from that dead band: the
+  // product with n before it is normalised then settles it, and only a
+  // side within the rounding of both forms of the band's edge is worked out
+  // as the normalised form gives it.
+  static int sideOf(const std::array<T, 3>& p, const std::array<T, 3>& q, T (&n)[3]) {
+    Accumulator sum = 0;
+    for (int i = 0; i < 3; i++) {
+      Accumulator x = n[i];
+      sum += x * x;
+    }
+    const double length = std::sqrt(static_cast<double>(sum));
+    if (std::fabs(length) <= vorn::VECTOR_ZERO_LENGTH) {
+      throw std::length_error("Normalizing a vector of zero length!");
+    }
+    const T epsilon = std::numeric_limits<T>::epsilon();
+    if constexpr (std::is_same<T, double>::value) {
+      double raw = 0;
+      double magnitude = 0;
+      for (int i = 0; i < 3; i++) {
+        raw += (p[i] - q[i]) * n[i];
+        magnitude += std::fabs(p[i] - q[i]) * std::fabs(n[i]);
+      }
+      // Both sums are within a few units in the last place of magnitude
+      // of the exact one; 64 of them leave room to spare.
+      const double doubt = 64 * epsilon * magnitude;
+      const double edge = epsilon * length;
+      if (std::fabs(raw) > edge + doubt) return raw < 0 ? -1 : 1;
+      if (std::fabs(raw) + doubt < edge) return 0;
+    }
+    for (int i = 0; i < 3; i++) n[i] /= length;
+    T side = 0;
+    for (int i = 0; i < 3; i++) side += (p[i] - q[i]) * n[i];
+    if (std::fabs(side) < epsilon) return 0;
+    return side < 0 ? -1 : 1;
   }
 
   static T coordinateOf(const vorn::Point<T>& p, int coordinate) {
