@@ -35,8 +35,7 @@ class MessageBound {
   static double componentBits(double variance, double bitsAtUnitVariance, double weight);
   // The same from below, with a tabled log2; not a number where the
   // variance is not a positive number.
-  static double componentBitsFromBelow(double variance, double bitsAtUnitVariance,
-                                       double weight);
+  static double componentBitsFromBelow(double variance, double bitsAtUnitVariance, double weight);
 
   int count;
   double fixedBits;

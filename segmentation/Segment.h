@@ -39,8 +39,7 @@ class Segment {
   // distance from point m - 1 to point m (m = 1 .. count - 1), as
   // vorn::geometry::distance gives it; a search of one trace works them out
   // once for all of its stretches.
-  Segment(const std::array<double, 3>* first, int count, const double* stepLengths,
-          double volume);
+  Segment(const std::array<double, 3>* first, int count, const double* stepLengths, double volume);
 
   int getNumberOfPoints() const { return numberOfPoints; }
   // The points strictly between the first and the last: n - 2.

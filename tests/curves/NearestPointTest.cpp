@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "curves/BezierCurve.h"
 #include "curves/TestCurves.h"
+#include "libvorn/Plane.h"
 #include "support/ExpectRefusal.h"
 
 using namespace test_curves;
@@ -138,6 +140,43 @@ TEST(NearestPointTest, SignedDistance) {
   } catch (const std::length_error& error) {
     EXPECT_STREQ("Normalizing a vector of zero length!", error.what());
   }
+}
+
+// The signed distance gives the orientation of the point for the plane
+// through the curve point spanned by v and the tangent, as vorn::Plane works
+// it out, times the distance: for points far from that plane, and for
+// points within a few machine epsilons of it (a small curve near the origin,
+// the point moved off the curve along the normal), where the dead band and
+// the rounding decide.
+TEST(NearestPointTest, SignedDistanceAgreesWithThePlane) {
+  std::mt19937 random(25);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  const double epsilon = std::numeric_limits<double>::epsilon();
+  const double offsets[] = {0, 0.25, -0.25, 0.5, -0.5, 0.9, -0.9, 1, -1, 1.1, -1.1, 2, -2, 64, 1e9};
+  int onThePlane = 0;
+  for (int trial = 0; trial < 400; trial++) {
+    const bool small = trial % 2 == 0;
+    const double size = small ? 0.5 : 20;
+    std::vector<Point<double>> q;
+    for (int k = 0; k < 4; k++)
+      q.emplace_back(size * unit(random), size * unit(random), size * unit(random));
+    Curve c = curve(q);
+    const double t = (unit(random) + 1) / 2;
+    const Point<double> onCurve = c.getPoint(t);
+    const Vector<double> v{unit(random), unit(random), unit(random)};
+    const vorn::Plane<double> plane(onCurve, v, c.tangentVector(t));
+    const Vector<double> n = plane.normal();
+    const Point<double> inPlane =
+        small ? onCurve : onCurve + Point<double>(v[0], v[1], v[2]) * (size * unit(random));
+    for (double offset : offsets) {
+      const Point<double> p = inPlane + Point<double>(n[0], n[1], n[2]) * (offset * epsilon);
+      const int face = static_cast<int>(plane.orientation(p));
+      onThePlane += face == 0;
+      ASSERT_EQ(face * vorn::geometry::distance(p, onCurve), c.signedDistance(p, t, onCurve, v))
+          << "trial " << trial << ", offset " << offset;
+    }
+  }
+  EXPECT_GT(onThePlane, 200);
 }
 
 TEST(NearestPointDeathTest, UnsupportedDegree) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "libvorn/Geometry.h"
 #include "segmentation/Message.h"
 #include "segmentation/Segment.h"
 
@@ -286,6 +287,37 @@ TEST(BezierFit, WithALimitCompletesBitForBitOrReachesTheLimit) {
     }
   }
   EXPECT_GT(abandoned, 0);
+}
+
+// A stretch read in place from a trace, with the trace's step lengths, is
+// the same stretch as one that holds a copy of its points: the same curve
+// parameters, fits and lengths, bit for bit, also when copied.
+TEST(BezierFit, StretchReadInPlaceFitsAsACopy) {
+  Coordinates trace = randomWalk(40, 3);
+  std::vector<double> steps(trace.size(), 0.0);
+  for (size_t m = 1; m < trace.size(); m++) {
+    steps[m] = vorn::geometry::distance(toPoint(trace[m - 1]), toPoint(trace[m]));
+  }
+  for (int first : {0, 7}) {
+    for (int count : {2, 3, 4, 9, 30}) {
+      Segment copied =
+          makeSegment(Coordinates(trace.begin() + first, trace.begin() + first + count));
+      Segment inPlace(trace.data() + first, count, steps.data() + first, VOLUME);
+      Segment copyOfView = inPlace;
+      for (Segment* segment : {&copied, &inPlace, &copyOfView}) segment->estimateFreeParameters();
+      EXPECT_EQ(copied.getFreeParameters(), inPlace.getFreeParameters());
+      EXPECT_EQ(copied.length(), copyOfView.length());
+      for (int c = 0; c <= 2; c++) {
+        OptimalFit expected = copied.fitBezierCurve(c);
+        for (Segment* segment : {&inPlace, &copyOfView}) {
+          OptimalFit fit = segment->fitBezierCurve(c);
+          EXPECT_EQ(expected.isPriced(), fit.isPriced());
+          EXPECT_EQ(expected.getMessageLength(), fit.getMessageLength());
+          EXPECT_EQ(expected.getControlPoints(), fit.getControlPoints());
+        }
+      }
+    }
+  }
 }
 
 // ------------------------------------------------------------ degenerate
