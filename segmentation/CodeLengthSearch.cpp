@@ -39,8 +39,14 @@ Segment CodeLengthSearch::segment(unsigned start, unsigned end) const {
         " of the segment's start point...\n");
   }
   if (end >= coordinates.size()) fail("the stretch ends beyond the trace");
-  return Segment(coordinates.data() + start, static_cast<int>(end - start + 1),
-                 stepLengths.data() + start, volume);
+  Coordinates stretch(coordinates.begin() + start, coordinates.begin() + end + 1);
+  return Segment(std::move(stretch), options, volume);
+}
+
+// The fits of the search read the stretch where it lies in the trace; the
+// segment must not outlive this search.
+Segment CodeLengthSearch::inPlace(int start, int end) const {
+  return Segment(coordinates.data() + start, end - start + 1, stepLengths.data() + start, volume);
 }
 
 bool CodeLengthSearch::bestBezierFit(Segment& segment, OptimalFit& best, double abandonAt) const {
@@ -65,7 +71,7 @@ void CodeLengthSearch::fillLinear(CodeLengthMatrix& matrix, FitObserver& observe
   for (int i = 0; i < residues; i++) {
     for (int j = i + 1; j < residues; j++) {
       observer.detail("Segment: " + std::to_string(i) + " " + std::to_string(j) + "\n");
-      Segment stretch = segment(i, j);
+      Segment stretch = inPlace(i, j);
       if (stretch.fitLinear())
         matrix.set(i, j, stretch.getLinearFit());
       else
@@ -76,7 +82,7 @@ void CodeLengthSearch::fillLinear(CodeLengthMatrix& matrix, FitObserver& observe
 
 void CodeLengthSearch::fillBezierRow(CodeLengthMatrix& matrix, int i, FitObserver& observer) const {
   for (int j = i + 1; j <= matrix.lastEnd(i); j++) {
-    Segment stretch = segment(i, j);
+    Segment stretch = inPlace(i, j);
     stretch.estimateFreeParameters();
     OptimalFit best;
     if (bestBezierFit(stretch, best))
@@ -116,7 +122,7 @@ double abandonmentLength(double bestTotal, double shortestBefore) {
 
 bool CodeLengthSearch::fitForSegmentation(CodeLengthMatrix& matrix, int i, int j,
                                           double shortestBefore, double& bestTotal) const {
-  Segment stretch = segment(i, j);
+  Segment stretch = inPlace(i, j);
   stretch.estimateFreeParameters();
   OptimalFit best;
   if (!bestBezierFit(stretch, best, abandonmentLength(bestTotal, shortestBefore))) {
@@ -295,7 +301,7 @@ std::vector<OptimalFit> CodeLengthSearch::refitChosenStretches(
     const std::vector<int>& boundaries) const {
   std::vector<OptimalFit> fits;
   for (size_t k = 1; k < boundaries.size(); k++) {
-    Segment stretch = segment(boundaries[k - 1], boundaries[k]);
+    Segment stretch = inPlace(boundaries[k - 1], boundaries[k]);
     stretch.estimateFreeParameters();
     OptimalFit best;
     bestBezierFit(stretch, best);

@@ -26,8 +26,8 @@ class CodeLengthSearch {
   // The matrix that the Bezier fit (bezier) or the linear model fills.
   CodeLengthMatrix emptyMatrix(bool bezier) const;
 
-  // The stretch start .. end, read in place from the trace (which outlives
-  // it); refuses an end before the start or beyond the trace.
+  // The stretch start .. end, holding a copy of its points; refuses an end
+  // before the start or beyond the trace.
   Segment segment(unsigned start, unsigned end) const;
 
   // The best of the requested Bezier fits of a stretch, each of which may be
@@ -67,6 +67,9 @@ class CodeLengthSearch {
   std::vector<OptimalFit> refitChosenStretches(const std::vector<int>& boundaries) const;
 
  private:
+  // The stretch start .. end (valid indices), read in place from the trace
+  // with the step lengths of this search: for fits within the search.
+  Segment inPlace(int start, int end) const;
   // The stretch i .. j of column j, fitted with the abandonment bound of
   // the column so far; lowers bestTotal to its total when shorter and then
   // returns true.
