@@ -5,6 +5,7 @@
 // evaluation, the polynomial form of a coordinate, the unit tangent, the arc
 // length, and the nearest curve points to a given point.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -414,19 +415,31 @@ class BezierCurve {
     for (T t : candidates) {
       if (t >= 0 && t <= 1) anyInRange = true;
     }
+    // The first candidate considered is taken without a distance; its
+    // distance is worked out only when a second one is there to compare.
     bool found = false;
+    bool measured = false;
     T best = 0;
     T bestDistance = 0;
     vorn::Point<T> bestPoint;
     for (T t : candidates) {
       if (anyInRange && !(t >= 0 && t <= 1)) continue;
       vorn::Point<T> onCurve = getPoint(t);
+      if (!found) {
+        best = t;
+        bestPoint = onCurve;
+        found = true;
+        continue;
+      }
+      if (!measured) {
+        bestDistance = vorn::geometry::distance(reference, bestPoint);
+        measured = true;
+      }
       T d = vorn::geometry::distance(reference, onCurve);
-      if (!found || d < bestDistance) {
+      if (d < bestDistance) {
         best = t;
         bestDistance = d;
         bestPoint = onCurve;
-        found = true;
       }
     }
     if (nearest != nullptr) *nearest = found ? bestPoint : getPoint(best);

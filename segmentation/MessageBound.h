@@ -13,6 +13,13 @@
 // length no longer than the final one. The bound is lowered by a margin far
 // above any rounding, so it never exceeds the length the fit computes.
 
+#include <cmath>
+#include <limits>
+
+#include "segmentation/Log2FromBelow.h"
+#include "segmentation/Message.h"
+#include "support/Support.h"
+
 class MessageBound {
  public:
   // `count` deviations will be measured; `fixedBits` is the rest of the
@@ -23,19 +30,52 @@ class MessageBound {
 
   // The sum of squares of all off-plane deviations.
   void setOffPlane(double sumOfSquares);
-  // One more point's deviation from the curve and step along it.
-  void add(double offCurve, double along);
+  // One more point's deviation from the curve and step along it. The
+  // along-curve squares are summed about the running mean (Welford's
+  // update), which never decreases them.
+  void add(double offCurve, double along) {
+    if (!active) return;
+    offCurveSquares += offCurve * offCurve;
+    alongCount++;
+    double shift = along - alongMean;
+    alongMean += shift / alongCount;
+    alongSquares += shift * (along - alongMean);
+  }
 
   // True when the message is certainly at least `abandonAt` bits long.
-  bool reached() const;
+  // Only a decision is asked for, not a length: the length is bounded from
+  // below with log2 taken from a table, which never stops a fit that the
+  // exact length would not stop, and stops nearly every one that it would.
+  // A fit that runs on is exact either way. This runs after every point.
+  bool reached() const {
+    if (!active) return false;
+    double below = fixedBits + offPlaneBits +
+                   componentBitsFromBelow(flooredVariance(offCurveSquares * perOffCurve),
+                                          zeroMeanAtUnitVariance, offCurveWeight) +
+                   componentBitsFromBelow(flooredVariance(alongSquares * perAlong),
+                                          ownMeanAtUnitVariance, alongWeight);
+    double margin = ABSOLUTE_MARGIN + RELATIVE_MARGIN * std::fabs(below);
+    return below - margin >= abandonAt;
+  }
 
  private:
   // The length of a component of the given variance, from its length at
   // variance 1 and the weight of log2 of the variance in it.
   static double componentBits(double variance, double bitsAtUnitVariance, double weight);
-  // The same from below, with a tabled log2; not a number where the
-  // variance is not a positive number.
-  static double componentBitsFromBelow(double variance, double bitsAtUnitVariance, double weight);
+  // The same from below, with a tabled log2; not a number, which stops
+  // nothing, where the variance is not a positive number.
+  static double componentBitsFromBelow(double variance, double bitsAtUnitVariance,
+                                       double weight) {
+    if (variance > Message::LARGEST_VARIANCE) return Message::WIDE_COMPONENT_PENALTY;
+    if (!(std::isnormal(variance) && variance > 0)) return std::numeric_limits<double>::quiet_NaN();
+    return bitsAtUnitVariance + weight * Log2FromBelow::table()(variance);
+  }
+
+  // Far above the rounding of the lengths compared (a few units in the last
+  // place of numbers below 10^7 bits, and of the variances taken with a
+  // reciprocal of the count), far below any difference that matters.
+  static constexpr double ABSOLUTE_MARGIN = 1e-3;
+  static constexpr double RELATIVE_MARGIN = 1e-9;
 
   int count;
   double fixedBits;
@@ -45,6 +85,12 @@ class MessageBound {
   // Lengths at variance 1 of a component about zero and about its own mean.
   double zeroMeanAtUnitVariance = 0;
   double ownMeanAtUnitVariance = 0;
+  // The weights of log2 of the two variances and the reciprocals of their
+  // divisors.
+  double offCurveWeight = 0;
+  double alongWeight = 0;
+  double perOffCurve = 0;
+  double perAlong = 0;
   double offCurveSquares = 0;
   int alongCount = 0;
   double alongMean = 0;

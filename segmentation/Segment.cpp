@@ -592,11 +592,33 @@ double Segment::curveBits(int degree) const {
 }
 
 // The message without the normal-model length of the deviations, for a
-// stretch that has deviations to measure.
+// stretch that has deviations to measure. It depends on the degree, the
+// number of points and the volume alone, and every stretch of a trace with
+// as many points asks for it again at each fit: each thread keeps those of
+// the stretches of up to KEPT_COUNTS intermediate points of the last volume.
 double Segment::bitsBesideDeviations(int degree) const {
-  double bits =
-      curveBits(degree) + Message::encodeUsingLogStarModel(numberOfIntermediatePoints + 1);
+  constexpr int KEPT_COUNTS = 64;
+  struct Kept {
+    double volume = std::numeric_limits<double>::quiet_NaN();
+    std::array<std::array<double, KEPT_COUNTS>, 4> bits;
+    std::array<std::array<bool, KEPT_COUNTS>, 4> known;
+  };
+  thread_local Kept kept;
+  const int k = numberOfIntermediatePoints;
+  const bool keepable = degree >= 1 && degree <= 3 && k >= 0 && k < KEPT_COUNTS;
+  if (keepable) {
+    if (!(kept.volume == volume)) {
+      kept.volume = volume;
+      for (auto& row : kept.known) row.fill(false);
+    }
+    if (kept.known[degree][k]) return kept.bits[degree][k];
+  }
+  double bits = curveBits(degree) + Message::encodeUsingLogStarModel(k + 1);
   if (degree == 1) bits += pointCost();
+  if (keepable) {
+    kept.bits[degree][k] = bits;
+    kept.known[degree][k] = true;
+  }
   return bits;
 }
 
