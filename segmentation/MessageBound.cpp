@@ -29,4 +29,3 @@ void MessageBound::setOffPlane(double sumOfSquares) {
   offPlaneBits =
       componentBits(flooredVariance(sumOfSquares / count), zeroMeanAtUnitVariance, count / 2.0);
 }
-

@@ -64,8 +64,7 @@ class MessageBound {
   static double componentBits(double variance, double bitsAtUnitVariance, double weight);
   // The same from below, with a tabled log2; not a number, which stops
   // nothing, where the variance is not a positive number.
-  static double componentBitsFromBelow(double variance, double bitsAtUnitVariance,
-                                       double weight) {
+  static double componentBitsFromBelow(double variance, double bitsAtUnitVariance, double weight) {
     if (variance > Message::LARGEST_VARIANCE) return Message::WIDE_COMPONENT_PENALTY;
     if (!(std::isnormal(variance) && variance > 0)) return std::numeric_limits<double>::quiet_NaN();
     return bitsAtUnitVariance + weight * Log2FromBelow::table()(variance);
