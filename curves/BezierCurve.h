@@ -55,16 +55,12 @@ class BezierCurve {
   vorn::Point<T> getPoint(T t) const {
     if (t == 0) return controlPoints[0];
     if (t == 1) return controlPoints[degree];
-    T s = 1;
-    for (int i = 0; i < degree; i++) s *= 1 - t;
-    vorn::Point<T> result = controlPoints[0] * s;
-    T power = 1;
-    for (int i = 1; i <= degree; i++) {
-      power = power * t;
-      s = s / (1 - t);
-      result += controlPoints[i] * (binomials[i] * power * s);
+    switch (degree) {
+      case 1: return pointOfDegree<1>(t);
+      case 2: return pointOfDegree<2>(t);
+      case 3: return pointOfDegree<3>(t);
+      default: return pointOfDegree<0>(t);
     }
-    return result;
   }
 
   // n + 1 parameters from 0 to 1, the inner ones by repeated addition.
@@ -252,6 +248,23 @@ class BezierCurve {
   typedef typename std::conditional<std::is_same<T, long double>::value, long double, double>::type
       Accumulator;
 
+  // getPoint inside (0, 1); the degree is Degree when that is not 0, so
+  // that the loops of the usual degrees unroll.
+  template <int Degree>
+  vorn::Point<T> pointOfDegree(T t) const {
+    const int n = Degree != 0 ? Degree : degree;
+    T s = 1;
+    for (int i = 0; i < n; i++) s *= 1 - t;
+    vorn::Point<T> result = controlPoints[0] * s;
+    T power = 1;
+    for (int i = 1; i <= n; i++) {
+      power = power * t;
+      s = s / (1 - t);
+      result += controlPoints[i] * (binomials[i] * power * s);
+    }
+    return result;
+  }
+
   // C(n, i) for i = 0 .. n, by the running product of getPoint's weights.
   void computeBinomials() {
     binomials.assign(degree < 0 ? 0 : degree + 1, T(0));
@@ -378,16 +391,21 @@ class BezierCurve {
   void stationarityPolynomial(const vorn::Point<T>& P, Candidates& c) const {
     const Differences& d = differences;
     const vorn::Point<T> offset = controlPoints[0] - P;
+    // Written in place: this runs for every point of every fit.
     if (degree == 2) {
-      c = {d.first * offset, d.stationaryTerms[1] + d.second * offset, d.stationaryTerms[2],
-           d.stationaryTerms[3]};
+      c.resize(4);
+      c[0] = d.first * offset;
+      c[1] = d.stationaryTerms[1] + d.second * offset;
+      c[2] = d.stationaryTerms[2];
+      c[3] = d.stationaryTerms[3];
     } else if (degree == 3) {
-      c = {d.first * offset,
-           2 * (offset * d.second) + d.stationaryTerms[1],
-           d.stationaryTerms[2] + offset * d.cubic,
-           d.stationaryTerms[3],
-           d.stationaryTerms[4],
-           d.stationaryTerms[5]};
+      c.resize(6);
+      c[0] = d.first * offset;
+      c[1] = 2 * (offset * d.second) + d.stationaryTerms[1];
+      c[2] = d.stationaryTerms[2] + offset * d.cubic;
+      c[3] = d.stationaryTerms[3];
+      c[4] = d.stationaryTerms[4];
+      c[5] = d.stationaryTerms[5];
     } else {
       failVerbatim("Degree of Bezier curve: " + std::to_string(degree) + " not supported.\n");
     }

@@ -23,6 +23,7 @@
 #include "libvorn/Line.h"
 #include "libvorn/Plane.h"
 #include "libvorn/Point.h"
+#include "libvorn/SmallVector.h"
 #include "segmentation/FitOptions.h"
 #include "segmentation/OptimalFit.h"
 #include "support/Support.h"
@@ -69,7 +70,7 @@ class Segment {
   // gets 0 for every point but the last, which makes any least-squares
   // placement singular, so its fits fall back to the straight curve.
   void estimateFreeParameters();
-  const std::vector<double>& getFreeParameters() const { return freeParameters; }
+  std::vector<double> getFreeParameters() const { return freeParameters.toVector(); }
   // The fit with `intermediateControlPoints` (0, 1 or 2) control points
   // placed by least squares on the 0.1 grid. A singular placement falls back
   // to the straight curve. Returns an unpriced fit when the curve's
@@ -126,7 +127,9 @@ class Segment {
   std::shared_ptr<const Coordinates> owned;
   const std::array<double, 3>* points = nullptr;
   const double* stepLengths = nullptr;
-  std::vector<double> freeParameters;
+  // Held without a heap allocation for stretches of up to 32 points, as
+  // the search makes a segment for every stretch it prices.
+  vorn::SmallVector<double, 32> freeParameters;
   bool freeParametersEstimated = false;
   double linearFit;
   std::array<double, 3> bezierCurveFit;
