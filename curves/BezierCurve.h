@@ -5,7 +5,6 @@
 // evaluation, the polynomial form of a coordinate, the unit tangent, the arc
 // length, and the nearest curve points to a given point.
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
