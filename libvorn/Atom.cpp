@@ -79,7 +79,14 @@ std::string Atom::formatPDBLine() const {
   const std::string residue_identifier = residue->getIdentifier();
   const bool insertion = hasInsertionCode(residue_identifier);
 
-  std::ostringstream line;
+  // A stream costs more to make than a line to write: each thread keeps one,
+  // set back to its defaults for every line.
+  thread_local std::ostringstream line;
+  thread_local const std::ios_base::fmtflags defaults = line.flags();
+  line.str(std::string());
+  line.clear();
+  line.flags(defaults);
+  line.precision(6);
   line << "ATOM  " << std::right << std::setw(5) << _serial_number << " ";
   if (_identifier.size() >= 4) {
     // A four-character name (hydrogens such as HD21) fills columns 13-16,
