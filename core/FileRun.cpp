@@ -213,6 +213,7 @@ void FileRun::writeRebuiltStructure() {
   if (input.format == "mmcif") protein.writeRebuiltStructureAsMmcif();
   protein.setModelNumber(input.model);
   protein.setConsole(console);
+  protein.setThreads(parameters.threads);
   if (classic) {
     protein.rebuild(name, polygons, stretches, true, true);
     noteIfRefused(files.path(protein.rebuiltStructureFileName(name, polygons.size())));

@@ -86,7 +86,7 @@ bool CurveSampleWriter::appendFixed3(std::string& out, double value, int width) 
   return true;
 }
 
-void CurveSampleWriter::write(std::ostream& out, int segment, const BezierCurve<double>& curve) {
+std::string CurveSampleWriter::samplesOf(int segment, const BezierCurve<double>& curve) {
   const std::string identifier = std::to_string(segment);
   residue = std::make_shared<vorn::Residue>(identifier);
   residue->setParent(chain.get());
@@ -111,7 +111,7 @@ void CurveSampleWriter::write(std::ostream& out, int segment, const BezierCurve<
       text += '\n';
     }
   }
-  out << text;
+  return text;
 }
 
 // False as soon as a checked line differs from the general formatter's.

@@ -2,7 +2,6 @@
 #define TRACEFIT_RESULTS_CURVESAMPLEWRITER_H
 
 #include <memory>
-#include <ostream>
 #include <string>
 
 #include "curves/BezierCurve.h"
@@ -15,8 +14,8 @@
 // lie at t = 0.001, 0.002, ... 0.999 (t accumulated by repeated addition),
 // each a pseudo-atom of serial number 0 made from a name alone.
 //
-// A long trace has millions of such points, so they go to the file as they
-// are made instead of into the structure tree. The lines are those that
+// A long trace has millions of such points, so they go to the file segment
+// by segment instead of into the structure tree. The lines are those that
 // vorn::Atom::formatPDBLine writes for these atoms. They are composed here
 // directly, as the general formatter takes far longer than the fits; the
 // first and last line of every segment are checked against the general
@@ -28,8 +27,8 @@ class CurveSampleWriter {
 
   explicit CurveSampleWriter(const std::string& chainIdentifier);
 
-  // Writes the samples of one segment's curve.
-  void write(std::ostream& out, int segment, const BezierCurve<double>& curve);
+  // The records of the samples of one segment's curve, as one text.
+  std::string samplesOf(int segment, const BezierCurve<double>& curve);
 
   // The name of sample s, "001" .. "999": a name of one digit stops
   // Biopython, which guesses the element from the second character of a

@@ -10,7 +10,7 @@
 #include "libvorn/Geometry.h"
 #include "libvorn/Model.h"
 #include "libvorn/exceptions/ExistenceError.h"
-#include "results/CurveSampleWriter.h"
+#include "results/CurveSampleBatch.h"
 #include "results/FileOutput.h"
 #include "results/MmcifStructureWriter.h"
 #include "results/ReportRows.h"
@@ -274,13 +274,13 @@ void Protein::writeModifiedPdb(std::ostream& file,
                                const std::shared_ptr<vorn::Chain>& controlPointChain,
                                const std::shared_ptr<vorn::Chain>& curveChain,
                                size_t firstCurve) const {
-  CurveSampleWriter samples(curveChain->getIdentifier());
+  CurveSampleBatch samples(curveChain->getIdentifier(), curves, firstCurve, threads);
   walkRebuiltStructure(
       *structure, controlPointChain.get(), curveChain.get(), curves, firstCurve,
       [&file](const vorn::Atom& atom) { file << atom.formatPDBLine() << "\n"; },
       [&](const vorn::Chain&, bool sampled, int segment, const BezierCurve<double>& curve) {
         if (sampled)
-          samples.write(file, segment, curve);
+          file << samples.samplesOf(segment);
         else
           writeControlPoints(file, controlPointChain, segment, curve);
       });

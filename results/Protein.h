@@ -81,6 +81,9 @@ class Protein : public Structure {
   void useReportColours() { reportColours = true; }
   // Where the progress and warning lines go: standard output unless set.
   void setConsole(std::ostream& stream) { console = &stream; }
+  // Threads that compose the curve samples of the rebuilt structure (1
+  // unless set).
+  void setThreads(int count) { threads = count; }
 
   // The rebuilt structure and the viewer script of curves fitted piece by
   // piece: polygons[s] holds every control point of curve s + 1 in the frame
@@ -134,6 +137,7 @@ class Protein : public Structure {
   std::string outputFolder = "./output/";
   bool reportColours = false;
   std::ostream* console = &std::cout;
+  int threads = 1;
 };
 
 #endif

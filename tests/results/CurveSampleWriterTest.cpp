@@ -83,8 +83,7 @@ TEST(CurveSampleWriter, WritesTheRecordsOfTheGeneralFormatter) {
   for (const Points& points : controls) {
     segment++;
     BezierCurve<double> curve(points);
-    std::ostringstream out;
-    writer.write(out, segment * 7, curve);
+    const std::string written = writer.samplesOf(segment * 7, curve);
 
     auto residue = std::make_shared<vorn::Residue>(std::to_string(segment * 7));
     chain->addResidue(residue);
@@ -98,7 +97,7 @@ TEST(CurveSampleWriter, WritesTheRecordsOfTheGeneralFormatter) {
       residue->addAtom(atom);
       expected += atom->formatPDBLine() + "\n";
     }
-    EXPECT_EQ(out.str(), expected) << "segment " << segment;
+    EXPECT_EQ(written, expected) << "segment " << segment;
   }
 }
 
