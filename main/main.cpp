@@ -4,8 +4,10 @@
 #include "core/Driver.h"
 #include "core/FailureMessage.h"
 #include "main/CommandLine.h"
+#include "support/HeapPages.h"
 
 int main(int argc, char** argv) {
+  backHeapWithLargePages();
   // Whatever the reader, the structure library or the fitting raises ends the
   // run here with its message and status 1, never with an abort.
   std::string path;
