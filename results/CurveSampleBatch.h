@@ -16,8 +16,7 @@ class CurveSampleBatch {
  public:
   // Segment s (from 1) is curves[firstCurve + s - 1].
   CurveSampleBatch(const std::string& chainIdentifier,
-                   const std::vector<BezierCurve<double>>& curves, size_t firstCurve,
-                   int threads);
+                   const std::vector<BezierCurve<double>>& curves, size_t firstCurve, int threads);
 
   // The records of segment s; segments are asked for in increasing order.
   const std::string& samplesOf(int segment);

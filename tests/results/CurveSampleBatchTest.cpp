@@ -32,8 +32,8 @@ TEST(CurveSampleBatch, GivesEverySegmentTheTextOfOneWriter) {
   };
   // One thread, and threads whose batches end inside the run of curves.
   for (const Case& c : {Case{0, 1}, Case{5, 2}, Case{3, 3}}) {
-    SCOPED_TRACE(testing::Message() << "first curve " << c.firstCurve << ", " << c.threads
-                                    << " threads");
+    SCOPED_TRACE(testing::Message()
+                 << "first curve " << c.firstCurve << ", " << c.threads << " threads");
     CurveSampleBatch batch("y", curves, c.firstCurve, c.threads);
     CurveSampleWriter writer("y");
     const int segments = static_cast<int>(curves.size() - c.firstCurve);
