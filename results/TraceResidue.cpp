@@ -28,6 +28,7 @@ TraceResidue::TraceResidue(const std::string& chain, const std::string& residueI
 
 std::vector<TraceResidue> TraceResidue::listOf(const vorn::ProteinStructure& structure) {
   std::vector<TraceResidue> trace;
+  trace.reserve(structure.getNumberOfAtoms());
   forEachTraceAtom(structure, [&trace](const vorn::Atom& atom) {
     const vorn::Residue* residue = atom.getParent();
     trace.emplace_back(residue->getParent()->getIdentifier(), residue->getIdentifier(),
