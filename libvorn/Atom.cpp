@@ -87,6 +87,7 @@ std::string Atom::formatPDBLine() const {
   line.clear();
   line.flags(defaults);
   line.precision(6);
+  line.width(0);
   line << "ATOM  " << std::right << std::setw(5) << _serial_number << " ";
   if (_identifier.size() >= 4) {
     // A four-character name (hydrogens such as HD21) fills columns 13-16,

@@ -9,8 +9,10 @@
 namespace {
 
 // Segments per thread in a batch: enough to keep every thread busy, few
-// enough that a batch of texts (about 80 kB per segment) stays small.
+// enough that a batch of texts (about 80 kB per segment) stays small, also
+// with many threads.
 constexpr int SEGMENTS_PER_THREAD = 16;
+constexpr int SEGMENTS_AT_MOST = 128;
 
 }  // namespace
 
@@ -32,7 +34,9 @@ const std::string& CurveSampleBatch::samplesOf(int segment) {
 
 void CurveSampleBatch::composeFrom(int segment) {
   const int available = static_cast<int>(curves.size() - firstCurve) - (segment - 1);
-  const int count = std::max(1, std::min(available, threads * SEGMENTS_PER_THREAD));
+  const long long wanted = static_cast<long long>(threads) * SEGMENTS_PER_THREAD;
+  const int count = std::max(
+      1, std::min(available, static_cast<int>(std::min<long long>(wanted, SEGMENTS_AT_MOST))));
   batchStart = segment;
   texts.assign(count, std::string());
   // Each segment has a writer of its own, so that the threads share nothing
