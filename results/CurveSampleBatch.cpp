@@ -25,8 +25,7 @@ CurveSampleBatch::CurveSampleBatch(const std::string& chainIdentifier,
       threads(std::max(1, threads)) {}
 
 const std::string& CurveSampleBatch::samplesOf(int segment) {
-  const int offset = segment - batchStart;
-  if (texts.empty() || offset < 0 || offset >= static_cast<int>(texts.size())) {
+  if (segment < batchStart || segment - batchStart >= static_cast<int>(texts.size())) {
     composeFrom(segment);
   }
   return texts[segment - batchStart];
