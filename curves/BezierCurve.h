@@ -243,6 +243,22 @@ class BezierCurve {
     return sideOf(p, q, normal) * vorn::geometry::distance(P, Q);
   }
 
+  // |signedDistance(P, t, Q, v)|, refusing what it refuses, for callers to
+  // whom the side makes no difference (a length of squares). Where the side
+  // is plainly not in doubt, the plane through Q is not built: the
+  // derivative is not normalised, and the angles that keep the answer far
+  // from the dead band and the refusals are tested on squares.
+  T unsignedDistance(const vorn::Point<T>& P, T t, const vorn::Point<T>& Q,
+                     const vorn::Vector<T>& v) const {
+    if constexpr (std::is_same<T, double>::value) {
+      vorn::Point<T> direction;
+      if (v.size() == 3 && derivativeDirection(t, direction) && sideIsPlain(P, Q, v, direction)) {
+        return vorn::geometry::distance(P, Q);
+      }
+    }
+    return std::fabs(signedDistance(P, t, Q, v));
+  }
+
  private:
   typedef typename std::conditional<std::is_same<T, long double>::value, long double, double>::type
       Accumulator;
@@ -372,6 +388,34 @@ class BezierCurve {
     for (int i = 0; i < 3; i++) side += (p[i] - q[i]) * n[i];
     if (std::fabs(side) < epsilon) return 0;
     return side < 0 ? -1 : 1;
+  }
+
+  // Whether signedDistance(P, t, Q, v), with the derivative at t along
+  // `direction`, certainly throws nothing and puts P outside the dead band
+  // of the side test. It builds the plane's normal by rounding v and the
+  // unit tangent through Q, which turns the normal by at most about
+  // 1e-16 |Q| / sin(v, tangent); with |Q| below 1e5, the sine above 1e-3
+  // and P - Q at least 1e-4 radians off the plane, that turn is a
+  // thousandth of the angle, the normal is far from zero length and the
+  // side of P is at least 1e-13, far above the band's 2.2e-16. Every test
+  // fails on a NaN.
+  static bool sideIsPlain(const vorn::Point<T>& P, const vorn::Point<T>& Q,
+                          const vorn::Vector<T>& v, const vorn::Point<T>& direction) {
+    const std::array<T, 3>& q = Q.coordinates();
+    const std::array<T, 3>& p = P.coordinates();
+    const T d[3] = {p[0] - q[0], p[1] - q[1], p[2] - q[2]};
+    const T dir[3] = {direction.x(), direction.y(), direction.z()};
+    const T cross[3] = {v[1] * dir[2] - v[2] * dir[1], v[2] * dir[0] - v[0] * dir[2],
+                        v[0] * dir[1] - v[1] * dir[0]};
+    const T directionSquares = dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2];
+    const T crossSquares = cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2];
+    const T offsetSquares = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    const T raw = d[0] * cross[0] + d[1] * cross[1] + d[2] * cross[2];
+    constexpr T farthest = 1e5;
+    return std::fabs(q[0]) < farthest && std::fabs(q[1]) < farthest && std::fabs(q[2]) < farthest &&
+           directionSquares > 1e-20 && directionSquares < 1e200 &&
+           crossSquares > 1e-6 * directionSquares && offsetSquares > 1e-18 &&
+           offsetSquares < 1e10 && raw * raw > 1e-8 * offsetSquares * crossSquares;
   }
 
   static T coordinateOf(const vorn::Point<T>& p, int coordinate) {

@@ -602,8 +602,13 @@ class Polynomial {
 
   // a (degree n) divided by b (degree m <= n): the quotient, constant term
   // first, into q (n - m + 1 entries), the remainder into remainder (m
-  // entries).
-  static inline void longDivision(const T* a, int n, const T* b, int m, T* q, T* remainder) {
+  // entries). Degrees N and M, when not 0, fix n and m at compile time, so
+  // that the loops unroll wherever the division is compiled.
+  template <int N = 0, int M = 0>
+  static inline void longDivision(const T* a, int degreeOfA, const T* b, int degreeOfB, T* q,
+                                  T* remainder) {
+    const int n = N != 0 ? N : degreeOfA;
+    const int m = M != 0 ? M : degreeOfB;
     q[n - m] = a[n] / b[m];
     for (int k = n - m - 1; k >= 0; k--) {
       T sum = 0;
@@ -623,10 +628,10 @@ class Polynomial {
   static void longDivisionOf(const T* a, int n, const T* b, int m, T* q, T* remainder) {
     if (n == m + 1) {
       switch (m) {
-        case 4: return longDivision(a, 5, b, 4, q, remainder);
-        case 3: return longDivision(a, 4, b, 3, q, remainder);
-        case 2: return longDivision(a, 3, b, 2, q, remainder);
-        case 1: return longDivision(a, 2, b, 1, q, remainder);
+        case 4: return longDivision<5, 4>(a, 5, b, 4, q, remainder);
+        case 3: return longDivision<4, 3>(a, 4, b, 3, q, remainder);
+        case 2: return longDivision<3, 2>(a, 3, b, 2, q, remainder);
+        case 1: return longDivision<2, 1>(a, 2, b, 1, q, remainder);
         default: break;
       }
     }

@@ -345,7 +345,7 @@ OptimalFit Segment::fitBezierCurve(int intermediateControlPoints, double abandon
     DeviationColumns& columns = deviationColumns();
     int count = 0;
     try {
-      if (!collectDeviations(curve, abandonAt, columns, count)) return OptimalFit();
+      if (!collectDeviations(curve, false, abandonAt, columns, count)) return OptimalFit();
     } catch (const std::length_error&) {
       return OptimalFit();
     }
@@ -454,7 +454,7 @@ vorn::Plane<double> Segment::constructPlane(const BezierCurve<double>& curve) co
 Coordinates Segment::getDeviations(const BezierCurve<double>& curve) const {
   DeviationColumns columns;
   int count = 0;
-  collectDeviations(curve, std::numeric_limits<double>::infinity(), columns, count);
+  collectDeviations(curve, true, std::numeric_limits<double>::infinity(), columns, count);
   Coordinates deviations(std::max(count, 0));
   for (int k = 0; k < count; k++) {
     deviations[k] = {columns.offPlane[k], columns.offCurve[k], columns.along[k]};
@@ -471,9 +471,11 @@ Coordinates Segment::getDeviations(const BezierCurve<double>& curve) const {
 // origin are read once; the distance off the plane is also the length that
 // projects the point into the plane. Returns false when the message is
 // found to reach `abandonAt` bits; the columns then hold `count` values of
-// which only some are measured.
+// which only some are measured. Without sides the distances off the curve
+// are their magnitudes: the normal model of that component scatters about
+// zero, so a fit's length is the same either way.
 template <class Columns>
-bool Segment::collectDeviations(const BezierCurve<double>& curve, double abandonAt,
+bool Segment::collectDeviations(const BezierCurve<double>& curve, bool withSides, double abandonAt,
                                 Columns& columns, int& count) const {
   int degree = curve.getDegree();
   int first = degree == 1 ? 2 : 1;
@@ -528,7 +530,10 @@ bool Segment::collectDeviations(const BezierCurve<double>& curve, double abandon
     // once each and handed on.
     Point onCurve;
     double t = curve.nearestStationaryParameter(inPlane, previousOnCurve, onCurve);
-    double distanceOff = curve.signedDistance(inPlane, t, onCurve, normal);
+    // The fits square the distance off the curve; only the deviations
+    // reported need its side.
+    double distanceOff = withSides ? curve.signedDistance(inPlane, t, onCurve, normal)
+                                   : curve.unsignedDistance(inPlane, t, onCurve, normal);
     Point step = onCurve - previousOnCurve;
     double stepLength = std::sqrt(step * step);
     if (previous > t) stepLength = -stepLength;

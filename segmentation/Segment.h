@@ -105,8 +105,8 @@ class Segment {
   bool needsDeviations(int degree) const;
   bool referencePlaneIsDefined(const BezierCurve<double>& curve) const;
   template <class Columns>
-  bool collectDeviations(const BezierCurve<double>& curve, double abandonAt, Columns& columns,
-                         int& count) const;
+  bool collectDeviations(const BezierCurve<double>& curve, bool withSides, double abandonAt,
+                         Columns& columns, int& count) const;
   double messageLength(int degree, const double* offPlane, const double* offCurve,
                        const double* along, int count) const;
   double curveBits(int degree) const;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -174,9 +175,69 @@ TEST(NearestPointTest, SignedDistanceAgreesWithThePlane) {
       onThePlane += face == 0;
       ASSERT_EQ(face * vorn::geometry::distance(p, onCurve), c.signedDistance(p, t, onCurve, v))
           << "trial " << trial << ", offset " << offset;
+      ASSERT_EQ(std::fabs(c.signedDistance(p, t, onCurve, v)), c.unsignedDistance(p, t, onCurve, v))
+          << "trial " << trial << ", offset " << offset;
     }
   }
   EXPECT_GT(onThePlane, 200);
+}
+
+// Where the side is in doubt or the plane cannot be built, the distance
+// without a side answers as the signed one does: the same magnitude, the
+// same refusal. The cases sit on both sides of every threshold of the plain
+// case: v turned from the tangent by small angles, the point turned from the
+// side plane by small angles, the curve point far out, a curve without a
+// tangent, a point not a number.
+TEST(NearestPointTest, UnsignedDistanceIsTheMagnitudeOfTheSignedOne) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    double shift;     // moves the whole curve and point along x
+    double vAngle;    // of v from the tangent (1, 0, 0), in the x-z plane
+    double offAngle;  // of P - Q from the normal (0, 1, 0) towards the tangent
+    double offset;    // |P - Q|
+  };
+  std::vector<Case> cases;
+  for (double shift : {0.0, 9.9e4, 1.1e5, 1e12})
+    for (double vAngle : {0.0, 1e-17, 1e-12, 1e-6, 9e-4, 1.1e-3, 0.3, 1.5707963267948966})
+      for (double offAngle : {0.0, 1.0, 1.5707963267948966, 1.5707, 1.5707963267948966 - 1e-13})
+        for (double offset : {0.0, 1e-12, 1e-9, 1.0, 1e6})
+          cases.push_back({shift, vAngle, offAngle, offset});
+  auto outcome = [](auto&& distance) -> std::string {
+    try {
+      double d = distance();
+      if (std::isnan(d)) return "nan";
+      char text[40];
+      std::snprintf(text, sizeof text, "%a", d);
+      return text;
+    } catch (const std::length_error& error) {
+      return error.what();
+    }
+  };
+  for (const Case& k : cases) {
+    // The arch y = 2t(1 - t) in the x-y plane: at t = 0.5 the point (1, 1, 0)
+    // with the tangent along x.
+    Curve c = curve({Point<double>(k.shift, 0, 0), Point<double>(k.shift + 1, 2, 0),
+                     Point<double>(k.shift + 2, 0, 0)});
+    const Point<double> q = c.getPoint(0.5);
+    const Vector<double> v{std::cos(k.vAngle), 0, std::sin(k.vAngle)};
+    const Point<double> p =
+        q + Point<double>(std::sin(k.offAngle), std::cos(k.offAngle), 0) * k.offset;
+    ASSERT_EQ(outcome([&] { return std::fabs(c.signedDistance(p, 0.5, q, v)); }),
+              outcome([&] { return c.unsignedDistance(p, 0.5, q, v); }))
+        << "shift " << k.shift << " v angle " << k.vAngle << " off angle " << k.offAngle
+        << " offset " << k.offset;
+  }
+  Curve collapsed(std::vector<Point<double>>(3, Point<double>(1, 2, 3)));
+  const Vector<double> up{0, 0, 1};
+  for (const Point<double>& p : {Point<double>(1, 2, 4), Point<double>(nan, 0, 0)}) {
+    EXPECT_EQ(
+        outcome([&] { return std::fabs(collapsed.signedDistance(p, 0.5, up)); }),
+        outcome([&] { return collapsed.unsignedDistance(p, 0.5, collapsed.getPoint(0.5), up); }));
+  }
+  Curve c = arch();
+  const Point<double> p(nan, 3, 0);
+  EXPECT_EQ(outcome([&] { return std::fabs(c.signedDistance(p, 0.5, up)); }),
+            outcome([&] { return c.unsignedDistance(p, 0.5, c.getPoint(0.5), up); }));
 }
 
 TEST(NearestPointDeathTest, UnsupportedDegree) {
