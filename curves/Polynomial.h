@@ -391,10 +391,12 @@ class Polynomial {
     // value at a time. The tree is stored level by level: the iterate after
     // node k is node 2k + 1 when the root lies above it, 2k + 2 when below.
     // Each value is the one a step by step bisection computes, and the steps
-    // decide exactly as it would.
+    // decide exactly as it would. The tree has one point more, unused, so
+    // that the values are worked out in whole vectors.
     constexpr int nodes = (1 << LOOKAHEAD) - 1;
     while (true) {
-      T points[nodes], lows[nodes], highs[nodes], values[nodes];
+      T points[nodes + 1], lows[nodes], highs[nodes], values[nodes + 1];
+      points[nodes] = 0;
       points[0] = x;
       lows[0] = lo;
       highs[0] = hi;
@@ -406,7 +408,7 @@ class Polynomial {
         lows[2 * k + 2] = lows[k];
         highs[2 * k + 2] = points[k];
       }
-      valuesAt<Degree, nodes>(c, degree, points, values);
+      valuesAt<Degree, nodes + 1>(c, degree, points, values);
 
       int node = 0;
       for (int step = 1; step <= LOOKAHEAD; step++) {
@@ -558,10 +560,30 @@ class Polynomial {
     return sum;
   }
 
-  // valueOf at Count points at once, each by the same operations.
+  // valueOf at Count points at once, each by the same operations. For
+  // doubles the points are taken four at a time as one vector of the
+  // compiler's (on AVX2, one instruction per operation; elsewhere, two of
+  // SSE2): each lane is added and multiplied exactly as a single number.
   template <int Degree, int Count>
   static void valuesAt(const T* c, int degree, const T (&points)[Count], T (&values)[Count]) {
     const int n = Degree != 0 ? Degree : degree;
+#if defined(__GNUC__)
+    if constexpr (std::is_same<T, double>::value && Count % 4 == 0) {
+      typedef double Lanes __attribute__((vector_size(4 * sizeof(double))));
+      for (int k = 0; k < Count; k += 4) {
+        Lanes at;
+        std::memcpy(&at, &points[k], sizeof at);
+        Lanes sum = {0, 0, 0, 0};
+        Lanes power = {1, 1, 1, 1};
+        for (int i = 0; i <= n; i++) {
+          sum += power * c[i];
+          power *= at;
+        }
+        std::memcpy(&values[k], &sum, sizeof sum);
+      }
+      return;
+    }
+#endif
     T powers[Count];
     for (int k = 0; k < Count; k++) {
       values[k] = 0;
