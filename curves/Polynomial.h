@@ -431,7 +431,7 @@ class Polynomial {
   }
 
   // Steps of the bisection taken per round of evaluations.
-  static constexpr int LOOKAHEAD = 3;
+  static constexpr int LOOKAHEAD = 4;
 
 #if defined(__GNUC__) && defined(__x86_64__)
   // bisect<5> compiled, with all it calls, for processors with AVX2 too,
