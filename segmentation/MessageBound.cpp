@@ -16,16 +16,10 @@ MessageBound::MessageBound(int count, double fixedBits, double abandonAt)
   perAlong = 1.0 / (count - 1.0);
 }
 
-// In bits, a Wallace-Freeman length depends on the variance only through a
-// term weight * log2(v); a component too wide for the normal model takes the
-// fixed penalty, which exceeds any length of a narrower one.
-double MessageBound::componentBits(double variance, double bitsAtUnitVariance, double weight) {
-  if (variance > Message::LARGEST_VARIANCE) return Message::WIDE_COMPONENT_PENALTY;
-  return bitsAtUnitVariance + weight * std::log2(variance);
-}
-
+// The off-plane component, known in full, is bounded from below too: a
+// fit stops on the same lengths, and no exact logarithm is taken per fit.
 void MessageBound::setOffPlane(double sumOfSquares) {
   if (!active) return;
-  offPlaneBits =
-      componentBits(flooredVariance(sumOfSquares / count), zeroMeanAtUnitVariance, count / 2.0);
+  offPlaneBits = componentBitsFromBelow(flooredVariance(sumOfSquares / count),
+                                        zeroMeanAtUnitVariance, count / 2.0);
 }

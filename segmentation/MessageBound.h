@@ -59,15 +59,16 @@ class MessageBound {
   }
 
  private:
-  // The length of a component of the given variance, from its length at
-  // variance 1 and the weight of log2 of the variance in it.
-  static double componentBits(double variance, double bitsAtUnitVariance, double weight);
-  // The same from below, with a tabled log2; not a number, which stops
-  // nothing, where the variance is not a positive number.
-  static double componentBitsFromBelow(double variance, double bitsAtUnitVariance, double weight) {
+  // The length of a component of the given variance from below, from its
+  // length at variance 1 and the weight of log2 of the variance in it (a
+  // Wallace-Freeman length depends on the variance only through that
+  // term; a component too wide for the normal model takes the fixed
+  // penalty, which exceeds any length of a narrower one), with a tabled log2; not a number, which
+  // stops nothing, where the variance is not a positive number.
+  double componentBitsFromBelow(double variance, double bitsAtUnitVariance, double weight) const {
     if (variance > Message::LARGEST_VARIANCE) return Message::WIDE_COMPONENT_PENALTY;
     if (!(std::isnormal(variance) && variance > 0)) return std::numeric_limits<double>::quiet_NaN();
-    return bitsAtUnitVariance + weight * Log2FromBelow::table()(variance);
+    return bitsAtUnitVariance + weight * log2FromBelow(variance);
   }
 
   // Far above the rounding of the lengths compared (a few units in the last
@@ -76,6 +77,8 @@ class MessageBound {
   static constexpr double ABSOLUTE_MARGIN = 1e-3;
   static constexpr double RELATIVE_MARGIN = 1e-9;
 
+  // The table, looked up once per fit rather than at every point.
+  const Log2FromBelow& log2FromBelow = Log2FromBelow::table();
   int count;
   double fixedBits;
   double abandonAt;
