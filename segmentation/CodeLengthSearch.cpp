@@ -210,6 +210,8 @@ double CodeLengthSearch::fillForSegmentation(CodeLengthMatrix& matrix, int threa
       finalized.store(last, std::memory_order_release);
     }
   };
+  // Workers beyond the number of columns would find none to take.
+  threads = std::min(threads, residues - 1);
   // How far past the last settled column a worker may start a column.
   const int aheadAtMost = 2 * threads;
   std::atomic<bool> failed{false};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
+#include <system_error>
 #include <thread>
 
 std::vector<std::exception_ptr> runOnThreads(size_t count, int threads,
@@ -20,7 +22,15 @@ std::vector<std::exception_ptr> runOnThreads(size_t count, int threads,
   };
   size_t workers = std::min<size_t>(static_cast<size_t>(std::max(threads, 1)), count);
   std::vector<std::thread> running;
-  for (size_t k = 1; k < workers; k++) running.emplace_back(worker);
+  // A system that grants fewer threads than asked for (a very large count,
+  // a limit on processes or memory) gets the work done by those it grants:
+  // every item is taken from the one queue by whichever thread is free.
+  try {
+    if (workers > 1) running.reserve(workers - 1);
+    for (size_t k = 1; k < workers; k++) running.emplace_back(worker);
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
   worker();
   for (std::thread& thread : running) thread.join();
   return failures;
