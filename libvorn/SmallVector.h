@@ -75,7 +75,7 @@ class SmallVector {
   void clear() { _size = 0; }
 
   void push_back(T value) {
-    if (_size == _capacity) reserve(_capacity * 2);
+    if (_size == _capacity) grow();
     _data[_size++] = value;
   }
 
@@ -102,6 +102,10 @@ class SmallVector {
     std::copy(first, last, _data);
     _size = n;
   }
+
+  // Twice the room, out of line: pushing within the room is the usual
+  // case, and stays small enough to inline.
+  [[gnu::noinline, gnu::cold]] void grow() { reserve(_capacity * 2); }
 
   void reserve(size_t n) {
     if (n <= _capacity) return;
