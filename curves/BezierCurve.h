@@ -472,6 +472,12 @@ class BezierCurve {
   template <class List>
   T nearestCandidate(const vorn::Point<T>& reference, const List& candidates,
                      vorn::Point<T>* nearest = nullptr) const {
+    // One candidate, the usual case, is considered whether in range or not.
+    if (candidates.size() == 1) {
+      const T only = *candidates.begin();
+      if (nearest != nullptr) *nearest = getPoint(only);
+      return only;
+    }
     bool anyInRange = false;
     for (T t : candidates) {
       if (t >= 0 && t <= 1) anyInRange = true;
