@@ -31,6 +31,15 @@ bool everyItemRanOnce(size_t count, int threads) {
   return true;
 }
 
+TEST(WorkQueue, EveryItemRunsOnceAndKeepsWhatItThrew) {
+  for (int threads : {1, 2, 5, 64}) {
+    for (size_t count : {0, 1, 3, 100}) {
+      EXPECT_TRUE(everyItemRanOnce(count, threads)) << threads << " threads, " << count << " items";
+    }
+  }
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
 // The address space this process has mapped, in bytes (0 where unknown).
 rlim_t mappedBytes() {
   std::ifstream status("/proc/self/status");
@@ -51,14 +60,7 @@ void runWithAddressSpace(rlim_t room) {
   if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
   _exit(everyItemRanOnce(2000, 2000) ? 0 : 1);
 }
-
-TEST(WorkQueue, EveryItemRunsOnceAndKeepsWhatItThrew) {
-  for (int threads : {1, 2, 5, 64}) {
-    for (size_t count : {0, 1, 3, 100}) {
-      EXPECT_TRUE(everyItemRanOnce(count, threads)) << threads << " threads, " << count << " items";
-    }
-  }
-}
+#endif
 
 // Far more threads than the address space left can hold stacks for: the
 // system refuses some, and the items run on those it granted.
