@@ -10,6 +10,7 @@
 
 namespace {
 
+#if defined(__linux__) && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 std::string firstLineOf(const std::string& path) {
   std::ifstream file(path);
   std::string line;
@@ -29,6 +30,7 @@ bool anyMappingAdvisedHuge() {
   }
   return false;
 }
+#endif
 
 TEST(HeapPages, TheGrownHeapIsAdvisedHugeAndStillServes) {
 #if !defined(__linux__) || !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
