@@ -392,13 +392,13 @@ class BezierCurve {
 
   // Whether signedDistance(P, t, Q, v), with the derivative at t along
   // `direction`, certainly throws nothing and puts P outside the dead band
-  // of the side test. It builds the plane's normal by rounding v and the
-  // unit tangent through Q, which turns the normal by at most about
-  // 1e-16 |Q| / sin(v, tangent); with |Q| below 1e5, the sine above 1e-3
-  // and P - Q at least 1e-4 radians off the plane, that turn is a
-  // thousandth of the angle, the normal is far from zero length and the
-  // side of P is at least 1e-13, far above the band's 2.2e-16. Every test
-  // fails on a NaN.
+  // of the side test. signedDistance builds the plane's normal from v and
+  // the unit tangent moved to Q and back, which turns the normal by at most
+  // about 2.2e-16 |Q| / sin(v, tangent); with |Q| below 1e5, the sine above
+  // 1e-3 and P - Q at least 1e-4 radians off the plane, that turn is below
+  // a ten-thousandth of the angle, the normal is far from zero length and
+  // the side of P is at least about 1e-13, far above the band's 2.2e-16.
+  // Every test fails on a NaN.
   static bool sideIsPlain(const vorn::Point<T>& P, const vorn::Point<T>& Q,
                           const vorn::Vector<T>& v, const vorn::Point<T>& direction) {
     const std::array<T, 3>& q = Q.coordinates();

@@ -59,12 +59,12 @@ class MessageBound {
   }
 
  private:
-  // The length of a component of the given variance from below, from its
-  // length at variance 1 and the weight of log2 of the variance in it (a
-  // Wallace-Freeman length depends on the variance only through that
-  // term; a component too wide for the normal model takes the fixed
-  // penalty, which exceeds any length of a narrower one), with a tabled log2; not a number, which
-  // stops nothing, where the variance is not a positive number.
+  // The length of a component of the given variance from below, with a
+  // tabled log2: a Wallace-Freeman length depends on the variance only
+  // through a term weight * log2(v) added to its length at variance 1, and
+  // a component too wide for the normal model takes the fixed penalty,
+  // which exceeds any length of a narrower one. Not a number, which stops
+  // nothing, where the variance is not a positive number.
   double componentBitsFromBelow(double variance, double bitsAtUnitVariance, double weight) const {
     if (variance > Message::LARGEST_VARIANCE) return Message::WIDE_COMPONENT_PENALTY;
     if (!(std::isnormal(variance) && variance > 0)) return std::numeric_limits<double>::quiet_NaN();
