@@ -242,6 +242,69 @@ TEST(PolynomialTest, QuinticBisectionRootIsTheGenericOneBitForBit) {
   }
 }
 
+namespace {
+
+// Bisection one step at a time, as the textbook states it: on [-bound,
+// bound] with bound = 1 + max |c_i / c_n|, starting at 0, keeping the half
+// whose lower end has the sign of the polynomial at -bound, until a value
+// within 2^-52 of zero or a step shorter than the tolerance. The values are
+// summed over accumulated powers, as the root finder sums them.
+double bisectStepByStep(const List& c) {
+  const int n = static_cast<int>(c.size()) - 1;
+  auto value = [&](double x) {
+    double sum = 0;
+    double power = 1;
+    for (int i = 0; i <= n; i++) {
+      sum += power * c[i];
+      power *= x;
+    }
+    return sum;
+  };
+  double largest = std::fabs(c[0]);
+  for (int i = 1; i < n; i++) largest = std::max(largest, std::fabs(c[i]));
+  const double bound = std::fabs(largest / c[n]) + 1;
+  double lo = -bound;
+  double hi = bound;
+  if (std::fabs(value(lo)) < ZERO_THRESHOLD) return lo;
+  if (std::fabs(value(hi)) < ZERO_THRESHOLD) return hi;
+  const int signAtLo = sign(value(lo));
+  double x = 0;
+  while (true) {
+    const double f = value(x);
+    if (std::fabs(f) < ZERO_THRESHOLD) return x;
+    if (sign(f) == signAtLo) {
+      lo = x;
+    } else {
+      hi = x;
+    }
+    const double next = (lo + hi) * 0.5;
+    if (std::fabs(next - x) < Polynomial<double>::STEP_TOLERANCE) return next;
+    x = next;
+  }
+}
+
+}  // namespace
+
+// The root finder evaluates several steps ahead at once; it must land on
+// the step-by-step root bit for bit, over coefficients of every scale and
+// degrees on both sides of the quintic's compiled form.
+TEST(PolynomialTest, BisectionIsTheStepByStepOneBitForBit) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> coefficient(-50, 50);
+  std::uniform_real_distribution<double> scale(-12, 12);
+  for (int degree : {1, 3, 5, 7}) {
+    for (int trial = 0; trial < 5000; trial++) {
+      List c(degree + 1);
+      for (double& value : c) value = coefficient(random) * std::pow(10.0, scale(random) / 4);
+      if (std::fabs(c[degree]) <= ZERO_THRESHOLD) continue;
+      const double expected = bisectStepByStep(c);
+      const double found = polynomial(c).solveBisectionMethod();
+      ASSERT_EQ(std::memcmp(&expected, &found, sizeof found), 0)
+          << "degree " << degree << ", trial " << trial << ": " << expected << " against " << found;
+    }
+  }
+}
+
 TEST(PolynomialTest, NewtonFindsARoot) {
   for (const List& c :
        {List{-2, 0, 1}, List{-6, 11, -6, 1}, expand(2, {-1, 0.5, 3}, {{1, 1, 1}})}) {
