@@ -49,11 +49,20 @@ class MessageBound {
   // A fit that runs on is exact either way. This runs after every point.
   bool reached() const {
     if (!active) return false;
-    double below = fixedBits + offPlaneBits +
-                   componentBitsFromBelow(flooredVariance(offCurveSquares * perOffCurve),
-                                          zeroMeanAtUnitVariance, offCurveWeight) +
-                   componentBitsFromBelow(flooredVariance(alongSquares * perAlong),
-                                          ownMeanAtUnitVariance, alongWeight);
+    const double offCurveVariance = flooredVariance(offCurveSquares * perOffCurve);
+    const double alongVariance = flooredVariance(alongSquares * perAlong);
+    double below;
+    if (offCurveVariance <= Message::LARGEST_VARIANCE &&
+        alongVariance <= Message::LARGEST_VARIANCE) {
+      // The usual case: both variances are floored, positive numbers within
+      // the normal model's range, so only their logarithms remain to add.
+      below = bitsAtUnitVariances + offCurveWeight * log2FromBelow(offCurveVariance) +
+              alongWeight * log2FromBelow(alongVariance);
+    } else {
+      below = fixedBits + offPlaneBits +
+              componentBitsFromBelow(offCurveVariance, zeroMeanAtUnitVariance, offCurveWeight) +
+              componentBitsFromBelow(alongVariance, ownMeanAtUnitVariance, alongWeight);
+    }
     double margin = ABSOLUTE_MARGIN + RELATIVE_MARGIN * std::fabs(below);
     return below - margin >= abandonAt;
   }
@@ -84,6 +93,9 @@ class MessageBound {
   double abandonAt;
   bool active;
   double offPlaneBits = 0;
+  // The length less the two logarithmic terms of the components still
+  // being measured, summed once per fit.
+  double bitsAtUnitVariances = 0;
   // Lengths at variance 1 of a component about zero and about its own mean.
   double zeroMeanAtUnitVariance = 0;
   double ownMeanAtUnitVariance = 0;

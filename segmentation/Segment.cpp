@@ -305,9 +305,16 @@ void Segment::estimateFreeParameters() {
   }
   if (numberOfPoints < 2) return;
   double total = 0;
-  for (int m = 1; m < numberOfPoints; m++) {
-    total += stepLength(m);
-    freeParameters[m] = total;
+  if (stepLengths != nullptr) {
+    for (int m = 1; m < numberOfPoints; m++) {
+      total += stepLengths[m];
+      freeParameters[m] = total;
+    }
+  } else {
+    for (int m = 1; m < numberOfPoints; m++) {
+      total += stepLength(m);
+      freeParameters[m] = total;
+    }
   }
   // Without a positive length (all points equal, or a non-finite coordinate)
   // every inner parameter is 0: no division by zero, and the least-squares
