@@ -384,6 +384,9 @@ class Polynomial {
     T hi = bound;
     T x = 0;
     int signAtLo = sign(valueAtLo);
+    // Whether a value of either sign puts the root above its point.
+    const bool positiveRises = signAtLo == 1;
+    const bool negativeRises = signAtLo == -1;
     // Each round takes LOOKAHEAD steps. Every iterate is (lo + hi) / 2 of
     // the bracket at its step, so all the iterates that may follow x within
     // the round are known before any sign is: their values are computed
@@ -413,15 +416,22 @@ class Polynomial {
       int node = 0;
       for (int step = 1; step <= LOOKAHEAD; step++) {
         const T f = values[node];
-        if (std::fabs(f) < ZERO_THRESHOLD) return x;
-        const bool rising = signAtLo == sign(f);
-        lo = choose(rising, x, lo);
-        hi = choose(rising, hi, x);
+        // sign(f) is that of f > 0 beyond the dead band; within it, at its
+        // edge or for a NaN the general rules apply.
+        bool rising = f > 0 ? positiveRises : negativeRises;
+        if (!(std::fabs(f) > ZERO_THRESHOLD)) {
+          if (std::fabs(f) < ZERO_THRESHOLD) return x;
+          rising = signAtLo == sign(f);
+        }
+        // The bracket of the node is the one the steps so far have left,
+        // so lo and hi are needed only after the round's last step.
         T next;
         if (step < LOOKAHEAD) {
           node = 2 * node + 2 - static_cast<int>(rising);
           next = points[node];
         } else {
+          lo = choose(rising, x, lows[node]);
+          hi = choose(rising, highs[node], x);
           next = (lo + hi) * half;
         }
         if (std::fabs(next - x) < STEP_TOLERANCE) return next;
