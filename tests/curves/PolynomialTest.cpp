@@ -303,6 +303,19 @@ TEST(PolynomialTest, BisectionIsTheStepByStepOneBitForBit) {
           << "degree " << degree << ", trial " << trial << ": " << expected << " against " << found;
     }
   }
+  // Roots on the bisection's own midpoints (the bound is 2 for the cubics,
+  // 6 for the quintic), where a value vanishes exactly at the start, in the
+  // middle or at the end of a round of look-ahead.
+  for (const List& c :
+       {expand(1, {0.75}, {{1, 0, 1}}), expand(1, {-0.5}, {{1, 0, 1}}),
+        expand(1, {0.375}, {{1, 0, 1}}), expand(1, {0.40625}, {{1, 0, 1}}),
+        expand(1, {-0.984375}, {{1, 0, 1}}), expand(1, {0.75}, {{1, 0, 1}, {4, 0, 1}})}) {
+    const double expected = bisectStepByStep(c);
+    const double found = polynomial(c).solveBisectionMethod();
+    EXPECT_EQ(std::memcmp(&expected, &found, sizeof found), 0)
+        << ::testing::PrintToString(c) << ": " << expected << " against " << found;
+    EXPECT_EQ(0, Polynomial<double>(c).value(found)) << ::testing::PrintToString(c);
+  }
 }
 
 TEST(PolynomialTest, NewtonFindsARoot) {
