@@ -49,19 +49,20 @@ class MessageBound {
   // A fit that runs on is exact either way. This runs after every point.
   bool reached() const {
     if (!active) return false;
-    const double offCurveVariance = flooredVariance(offCurveSquares * perOffCurve);
-    const double alongVariance = flooredVariance(alongSquares * perAlong);
+    const double offCurveVariance = flooredVariance(offCurveSquares * terms.perOffCurve);
+    const double alongVariance = flooredVariance(alongSquares * terms.perAlong);
     double below;
     if (offCurveVariance <= Message::LARGEST_VARIANCE &&
         alongVariance <= Message::LARGEST_VARIANCE) {
       // The usual case: both variances are floored, positive numbers within
       // the normal model's range, so only their logarithms remain to add.
-      below = bitsAtUnitVariances + offCurveWeight * log2FromBelow(offCurveVariance) +
-              alongWeight * log2FromBelow(alongVariance);
+      below = bitsAtUnitVariances + terms.offCurveWeight * log2FromBelow(offCurveVariance) +
+              terms.alongWeight * log2FromBelow(alongVariance);
     } else {
       below = fixedBits + offPlaneBits +
-              componentBitsFromBelow(offCurveVariance, zeroMeanAtUnitVariance, offCurveWeight) +
-              componentBitsFromBelow(alongVariance, ownMeanAtUnitVariance, alongWeight);
+              componentBitsFromBelow(offCurveVariance, terms.zeroMeanAtUnitVariance,
+                                     terms.offCurveWeight) +
+              componentBitsFromBelow(alongVariance, terms.ownMeanAtUnitVariance, terms.alongWeight);
     }
     double margin = ABSOLUTE_MARGIN + RELATIVE_MARGIN * std::fabs(below);
     return below - margin >= abandonAt;
@@ -80,6 +81,22 @@ class MessageBound {
     return bitsAtUnitVariance + weight * log2FromBelow(variance);
   }
 
+  // What the bound needs of the number of deviations alone: the lengths at
+  // variance 1 of a component about zero and about its own mean, the
+  // weights of log2 of the two variances and the reciprocals of their
+  // divisors.
+  struct CountTerms {
+    double zeroMeanAtUnitVariance = 0;
+    double ownMeanAtUnitVariance = 0;
+    double offCurveWeight = 0;
+    double alongWeight = 0;
+    double perOffCurve = 0;
+    double perAlong = 0;
+  };
+  static CountTerms termsFor(int count);
+  // termsFor, worked out once for the counts that stretches have.
+  static const CountTerms& tabledTerms(int count);
+
   // Far above the rounding of the lengths compared (a few units in the last
   // place of numbers below 10^7 bits, and of the variances taken with a
   // reciprocal of the count), far below any difference that matters.
@@ -96,15 +113,7 @@ class MessageBound {
   // The length less the two logarithmic terms of the components still
   // being measured, summed once per fit.
   double bitsAtUnitVariances = 0;
-  // Lengths at variance 1 of a component about zero and about its own mean.
-  double zeroMeanAtUnitVariance = 0;
-  double ownMeanAtUnitVariance = 0;
-  // The weights of log2 of the two variances and the reciprocals of their
-  // divisors.
-  double offCurveWeight = 0;
-  double alongWeight = 0;
-  double perOffCurve = 0;
-  double perAlong = 0;
+  CountTerms terms;
   double offCurveSquares = 0;
   int alongCount = 0;
   double alongMean = 0;
