@@ -635,8 +635,10 @@ class Polynomial {
   // a (degree n) divided by b (degree m <= n): the quotient, constant term
   // first, into q (n - m + 1 entries), the remainder into remainder (m
   // entries). Degrees N and M, when not 0, fix n and m at compile time, so
-  // that the loops unroll wherever the division is compiled.
-  template <int N = 0, int M = 0>
+  // that the loops unroll wherever the division is compiled. With Negated,
+  // the remainder is stored negated (as -(a - sum), the same bits as
+  // negating it afterwards).
+  template <int N = 0, int M = 0, bool Negated = false>
   static inline void longDivision(const T* a, int degreeOfA, const T* b, int degreeOfB, T* q,
                                   T* remainder) {
     const int n = N != 0 ? N : degreeOfA;
@@ -650,24 +652,25 @@ class Polynomial {
     for (int i = 0; i < m; i++) {
       T sum = 0;
       for (int k = 0; k <= std::min(i, n - m); k++) sum += q[k] * b[i - k];
-      remainder[i] = a[i] - sum;
+      remainder[i] = Negated ? -(a[i] - sum) : a[i] - sum;
     }
   }
 
-  // longDivision with the degrees of a quintic's Sturm sequence spelled out
-  // (each member one degree below the last, as nearly always), so that the
+  // longDivision with its remainder negated, the next member of a Sturm
+  // sequence. The degrees of a quintic's sequence are spelled out (each
+  // member one degree below the last, as nearly always), so that the
   // compiler unrolls the division of each step; other degrees take the loops.
-  static void longDivisionOf(const T* a, int n, const T* b, int m, T* q, T* remainder) {
+  static void negatedDivisionOf(const T* a, int n, const T* b, int m, T* q, T* remainder) {
     if (n == m + 1) {
       switch (m) {
-        case 4: return longDivision<5, 4>(a, 5, b, 4, q, remainder);
-        case 3: return longDivision<4, 3>(a, 4, b, 3, q, remainder);
-        case 2: return longDivision<3, 2>(a, 3, b, 2, q, remainder);
-        case 1: return longDivision<2, 1>(a, 2, b, 1, q, remainder);
+        case 4: return longDivision<5, 4, true>(a, 5, b, 4, q, remainder);
+        case 3: return longDivision<4, 3, true>(a, 4, b, 3, q, remainder);
+        case 2: return longDivision<3, 2, true>(a, 3, b, 2, q, remainder);
+        case 1: return longDivision<2, 1, true>(a, 2, b, 1, q, remainder);
         default: break;
       }
     }
-    longDivision(a, n, b, m, q, remainder);
+    longDivision<0, 0, true>(a, n, b, m, q, remainder);
   }
 
   // Sturm sequences up to this degree are built in arrays on the stack.
@@ -737,8 +740,7 @@ class Polynomial {
     visit(m, b);
 
     while (true) {
-      longDivisionOf(a, n, b, m, q, next);
-      for (int i = 0; i < m; i++) next[i] = -next[i];
+      negatedDivisionOf(a, n, b, m, q, next);
       int size = m;
       while (size > 0 && std::fabs(next[size - 1]) <= ZERO_THRESHOLD) size--;
       if (size == 0) break;
