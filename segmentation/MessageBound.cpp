@@ -38,6 +38,12 @@ MessageBound::MessageBound(int count, double fixedBits, double abandonAt)
       active(!std::isinf(abandonAt) && count >= 2) {
   if (!active) return;
   terms = count < TABLED_COUNTS ? tabledTerms(count) : termsFor(count);
+  sumBitsAtUnitVariances();
+}
+
+// Summed before the off-plane part is known too, so that the bound is whole
+// from the start.
+void MessageBound::sumBitsAtUnitVariances() {
   bitsAtUnitVariances =
       fixedBits + offPlaneBits + terms.zeroMeanAtUnitVariance + terms.ownMeanAtUnitVariance;
 }
@@ -48,6 +54,5 @@ void MessageBound::setOffPlane(double sumOfSquares) {
   if (!active) return;
   offPlaneBits = componentBitsFromBelow(flooredVariance(sumOfSquares / count),
                                         terms.zeroMeanAtUnitVariance, terms.offCurveWeight);
-  bitsAtUnitVariances =
-      fixedBits + offPlaneBits + terms.zeroMeanAtUnitVariance + terms.ownMeanAtUnitVariance;
+  sumBitsAtUnitVariances();
 }

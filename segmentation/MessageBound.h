@@ -96,6 +96,8 @@ class MessageBound {
   static CountTerms termsFor(int count);
   // termsFor, worked out once for the counts that stretches have.
   static const CountTerms& tabledTerms(int count);
+  // bitsAtUnitVariances from the parts known so far.
+  void sumBitsAtUnitVariances();
 
   // Far above the rounding of the lengths compared (a few units in the last
   // place of numbers below 10^7 bits, and of the variances taken with a
