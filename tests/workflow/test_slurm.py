@@ -3,7 +3,8 @@
 
   test_slurm.py --tracefit PROGRAM --source PROJECT --data FOLDER [--keep]
 
-Starts munged, slurmctld and slurmd on this machine (slurm_cluster.py) and
+Runs on a few small files of FOLDER, or of the workflow's test set
+(.test/data) where FOLDER is absent. Starts munged, slurmctld and slurmd on this machine (slurm_cluster.py) and
 checks that
 
   - a run of a list file (one of its paths missing) through
@@ -14,8 +15,8 @@ checks that
     instead of leaving the workflow waiting for it.
 
 Every SLURM command, the workflow's included, runs with SLURM_CONF naming
-the generated configuration. Exits 77 (skipped) when snakemake, the data
-folder or SLURM is missing, or when the daemons cannot start here.
+the generated configuration. Exits 77 (skipped) when snakemake or SLURM is
+missing, or when the daemons cannot start here.
 """
 
 import glob
@@ -31,10 +32,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from slurm_cluster import SlurmCluster, Unavailable  # noqa: E402
 from test_workflow import (SKIPPED, TIMES, arguments, check, failures, read_table,  # noqa: E402
-                           remove_scratch, snakemake, verdict)
+                           remove_scratch, snakemake, structure_set, verdict)
 
-# Small files of the shared data, fitted in a second or so each.
-LISTED = ["1crn.pdb", "1l2y.pdb", "1LCD.pdb.gz", "1A8O.pdb.gz", "1bna.pdb"]
 # The outer limit on a run that must end by itself.
 RUN_LIMIT = 300
 
@@ -45,20 +44,25 @@ SLEEPING_TOOL = """#!/bin/sh
 # processes.
 list=$(cat)
 case "$list" in
-  *1crn*) sh -c 'sleep 600; :' sleeping-on-1crn ;;
+  *{sleeper}*) sh -c 'sleep 600; :' sleeping-on-{sleeper} ;;
 esac
 printf '%s\\n' "$list" | exec {tracefit} "$@"
 """
 
 
-def write_list(scratch, data):
+def write_list(scratch, structures):
     listing = os.path.join(scratch, "structures.txt")
     with open(listing, "w", encoding="utf-8") as lines:
         lines.write("# a few small entries and one that is not there\n")
-        for name in LISTED:
-            lines.write(os.path.join(data, name) + "\n")
-        lines.write(os.path.join(data, "no-such-entry.pdb") + "\n")
+        for name in structures.small:
+            lines.write(os.path.join(structures.folder, name) + "\n")
+        lines.write(os.path.join(structures.folder, "no-such-entry.pdb") + "\n")
     return listing
+
+
+def sleeper(structures):
+    """The name of the structure whose job is cancelled."""
+    return structures.small[0].split(".")[0]
 
 
 def comparable(path):
@@ -109,11 +113,11 @@ def job_sleeping_on(cluster, name):
     return None
 
 
-def check_cancelled_job(source, scratch, listing, cluster, profile, tracefit):
+def check_cancelled_job(source, scratch, listing, cluster, profile, tracefit, name):
     """scancel on a running job: the run ends, naming the failed job."""
     tool = os.path.join(scratch, "sleeping-tracefit")
     with open(tool, "w") as script:
-        script.write(SLEEPING_TOOL.format(tracefit=shlex.quote(tracefit)))
+        script.write(SLEEPING_TOOL.format(tracefit=shlex.quote(tracefit), sleeper=name))
     os.chmod(tool, 0o755)
     workdir = os.path.join(scratch, "cancel")
     os.makedirs(workdir)
@@ -129,7 +133,7 @@ def check_cancelled_job(source, scratch, listing, cluster, profile, tracefit):
         cancelled = None
         while run.poll() is None and time.monotonic() - started < RUN_LIMIT:
             if cancelled is None:
-                cancelled = job_sleeping_on(cluster, "1crn")
+                cancelled = job_sleeping_on(cluster, name)
                 if cancelled:
                     subprocess.run(["scancel", cancelled], env=cluster.env())
             time.sleep(0.5)
@@ -156,11 +160,8 @@ def main():
     if shutil.which("snakemake") is None:
         print("snakemake is not installed: skipped")
         return SKIPPED
-    data = os.path.abspath(args.data)
-    if not all(os.path.exists(os.path.join(data, name)) for name in LISTED):
-        print(f"the data folder {data} lacks some of {LISTED}: skipped")
-        return SKIPPED
     source = os.path.abspath(args.source)
+    structures = structure_set(args.data, source)
     tracefit = os.path.abspath(args.tracefit)
     profile = os.path.join(source, "workflow", "profiles", "slurm")
     scratch = tempfile.mkdtemp(prefix="tracefit.slurm.")
@@ -177,7 +178,7 @@ def main():
         # Every SLURM command below, the profile's included, finds this
         # cluster's configuration and no other.
         os.environ["SLURM_CONF"] = cluster.conf
-        listing = write_list(scratch, data)
+        listing = write_list(scratch, structures)
         base = {"input": listing, "tracefit": tracefit, "group_size": 2}
 
         local = os.path.join(scratch, "local")
@@ -190,7 +191,7 @@ def main():
             check_same_tables(os.path.join(local, "out"), os.path.join(slurm, "out"))
             check_job_logs(os.path.join(slurm, "out"), slurm)
 
-        check_cancelled_job(source, scratch, listing, cluster, profile, tracefit)
+        check_cancelled_job(source, scratch, listing, cluster, profile, tracefit, sleeper(structures))
     finally:
         cluster.stop()
         if failures:

@@ -1,11 +1,15 @@
 #!/usr/bin/python3
-"""The workflow for many structures, run on the real structure files.
+"""The workflow for many structures, run on the real structure files, or on
+its own test set (.test/data) where FOLDER is absent.
 
   test_workflow.py --tracefit PROGRAM --source PROJECT --data FOLDER [--subset] [--keep]
 
-Stages the fittable and the refused files of FOLDER (one under a name with
-a space, quotes and shell characters, two files of the same name in
-different folders) in a scratch folder and checks that
+Checks that the test set runs as .test/config/config.yaml configures it,
+with the outputs it asks for and tables whose rows are those of single runs
+of the tool on the same files. Then stages the fittable and the refused
+files of FOLDER (one under a name with a space, quotes and shell
+characters, two files of the same name in different folders) in a scratch
+folder and checks that
 
   - a local run writes summary.tsv and segments.tsv whose rows are those of
     single runs of the tool on the same files, and summary.html beside them;
@@ -18,8 +22,7 @@ different folders) in a scratch folder and checks that
   - settings out of range stop the workflow before any job, naming the key.
 
 --subset stages only the smaller files (for slow builds such as the
-sanitizers'). Exits 77 (skipped) when snakemake or the data folder is
-missing.
+sanitizers'). Exits 77 (skipped) when snakemake is missing.
 """
 
 import argparse
@@ -33,6 +36,9 @@ import sys
 import tarfile
 import tempfile
 import time
+from typing import NamedTuple, Tuple
+
+import yaml
 
 SKIPPED = 77
 STRUCTURE_SUFFIXES = (".pdb", ".ent", ".cif", ".pdb.gz", ".ent.gz", ".cif.gz")
@@ -43,6 +49,38 @@ ODD_NAME = "odd names/it's \"1orc\" $(false); `x` & *.pdb"
 TIMES = {"cpu_seconds", "process_cpu_seconds"}
 
 failures = []
+
+
+class StructureSet(NamedTuple):
+    """A folder of structure files and the parts some of them play."""
+    folder: str
+    # Staged under ODD_NAME.
+    odd: str
+    # Another structure, staged in more/ under the name `twin_name` of a
+    # file of the set; the two go into one archive.
+    twin: str
+    twin_name: str
+    # Listed from the list's own folder, and from elsewhere.
+    two_chains: str
+    outside: str
+    # Files fitted in a second or so; the first is the one whose job the
+    # SLURM test cancels.
+    small: Tuple[str, ...]
+
+
+def structure_set(data, source):
+    """The real structure files when their folder is there, the workflow's
+    test set otherwise: either way the checks run."""
+    if os.path.isdir(data):
+        return StructureSet(os.path.abspath(data), odd="1orc.pdb", twin="1l2y.pdb",
+                            twin_name="1crn.pdb", two_chains="3al1.pdb", outside="1o1z.pdb",
+                            small=("1crn.pdb", "1l2y.pdb", "1LCD.pdb.gz", "1A8O.pdb.gz", "1bna.pdb"))
+    bundled = os.path.join(source, ".test", "data")
+    print(f"no data folder {data}: the workflow's test set {bundled} instead", flush=True)
+    return StructureSet(bundled, odd="insertion_codes_chain_break.pdb", twin="blank_chain_negative.pdb",
+                        twin_name="chains_x_y.pdb", two_chains="chains_x_y.pdb", outside="5eep.pdb.gz",
+                        small=("chains_x_y.pdb", "5eep.pdb.gz", "5eep-modelcif.cif",
+                               "insertion_codes_chain_break.pdb", "crlf.pdb"))
 
 
 def check(condition, what):
@@ -83,13 +121,13 @@ def text(value):
     return str(value)
 
 
-def single_run(tracefit, structure, options, scratch):
+def single_run(tracefit, structure, options, scratch, cwd=None):
     """The summary row and segment rows expected for one structure, from a
-    run of the tool on it alone."""
+    run of the tool on it alone (a relative path taken from cwd)."""
     folder = tempfile.mkdtemp(dir=scratch)
     done = subprocess.run([tracefit, "--pdbfile", structure, "--outputs", "json",
                            "--outdir", folder] + options,
-                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, cwd=cwd)
     row = {"path": structure}
     if done.returncode != 0:
         last = done.stdout.rstrip("\n").split("\n")[-1]
@@ -128,10 +166,11 @@ def single_run(tracefit, structure, options, scratch):
     return row, rows
 
 
-def expected_tables(tracefit, structures, options, scratch):
+def expected_tables(tracefit, structures, options, scratch, cwd=None):
     summary, segments = {}, {}
     for structure in structures:
-        summary[structure], segments[structure] = single_run(tracefit, structure, options, scratch)
+        summary[structure], segments[structure] = single_run(tracefit, structure, options, scratch,
+                                                             cwd)
     return summary, segments
 
 
@@ -171,10 +210,11 @@ def check_tables(results, expected, label):
     return summary
 
 
-def snakemake(source, workdir, config, profile=None):
+def snakemake(source, workdir, config, profile=None, configfile=None):
     command = ["snakemake", "-s", os.path.join(source, "workflow", "Snakefile"),
                "--directory", workdir]
     command += ["--profile", profile] if profile else ["--cores", "2"]
+    command += ["--configfile", configfile] if configfile else []
     command += ["--config"] + [f"{key}={value}" for key, value in config.items()]
     os.makedirs(workdir, exist_ok=True)
     environment = dict(os.environ)
@@ -196,8 +236,9 @@ def ran(done, label):
     return True
 
 
-def stage(data, mmcif, scratch, subset):
+def stage(structures, mmcif, scratch, subset):
     """Copies the structure files into scratch/in and returns their paths."""
+    data = structures.folder
     top = os.path.join(scratch, "in")
     os.makedirs(os.path.join(top, "odd names"))
     os.makedirs(os.path.join(top, "more"))
@@ -205,12 +246,13 @@ def stage(data, mmcif, scratch, subset):
     for name in sorted(os.listdir(data)):
         if not name.lower().endswith(STRUCTURE_SUFFIXES) or (subset and name in LARGE_FILES):
             continue
-        target = os.path.join(top, ODD_NAME if name == "1orc.pdb" else name)
+        target = os.path.join(top, ODD_NAME if name == structures.odd else name)
         shutil.copyfile(os.path.join(data, name), target)
         staged.append(target)
     # The same name in another folder, with another structure in it.
-    shutil.copyfile(os.path.join(data, "1l2y.pdb"), os.path.join(top, "more", "1crn.pdb"))
-    staged.append(os.path.join(top, "more", "1crn.pdb"))
+    twin = os.path.join(top, "more", structures.twin_name)
+    shutil.copyfile(os.path.join(data, structures.twin), twin)
+    staged.append(twin)
     if os.path.exists(os.path.join(mmcif, "1l2y.cif")):
         shutil.copyfile(os.path.join(mmcif, "1l2y.cif"), os.path.join(top, "more", "1l2y.cif"))
         staged.append(os.path.join(top, "more", "1l2y.cif"))
@@ -350,91 +392,128 @@ def arguments(description, subset):
     return parser.parse_args()
 
 
+def check_test_config(source, scratch, tracefit):
+    """The workflow's test set run as .test/config/config.yaml says, from a
+    copy of .test/ (its links resolved), so that nothing is written into the
+    project."""
+    workdir = os.path.join(scratch, "dot-test")
+    shutil.copytree(os.path.join(source, ".test"), workdir,
+                    ignore=shutil.ignore_patterns("results", ".snakemake"))
+    configfile = os.path.join(workdir, "config", "config.yaml")
+    with open(configfile, encoding="utf-8") as text:
+        config = yaml.safe_load(text)
+    folder = config["input"]
+    structures = [os.path.join(folder, name) for name in sorted(os.listdir(os.path.join(workdir, folder)))]
+    expected = expected_tables(tracefit, structures, ["--maxdegree", str(config["maxdegree"])], scratch,
+                               cwd=workdir)
+    check(sum(row["status"] != "ok" for row in expected[0].values()) >= 3,
+          ".test run: the set holds refused and failed files")
+    done = snakemake(source, workdir, {"tracefit": tracefit}, configfile=configfile)
+    if ran(done, ".test run"):
+        results = os.path.join(workdir, config["results"])
+        summary = check_tables(results, expected, ".test run")
+        check_folders(results, summary, set(config["outputs"].split(",")), ".test run")
+        jobs = [name for name in os.listdir(os.path.join(results, "groups")) if name.endswith(".summary.tsv")]
+        check(len(jobs) >= 2, f".test run: the set ran as several jobs ({jobs})")
+
+
+def check_folder_runs(source, scratch, tracefit, top, staged):
+    """A folder fitted on this machine and through the stand-in cluster."""
+    base = {"input": top, "tracefit": tracefit, "maxdegree": 3}
+    expected = expected_tables(tracefit, staged, ["--maxdegree", "3"], scratch)
+    check(sum(row["status"] != "ok" for row in expected[0].values()) >= 3,
+          "the staged set holds refused and failed files")
+
+    local = os.path.join(scratch, "local")
+    done = snakemake(source, local, dict(base, results=os.path.join(local, "out"), group_size=3))
+    if ran(done, "local run"):
+        summary = check_tables(os.path.join(local, "out"), expected, "local run")
+        check_folders(os.path.join(local, "out"), summary, {"json"}, "local run")
+        check("100%) done" in done.stdout, "local run: Snakemake's progress lines")
+
+    cluster = os.path.join(scratch, "cluster")
+    profile = os.path.join(source, "workflow", "profiles", "local-cluster")
+    done = snakemake(source, cluster, dict(base, results=os.path.join(cluster, "out"),
+                                           group_size=4, outputs="json,report"), profile)
+    if ran(done, "cluster run"):
+        summary = check_tables(os.path.join(cluster, "out"), expected, "cluster run")
+        check_folders(os.path.join(cluster, "out"), summary, {"json", "report"}, "cluster run")
+        check_cluster_jobs(cluster, "cluster run")
+        with open(os.path.join(cluster, "out", "groups", "structures.json")) as listing:
+            check(sorted(entry[0] for entry in json.load(listing)) == sorted(staged),
+                  "cluster run: the set is written for the jobs to read back")
+
+
+def check_list_run(source, scratch, tracefit, structures, top):
+    """A list file with --split and another degree: one path relative to
+    the list's folder, one elsewhere, one absent, and a tar archive."""
+    listed = [os.path.normpath(path) for path in (
+        os.path.join(top, structures.two_chains), os.path.join(structures.folder, structures.outside),
+        os.path.join(source, "tests", "fixtures", "split", "missing-loop.pdb"))]
+    listing = os.path.join(top, "list.txt")
+    absent = os.path.join(top, "absent.pdb")
+    shard = os.path.join(top, "shard.tar")
+    twin = structures.twin_name
+    members = {"models/" + twin: os.path.join(top, twin),
+               "models/more/" + twin: os.path.join(top, "more", twin)}
+    with tarfile.open(shard, "w") as archive:
+        for name, member in members.items():
+            archive.add(member, name)
+        archive.addfile(tarfile.TarInfo("notes.txt"), io.BytesIO(b""))
+    with open(listing, "w") as lines:
+        lines.write(f"# two chains\n{structures.two_chains}\n\n" + "\n".join(listed[1:]) + "\n" +
+                    listed[1] + "\nabsent.pdb\nshard.tar\n")
+    split = os.path.join(scratch, "split")
+    options = ["--maxdegree", "2", "--split"]
+    expected = expected_tables(tracefit, listed, options, scratch)
+    expected[0][absent] = {"path": absent, "status": "missing",
+                           "message": "no such structure file", "residues": ""}
+    expected[1][absent] = []
+    for name, member in members.items():
+        row, segment_rows = single_run(tracefit, member, options, scratch)
+        path = shard + ":" + name
+        expected[0][path] = dict(row, path=path)
+        expected[1][path] = [dict(segment, path=path) for segment in segment_rows]
+    done = snakemake(source, split, {"input": listing, "tracefit": tracefit, "maxdegree": 2,
+                                     "split": "true", "results": os.path.join(split, "out")})
+    label = "split run from a list"
+    if not ran(done, label):
+        return
+    summary = check_tables(os.path.join(split, "out"), expected, label)
+    folders = {row["path"]: row["folder"] for row in summary}
+    check(folders.get(listed[0]) == os.path.join("structures", structures.two_chains),
+          f"{label}: a listed file under the list's folder keeps its relative path")
+    check(folders.get(listed[2], "").startswith(os.path.join("structures", "outside") + os.sep),
+          f"{label}: a file elsewhere gets a folder by its whole path")
+    check(any(int(row["pieces"] or 0) > 1 for row in summary), f"{label}: pieces")
+    stem = twin.split(".")[0]
+    check(folders.get(shard + ":models/more/" + twin) ==
+          os.path.join("structures", "shard.tar", "models", "more", stem),
+          f"{label}: an archive member has a folder inside the archive's")
+    check(os.path.isfile(os.path.join(split, "out", "structures", "shard.tar", "models", stem,
+                                      stem + ".json")),
+          f"{label}: an archive member's outputs are in its folder")
+
+
 def main():
     args = arguments(__doc__.split("\n")[0], subset=True)
     if shutil.which("snakemake") is None:
         print("snakemake is not installed: skipped")
         return SKIPPED
-    if not os.path.isdir(args.data):
-        print(f"no data folder {args.data}: skipped")
-        return SKIPPED
     tracefit = os.path.abspath(args.tracefit)
-    args.data = os.path.abspath(args.data)
     source = os.path.abspath(args.source)
+    structures = structure_set(args.data, source)
     # A dot in a parent folder: the tool names its outputs differently then.
     scratch = tempfile.mkdtemp(prefix="tracefit.workflow.")
     try:
-        top, staged = stage(args.data, os.path.join(args.data, "..", "mmcif"), scratch, args.subset)
-        base = {"input": top, "tracefit": tracefit, "maxdegree": 3}
-
-        expected = expected_tables(tracefit, staged, ["--maxdegree", "3"], scratch)
-        check(sum(row["status"] != "ok" for row in expected[0].values()) >= 3,
-              "the staged set holds refused and failed files")
-
-        local = os.path.join(scratch, "local")
-        done = snakemake(source, local, dict(base, results=os.path.join(local, "out"), group_size=3))
-        if ran(done, "local run"):
-            summary = check_tables(os.path.join(local, "out"), expected, "local run")
-            check_folders(os.path.join(local, "out"), summary, {"json"}, "local run")
-            check("100%) done" in done.stdout, "local run: Snakemake's progress lines")
-
-        cluster = os.path.join(scratch, "cluster")
-        profile = os.path.join(source, "workflow", "profiles", "local-cluster")
-        done = snakemake(source, cluster, dict(base, results=os.path.join(cluster, "out"),
-                                               group_size=4, outputs="json,report"), profile)
-        if ran(done, "cluster run"):
-            summary = check_tables(os.path.join(cluster, "out"), expected, "cluster run")
-            check_folders(os.path.join(cluster, "out"), summary, {"json", "report"}, "cluster run")
-            check_cluster_jobs(cluster, "cluster run")
-            with open(os.path.join(cluster, "out", "groups", "structures.json")) as listing:
-                check(sorted(entry[0] for entry in json.load(listing)) == sorted(staged),
-                      "cluster run: the set is written for the jobs to read back")
-
-        # A list file: one path relative to its folder, one elsewhere.
-        listed = [os.path.normpath(path) for path in (
-            os.path.join(top, "3al1.pdb"), os.path.join(args.data, "1o1z.pdb"),
-            os.path.join(source, "tests", "fixtures", "split", "missing-loop.pdb"))]
-        listing = os.path.join(top, "list.txt")
-        absent = os.path.join(top, "absent.pdb")
-        shard = os.path.join(top, "shard.tar")
-        members = [os.path.join(top, "1crn.pdb"), os.path.join(top, "more", "1crn.pdb")]
-        with tarfile.open(shard, "w") as archive:
-            archive.add(members[0], "models/1crn.pdb")
-            archive.add(members[1], "models/more/1crn.pdb")
-            archive.addfile(tarfile.TarInfo("notes.txt"), io.BytesIO(b""))
-        with open(listing, "w") as lines:
-            lines.write("# two chains\n3al1.pdb\n\n" + "\n".join(listed[1:]) + "\n" + listed[1] +
-                        "\nabsent.pdb\nshard.tar\n")
-        split = os.path.join(scratch, "split")
-        options = ["--maxdegree", "2", "--split"]
-        expected = expected_tables(tracefit, listed, options, scratch)
-        expected[0][absent] = {"path": absent, "status": "missing",
-                               "message": "no such structure file", "residues": ""}
-        expected[1][absent] = []
-        for member, name in zip(members, ("models/1crn.pdb", "models/more/1crn.pdb")):
-            row, segment_rows = single_run(tracefit, member, options, scratch)
-            path = shard + ":" + name
-            expected[0][path] = dict(row, path=path)
-            expected[1][path] = [dict(segment, path=path) for segment in segment_rows]
-        done = snakemake(source, split, {"input": listing, "tracefit": tracefit, "maxdegree": 2,
-                                         "split": "true", "results": os.path.join(split, "out")})
-        if ran(done, "split run from a list"):
-            summary = check_tables(os.path.join(split, "out"), expected, "split run from a list")
-            folders = {row["path"]: row["folder"] for row in summary}
-            check(folders.get(listed[0]) == os.path.join("structures", "3al1.pdb"),
-                  "split run from a list: a listed file under the list's folder keeps its relative path")
-            check(folders.get(listed[2], "").startswith(os.path.join("structures", "outside") + os.sep),
-                  "split run from a list: a file elsewhere gets a folder by its whole path")
-            check(any(int(row["pieces"] or 0) > 1 for row in summary), "split run from a list: pieces")
-            check(folders.get(shard + ":models/more/1crn.pdb") ==
-                  os.path.join("structures", "shard.tar", "models", "more", "1crn"),
-                  "split run from a list: an archive member has a folder inside the archive's")
-            check(os.path.isfile(os.path.join(split, "out", "structures", "shard.tar", "models",
-                                              "1crn", "1crn.json")),
-                  "split run from a list: an archive member's outputs are in its folder")
-
+        check_test_config(source, scratch, tracefit)
+        mmcif = os.path.join(structures.folder, "..", "mmcif")
+        top, staged = stage(structures, mmcif, scratch, args.subset)
+        check_folder_runs(source, scratch, tracefit, top, staged)
+        check_list_run(source, scratch, tracefit, structures, top)
         check_tool_failures(source, scratch, tracefit)
-        check_bad_settings(source, scratch, dict(base, results=os.path.join(scratch, "never")))
+        check_bad_settings(source, scratch, {"input": top, "tracefit": tracefit,
+                                             "results": os.path.join(scratch, "never")})
     finally:
         remove_scratch(scratch, args.keep)
     return verdict("workflow")
