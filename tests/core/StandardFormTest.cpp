@@ -250,9 +250,9 @@ TEST_F(BezierMatrix, FitsStretchesOfAtMostThirtyPoints) {
   EXPECT_TRUE(matrix.isFitted(10, 39));
 }
 
-TEST_F(BezierMatrix, RealStructureFitsEveryStretchAndAddsUp) {
-  fs::path file = fs::path(TRACEFIT_DATA_DIR) / "1hel.pdb";
-  if (!fs::exists(file)) GTEST_SKIP() << "no real data beside the project";
+// Every stretch of a protein's trace is fitted, and the segmentation's
+// length is the sum of its stretches'.
+void expectEveryStretchFittedAndSummed(const fs::path& file, int residues) {
   vorn::BrookhavenPDBParser parser;
   std::unique_ptr<vorn::ProteinStructure> parsed(parser.getStructure(file.string()));
   parsed->select(vorn::CASelector());
@@ -261,7 +261,7 @@ TEST_F(BezierMatrix, RealStructureFitsEveryStretchAndAddsUp) {
   StandardForm form(parameters, &protein);
   const CodeLengthMatrix& matrix = wholeBezierMatrix(form);
   int n = form.getNumberOfResidues();
-  ASSERT_EQ(n, 129);
+  ASSERT_EQ(n, residues);
   for (int i = 0; i < n; i++) {
     for (int j = i + 1; j <= matrix.lastEnd(i); j++) {
       ASSERT_TRUE(matrix.isFitted(i, j)) << i << " " << j;
@@ -276,6 +276,19 @@ TEST_F(BezierMatrix, RealStructureFitsEveryStretchAndAddsUp) {
   EXPECT_DOUBLE_EQ(result.first, sum);
   EXPECT_EQ(result.second.front(), 0);
   EXPECT_EQ(result.second.back(), n - 1);
+}
+
+// Lysozyme from the real data beside the project, when it is there, and the
+// bundled example's chain, which every checkout holds.
+TEST_F(BezierMatrix, ProteinFitsEveryStretchAndAddsUp) {
+  const std::pair<fs::path, int> proteins[] = {
+      {fs::path(TRACEFIT_DATA_DIR) / "1hel.pdb", 129},
+      {fs::path(TRACEFIT_SOURCE_DIR) / "tests/fixtures/plddt/5eep-plddt.pdb", 140}};
+  for (const auto& [file, residues] : proteins) {
+    if (!fs::exists(file)) continue;
+    SCOPED_TRACE(file.string());
+    expectEveryStretchFittedAndSummed(file, residues);
+  }
 }
 
 // The segmentation found from the stretches it needs is the one found from

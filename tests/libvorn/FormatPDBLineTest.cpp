@@ -182,16 +182,21 @@ class RoundTrip : public ::testing::Test {
 
 }  // namespace
 
+// Alternate locations, insertion codes, negative residue numbers, blank
+// and lower-case chain identifiers, hydrogens, charges, in small files.
 TEST_F(RoundTrip, HandWrittenResidues) {
-  const std::string fixtures = std::string(TRACEFIT_SOURCE_DIR) + "/tests/fixtures/reader/";
-  for (const std::string name : {"chains.pdb", "crlf.pdb", "two_models.pdb"}) {
+  const std::string fixtures = std::string(TRACEFIT_SOURCE_DIR) + "/tests/fixtures/";
+  for (const std::string name :
+       {"reader/chains.pdb", "reader/crlf.pdb", "reader/two_models.pdb", "reader/residues.pdb",
+        "reader/modified.pdb", "reader/blank_chain.pdb", "reader/round_trip.pdb",
+        "results/blank_chain_negative.pdb", "results/chains_x_y.pdb",
+        "results/insertion_codes_chain_break.pdb"}) {
     SCOPED_TRACE(name);
     check(fixtures + name);
   }
 }
 
-// Real files with alternate locations, insertion codes, negative residue
-// numbers, blank and lower-case chain identifiers, hydrogens.
+// The same in real files, as the archive writes them.
 TEST_F(RoundTrip, RealFiles) {
   const fs::path data(TRACEFIT_DATA_DIR);
   if (!fs::is_directory(data)) GTEST_SKIP() << "no data folder at " << data;

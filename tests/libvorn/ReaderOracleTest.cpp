@@ -1,9 +1,10 @@
-// The reader against an independent parser: for every structure file of the
-// shared data folder, the C-alpha trace of the default model (chain, residue
-// identifier, x, y, z, in tree order) must equal the one that
-// ca_trace_oracle.py computes with gemmi under the reader's documented rules,
-// and the files the oracle says the reader must refuse must be refused for
-// the same reason. Skipped when the data folder or gemmi is missing.
+// The reader against an independent parser: for every PDB file of the
+// project's fixtures and of the shared data folder, the C-alpha trace of the
+// default model (chain, residue identifier, x, y, z, in tree order) must
+// equal the one that ca_trace_oracle.py computes with gemmi under the
+// reader's documented rules, and the files the oracle says the reader must
+// refuse must be refused for the same reason. Skipped when gemmi is missing;
+// the data folder's files only when it is.
 
 #include <gtest/gtest.h>
 
@@ -147,17 +148,29 @@ std::vector<std::string> structureFiles(const fs::path& folder) {
   return files;
 }
 
-}  // namespace
-
-TEST(ReaderOracleTest, TraceOfEveryDataFileMatchesGemmiUnderTheReadersRules) {
-  const fs::path data(TRACEFIT_DATA_DIR);
-  if (!fs::is_directory(data)) GTEST_SKIP() << "no data folder at " << data;
-  const std::string probe = std::string(PYTHON) + " -c 'import gemmi' >/dev/null 2>&1";
-  if (!fs::exists(PYTHON) || std::system(probe.c_str()) != 0) {
-    GTEST_SKIP() << "gemmi for " << PYTHON << " is not installed (Debian: python3-gemmi)";
+// The PDB files, plain or compressed, of the fixture folders: every
+// checkout holds them.
+std::vector<std::string> fixtureFiles() {
+  const fs::path fixtures = fs::path(TRACEFIT_SOURCE_DIR) / "tests" / "fixtures";
+  std::vector<std::string> files;
+  for (const char* folder : {"reader", "results", "split", "plddt"}) {
+    for (const std::string& path : structureFiles(fixtures / folder)) {
+      if (fs::path(path).filename().string().find(".pdb") != std::string::npos) {
+        files.push_back(path);
+      }
+    }
   }
+  return files;
+}
+
+bool haveGemmi() {
+  const std::string probe = std::string(PYTHON) + " -c 'import gemmi' >/dev/null 2>&1";
+  return fs::exists(PYTHON) && std::system(probe.c_str()) == 0;
+}
+
+void expectReaderAgreesWithOracle(const std::vector<std::string>& files) {
   size_t traced = 0;
-  for (const std::string& path : structureFiles(data)) {
+  for (const std::string& path : files) {
     SCOPED_TRACE(path);
     const Verdict oracle = oracleVerdict(path);
     const Verdict reader = readerVerdict(path);
@@ -171,4 +184,26 @@ TEST(ReaderOracleTest, TraceOfEveryDataFileMatchesGemmiUnderTheReadersRules) {
     if (!reader.trace.empty()) traced++;
   }
   EXPECT_GT(traced, 0u);
+}
+
+}  // namespace
+
+// The oracle needs gemmi.
+class ReaderOracleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!haveGemmi()) {
+      GTEST_SKIP() << "gemmi for " << PYTHON << " is not installed (Debian: python3-gemmi)";
+    }
+  }
+};
+
+TEST_F(ReaderOracleTest, TraceOfEveryFixtureMatchesGemmiUnderTheReadersRules) {
+  expectReaderAgreesWithOracle(fixtureFiles());
+}
+
+TEST_F(ReaderOracleTest, TraceOfEveryDataFileMatchesGemmiUnderTheReadersRules) {
+  const fs::path data(TRACEFIT_DATA_DIR);
+  if (!fs::is_directory(data)) GTEST_SKIP() << "no data folder at " << data;
+  expectReaderAgreesWithOracle(structureFiles(data));
 }

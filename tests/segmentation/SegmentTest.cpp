@@ -371,7 +371,7 @@ TEST(DegenerateStretch, IsUnpricedOrFiniteNeverNaN) {
   }
 }
 
-// ------------------------------------------------------------ real data
+// ------------------------------------------------------------ proteins
 
 // The C-alpha positions of the ATOM records of a single-model file, read by
 // their fixed columns (the structure reader is tested on its own).
@@ -398,11 +398,27 @@ double boundingBoxVolume(const Coordinates& trace) {
   return (high[0] - low[0]) * (high[1] - low[1]) * (high[2] - low[2]);
 }
 
-TEST(RealProtein, EveryStretchAndEveryFitIsPriced) {
-  std::string path = std::string(TRACEFIT_DATA_DIR) + "/1hel.pdb";
-  if (!std::ifstream(path)) GTEST_SKIP() << "no real structures at " << TRACEFIT_DATA_DIR;
-  Coordinates trace = readCalphaTrace(path);
-  ASSERT_EQ(trace.size(), 129u);
+struct ProteinTrace {
+  std::string name;
+  std::string path;
+  size_t residues;
+};
+
+// Lysozyme from the real data beside the project, and the bundled example's
+// chain, which every checkout holds.
+const ProteinTrace PROTEIN_TRACES[] = {
+    {"lysozyme_1hel", std::string(TRACEFIT_DATA_DIR) + "/1hel.pdb", 129},
+    {"example_5eep", std::string(TRACEFIT_SOURCE_DIR) + "/tests/fixtures/plddt/5eep-plddt.pdb",
+     140},
+};
+
+class RealProtein : public ::testing::TestWithParam<ProteinTrace> {};
+
+TEST_P(RealProtein, EveryStretchAndEveryFitIsPriced) {
+  const ProteinTrace& protein = GetParam();
+  if (!std::ifstream(protein.path)) GTEST_SKIP() << "no " << protein.path;
+  Coordinates trace = readCalphaTrace(protein.path);
+  ASSERT_EQ(trace.size(), protein.residues);
   double volume = boundingBoxVolume(trace);
   int n = static_cast<int>(trace.size());
   for (int i = 0; i < n; i++) {
@@ -419,5 +435,8 @@ TEST(RealProtein, EveryStretchAndEveryFitIsPriced) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Traces, RealProtein, ::testing::ValuesIn(PROTEIN_TRACES),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
