@@ -34,22 +34,34 @@ const CRAFTED_NAME = '<svg onload=alert(3)>';
 // The large assembly: chains of 227 residues, one after another.
 const LARGE = { atoms: 17025, chainResidues: 227, openWithin: 8000 };
 
+// Writes a generated trace with bench/make-trace.py; its path, or null.
+function generatedTrace(scratch, name, kind, atoms, options) {
+  const file = path.join(scratch, name);
+  const made = spawnSync('python3', [path.join(sourceDir, 'bench/make-trace.py'), kind, String(atoms), file,
+    ...options], { encoding: 'utf8' });
+  return made.status === 0 ? file : null;
+}
+
+// The real files beside the project when they are there; every checkout
+// runs the cases of the project's own and generated files.
 const CASES = [
   { label: 'bundled example', input: path.join(sourceDir, 'examples/5eep.pdb.gz'), args: [] },
   {
     label: 'four chains fitted piece by piece', input: path.join(dataDir, '1igy.pdb'), args: ['--split'],
     reading: true,
   },
+  {
+    label: 'generated chains fitted piece by piece',
+    generate: (scratch) => generatedTrace(scratch, 'chains.pdb', 'mixed', 480, ['--chain-residues', '160', '--seed', '3']),
+    args: ['--split'],
+    reading: true,
+  },
   { label: 'mmCIF input', input: path.join(mmcifDir, '1CRN.cif.gz'), args: [] },
+  { label: 'mmCIF input of a predicted model', input: path.join(sourceDir, 'tests/fixtures/plddt/5eep-modelcif.cif'), args: [] },
   {
     label: 'generated assembly of 75 chains',
-    generate: (scratch) => {
-      const file = path.join(scratch, 'assembly.cif');
-      const made = spawnSync('python3', [path.join(sourceDir, 'bench/make-trace.py'), 'mixed',
-        String(LARGE.atoms), file, '--mmcif', '--chain-residues', String(LARGE.chainResidues),
-        '--seed', '5'], { encoding: 'utf8' });
-      return made.status === 0 ? file : null;
-    },
+    generate: (scratch) => generatedTrace(scratch, 'assembly.cif', 'mixed', LARGE.atoms,
+      ['--mmcif', '--chain-residues', String(LARGE.chainResidues), '--seed', '5']),
     args: ['--split', '--threads', '2'],
     reading: true,
     large: true,

@@ -1,4 +1,5 @@
-// Runs the workflow on the structure files of the data folders, keeping
+// Runs the workflow on the structure files of the data folders (the
+// workflow's own test set, .test/data, when they hold none), keeping
 // each structure's HTML report, and opens the summary.html it writes in
 // headless chromium: one row per structure with a link to its report when
 // fitted, the refused and failed ones listed with their reasons, counts and
@@ -9,8 +10,7 @@
 //
 //   node check-summary-page.mjs TRACEFIT SOURCE_DIR DATA_DIR MMCIF_DIR
 //
-// Exits 77 (skipped) when chromium, node_modules, snakemake or both data
-// folders are missing.
+// Exits 77 (skipped) when chromium, node_modules or snakemake are missing.
 
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -46,9 +46,14 @@ function readTable(file) {
   });
 }
 
-function structureFiles() {
-  return dataDirs.filter((folder) => fs.existsSync(folder)).flatMap((folder) =>
+function structureFilesIn(folders) {
+  return folders.filter((folder) => fs.existsSync(folder)).flatMap((folder) =>
     fs.readdirSync(folder).filter((name) => STRUCTURE.test(name)).sort().map((name) => path.join(folder, name)));
+}
+
+function structureFiles() {
+  const found = structureFilesIn(dataDirs);
+  return found.length > 0 ? found : structureFilesIn([path.join(sourceDir, '.test', 'data')]);
 }
 
 async function pageState(page) {
@@ -197,10 +202,6 @@ async function main() {
   if (!chromium) return SKIPPED;
   if (!onPath('snakemake')) {
     console.log('skipped: snakemake is missing');
-    return SKIPPED;
-  }
-  if (structureFiles().length === 0) {
-    console.log(`skipped: no structure files in ${dataDirs.join(', ')}`);
     return SKIPPED;
   }
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tracefit-summary-'));

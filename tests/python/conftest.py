@@ -1,8 +1,10 @@
-"""Where the tests find the command line and the shared structure files.
+"""Where the tests find the command line and the structure files.
 
 The CTest registration sets TRACEFIT_BINARY (the program built beside the
 module) and PYTHONPATH (the folder of the module); the data folders are
 ../shared next to the project and tests that read them skip without them.
+The project's own files (the bundled example, the test fixtures) stand in
+for them wherever a checkout alone shows what a test checks.
 """
 
 import json
@@ -23,14 +25,10 @@ def shared_folder(name):
     return folder
 
 
-@pytest.fixture
-def data():
-    return shared_folder("data")
-
-
-@pytest.fixture
-def mmcif():
-    return shared_folder("mmcif")
+def structure_file(folder, name):
+    """A file of ../shared/FOLDER ("data", "mmcif"; the test skips without
+    it), or, for the folder "project", NAME taken from the project's."""
+    return PROJECT / name if folder == "project" else shared_folder(folder) / name
 
 
 def binary():

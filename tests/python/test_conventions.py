@@ -20,9 +20,11 @@ import numpy
 import pytest
 
 import tracefit
-from conftest import PROJECT, binary, without_times
+from conftest import PROJECT, binary, structure_file, without_times
 
 EXAMPLE = PROJECT / "examples" / "5eep.pdb.gz"
+# Two chains, insertion codes and a chain break: pieces when split.
+CHAINS = PROJECT / "tests" / "fixtures" / "results" / "insertion_codes_chain_break.pdb"
 LINE = [[3.8 * k, 0.3 * k * k, 0.0] for k in range(6)]
 TIMES = re.compile(r'"cpu_seconds": ?[0-9.eE+-]+')
 
@@ -33,16 +35,16 @@ def labels(document):
             for atom in document["trace"]]
 
 
-def some_results(data):
-    from_file = tracefit.fit_file(data / "3al1.pdb", split=True)
+def some_results():
+    from_file = tracefit.fit_file(CHAINS, split=True)
     return [from_file, tracefit.fit_file(EXAMPLE, 2),
             tracefit.fit(from_file.coordinates, chains="Q", residues=[f"{k}A" for k in range(
                 len(from_file.coordinates))], names='A"&<b>'),
             *tracefit.fit_many([LINE, numpy.array(LINE) * 1.1], threads=2)]
 
 
-def test_results_pickle_to_equal_results(data):
-    results = some_results(data)
+def test_results_pickle_to_equal_results():
+    results = some_results()
     for result in results:
         restored = pickle.loads(pickle.dumps(result))
         assert restored == result and not restored != result
@@ -63,8 +65,8 @@ def fit_in_worker(path):
     return tracefit.fit_file(path, split=True)
 
 
-def test_results_cross_a_process_pool(data):
-    paths = [str(data / name) for name in ("1crn.pdb", "3al1.pdb")]
+def test_results_cross_a_process_pool():
+    paths = [str(EXAMPLE), str(CHAINS)]
     with concurrent.futures.ProcessPoolExecutor(max_workers=1) as pool:
         results = list(pool.map(fit_in_worker, paths))
     for path, result in zip(paths, results):
@@ -118,11 +120,11 @@ def test_wrong_types_raise_type_error_naming_the_parameter(call, function, name,
                         str(wrong.value)), str(wrong.value)
 
 
-def test_the_types_python_code_passes_are_taken(data):
-    expected = without_times(tracefit.fit_file(str(data / "1igy.pdb"), 2, 1, ["B"], True).to_dict())
-    for given in (tracefit.fit_file(data / "1igy.pdb", numpy.int64(2), numpy.int32(1), ("B",),
+def test_the_types_python_code_passes_are_taken():
+    expected = without_times(tracefit.fit_file(str(CHAINS), 2, 1, ["B"], True).to_dict())
+    for given in (tracefit.fit_file(CHAINS, numpy.int64(2), numpy.int32(1), ("B",),
                                     numpy.bool_(True)),
-                  tracefit.fit_file(pathlib.PurePath(data / "1igy.pdb"), chains="B",
+                  tracefit.fit_file(pathlib.PurePath(CHAINS), chains="B",
                                     max_degree=2, model=1, split=True)):
         assert without_times(given.to_dict()) == expected
 
@@ -142,9 +144,13 @@ def test_refusals_give_the_reason_alone(call, message):
     assert traceback.format_exception_only(refused.value) == [f"tracefit.Error: {message}\n"]
 
 
-def test_label_arrays_align_with_the_coordinates(data):
-    for result in (tracefit.fit_file(data / "3al1.pdb", split=True), tracefit.fit_file(data / "1igy.pdb"),
-                   tracefit.fit_file(data / "1o1z.pdb")):
+@pytest.mark.parametrize("folder,names", [
+    ("data", ["3al1.pdb", "1igy.pdb", "1o1z.pdb"]),
+    ("project", ["tests/fixtures/results/insertion_codes_chain_break.pdb",
+                 "tests/fixtures/results/blank_chain_negative.pdb", "tests/fixtures/results/chains_x_y.pdb"])])
+def test_label_arrays_align_with_the_coordinates(folder, names):
+    for result in (tracefit.fit_file(structure_file(folder, names[0]), split=True),
+                   *(tracefit.fit_file(structure_file(folder, name)) for name in names[1:])):
         document = result.to_dict()
         count = len(result.coordinates)
         columns = (result.chains, result.residue_numbers, result.insertion_codes,
@@ -195,7 +201,12 @@ STRUCTURES = [("data", "1crn.pdb", {}), ("data", "1hel.pdb", {"max_degree": 2}),
               ("data", "1igy.pdb", {"chains": ["D", "B"], "split": True}),
               ("data", "1A8O.pdb.gz", {}),
               ("mmcif", "1o1z.cif", {}), ("mmcif", "1v5a-3models.cif", {"model": 3}),
-              ("mmcif", "1igy.cif.gz", {"chains": "B"}), ("mmcif", "res_ids.cif", {"split": True})]
+              ("mmcif", "1igy.cif.gz", {"chains": "B"}), ("mmcif", "res_ids.cif", {"split": True}),
+              ("project", "examples/5eep.pdb.gz", {}),
+              ("project", "tests/fixtures/results/insertion_codes_chain_break.pdb", {"split": True}),
+              ("project", "tests/fixtures/results/chains_x_y.pdb", {"chains": ["x"]}),
+              ("project", "tests/fixtures/reader/two_models.pdb", {"model": 2}),
+              ("project", "tests/fixtures/plddt/5eep-modelcif.cif", {"max_degree": 2})]
 
 
 def page_parts(page):
@@ -210,8 +221,7 @@ def page_parts(page):
                          ids=[f"{name}{arguments}" for _, name, arguments in STRUCTURES])
 def test_gemmi_structure_fits_as_its_file(folder, name, arguments):
     gemmi = pytest.importorskip("gemmi")
-    from conftest import shared_folder
-    path = shared_folder(folder) / name
+    path = structure_file(folder, name)
     structure = gemmi.read_structure(str(path))
     from_structure = tracefit.fit_structure(structure, **arguments)
     from_file = tracefit.fit_file(path, **arguments)
@@ -232,20 +242,20 @@ def test_gemmi_structure_fits_as_its_file(folder, name, arguments):
                                                f"<title>tracefit: {structure.name}</title>")
 
 
-def test_gemmi_structure_refusals_name_the_structure(data):
+def test_gemmi_structure_refusals_name_the_structure():
     gemmi = pytest.importorskip("gemmi")
-    structure = gemmi.read_structure(str(data / "1crn.pdb"))
-    with pytest.raises(tracefit.Error, match=r'^"1crn" has no model 2; its models are 1$'):
+    structure = gemmi.read_structure(str(EXAMPLE))
+    with pytest.raises(tracefit.Error, match=r'^"5eep" has no model 2; its models are 1$'):
         tracefit.fit_structure(structure, model=2)
-    with pytest.raises(tracefit.Error, match=r'^"1crn" has no chain "B" in model 1'):
+    with pytest.raises(tracefit.Error, match=r'^"5eep" has no chain "B" in model 1'):
         tracefit.fit_structure(structure, chains="B")
     empty = gemmi.Structure()
     with pytest.raises(tracefit.Error, match="has 0 C-alpha atoms"):
         tracefit.fit_structure(empty)
 
 
-def test_report_is_the_command_lines_page_and_shows_inline(data, tmp_path):
-    path = data / "1hel.pdb"
+def test_report_is_the_command_lines_page_and_shows_inline(tmp_path):
+    path = EXAMPLE
     run = subprocess.run([binary(), "--pdbfile", str(path), "--maxdegree", "3", "--outputs", "html",
                           "--outdir", str(tmp_path)], capture_output=True, text=True, check=False)
     assert run.returncode == 0, run.stdout

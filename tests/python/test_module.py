@@ -4,14 +4,13 @@ on arrays: the same results, the same refusals, the same results on threads."""
 import concurrent.futures
 import json
 import math
-import pathlib
 import re
 
 import numpy
 import pytest
 
 import tracefit
-from conftest import run_tool, without_times
+from conftest import PROJECT, run_tool, structure_file, without_times
 
 # Every fittable file of ../shared/data (gzip, NMR models, insertion codes,
 # negative numbers, blank and lower-case chains, alternate locations, CRLF
@@ -20,16 +19,33 @@ from conftest import run_tool, without_times
 FITTABLE = ["1A8O.pdb.gz", "1LCD.pdb.gz", "1crn.pdb", "1hel.pdb", "1hel_crlf_derived.pdb",
             "1igy.pdb", "1iqj.pdb", "1l2y.pdb", "1o1z.pdb", "1orc.pdb", "2cas.pdb.gz",
             "2j4z_xy_lowercase_derived.pdb", "3J6R.pdb", "3al1.pdb", "pdb1gdr.ent"]
-FILES = [(name, {}) for name in FITTABLE] + [
-    ("1LCD.pdb.gz", {"model": 2}),
-    ("1l2y.pdb", {"model": 38, "max_degree": 1}),
-    ("1o1z.pdb", {"max_degree": 2}),
-    ("3al1.pdb", {"split": True}),
-    ("1igy.pdb", {"chains": ["D", "B"], "split": True}),
-    ("3J6R.pdb", {"split": True}),
+FILES = [("data", name, {}) for name in FITTABLE] + [
+    ("data", "1LCD.pdb.gz", {"model": 2}),
+    ("data", "1l2y.pdb", {"model": 38, "max_degree": 1}),
+    ("data", "1o1z.pdb", {"max_degree": 2}),
+    ("data", "3al1.pdb", {"split": True}),
+    ("data", "1igy.pdb", {"chains": ["D", "B"], "split": True}),
+    ("data", "3J6R.pdb", {"split": True}),
+    ("mmcif", "1CRN.cif.gz", {}), ("mmcif", "1o1z.cif", {}), ("mmcif", "res_ids.cif", {"split": True}),
+    ("mmcif", "1v5a-3models.cif", {"model": 3, "max_degree": 2}),
 ]
-MMCIF_FILES = [("1CRN.cif.gz", {}), ("1o1z.cif", {}), ("res_ids.cif", {"split": True}),
-               ("1v5a-3models.cif", {"model": 3, "max_degree": 2})]
+# The project's own files, in every checkout: the bundled example, blank and
+# lower-case chains, negative numbers, insertion codes and a chain break, a
+# missing loop, models, residues beyond the standard rule, both formats.
+EXAMPLE = PROJECT / "examples" / "5eep.pdb.gz"
+FIXTURES = PROJECT / "tests" / "fixtures"
+PROJECT_FILES = [
+    ("project", "examples/5eep.pdb.gz", {}),
+    ("project", "examples/5eep.pdb.gz", {"max_degree": 2}),
+    ("project", "tests/fixtures/results/blank_chain_negative.pdb", {}),
+    ("project", "tests/fixtures/results/chains_x_y.pdb", {"chains": ["y", "x"]}),
+    ("project", "tests/fixtures/results/insertion_codes_chain_break.pdb", {"split": True}),
+    ("project", "tests/fixtures/split/missing-loop.pdb", {"split": True, "max_degree": 1}),
+    ("project", "tests/fixtures/reader/two_models.pdb.gz", {"model": 2}),
+    ("project", "tests/fixtures/reader/modified.cif", {"split": True}),
+    ("project", "tests/fixtures/reader/two_models.cif", {"model": 2, "max_degree": 2}),
+    ("project", "tests/fixtures/plddt/5eep-modelcif.cif", {}),
+]
 
 
 def options_of(arguments):
@@ -59,20 +75,16 @@ def expect_same_as_tool(path, arguments, tmp_path):
     return result
 
 
-@pytest.mark.parametrize("name,arguments", FILES, ids=[f"{name}{arguments}" for name, arguments in FILES])
-def test_file_fit_equals_the_json_output(data, tmp_path, name, arguments):
-    expect_same_as_tool(data / name, arguments, tmp_path)
-
-
-@pytest.mark.parametrize("name,arguments", MMCIF_FILES, ids=[f"{name}{arguments}" for name, arguments in MMCIF_FILES])
-def test_mmcif_file_fit_equals_the_json_output(mmcif, tmp_path, name, arguments):
-    expect_same_as_tool(mmcif / name, arguments, tmp_path)
+@pytest.mark.parametrize("folder,name,arguments", FILES + PROJECT_FILES,
+                         ids=[f"{name}{arguments}" for _, name, arguments in FILES + PROJECT_FILES])
+def test_file_fit_equals_the_json_output(tmp_path, folder, name, arguments):
+    expect_same_as_tool(structure_file(folder, name), arguments, tmp_path)
 
 
 # Predicted models made from 5EEP (tests/fixtures/plddt/make_fixtures.py):
 # the confidence in the B-factor column, and in a ModelCIF table that says
 # otherwise.
-PREDICTED = pathlib.Path(__file__).resolve().parents[1] / "fixtures" / "plddt"
+PREDICTED = FIXTURES / "plddt"
 
 
 @pytest.mark.parametrize("name,left_out", [("5eep-plddt.pdb", [("60", "69"), ("145", "147")]),
@@ -110,10 +122,12 @@ def labels_of(document):
             "names": [atom["name"] for atom in trace]}
 
 
-@pytest.mark.parametrize("name,split", [("1orc.pdb", False), ("3al1.pdb", True),
-                                        ("1iqj.pdb", True)])
-def test_array_of_a_files_trace_gives_the_files_result(data, name, split):
-    from_file = tracefit.fit_file(str(data / name), split=split)
+@pytest.mark.parametrize("folder,name,split", [
+    ("data", "1orc.pdb", False), ("data", "3al1.pdb", True), ("data", "1iqj.pdb", True),
+    ("project", "examples/5eep.pdb.gz", False),
+    ("project", "tests/fixtures/results/insertion_codes_chain_break.pdb", True)])
+def test_array_of_a_files_trace_gives_the_files_result(folder, name, split):
+    from_file = tracefit.fit_file(str(structure_file(folder, name)), split=split)
     document = from_file.to_dict()
     from_array = tracefit.fit(from_file.coordinates, split=split, **labels_of(document))
     given = from_array.to_dict()
@@ -123,8 +137,8 @@ def test_array_of_a_files_trace_gives_the_files_result(data, name, split):
     assert without_times(given) == without_times(document)
 
 
-def test_arrays_of_any_numeric_kind_and_default_labels(data):
-    coordinates = tracefit.fit_file(str(data / "1crn.pdb")).coordinates
+def test_arrays_of_any_numeric_kind_and_default_labels():
+    coordinates = tracefit.fit_file(str(EXAMPLE)).coordinates
     expected = without_times(tracefit.fit(coordinates).to_dict())
     every_other = numpy.repeat(coordinates, 2, axis=0)[::2]
     for given in (coordinates.tolist(), tuple(map(tuple, coordinates)),
@@ -135,8 +149,13 @@ def test_arrays_of_any_numeric_kind_and_default_labels(data):
     assert expected["trace"][-1]["number"] == str(len(coordinates))
 
 
-def test_segments_and_deviations_are_those_of_the_document(data):
-    result = tracefit.fit_file(str(data / "3al1.pdb"), split=True)
+SPLIT_FILES = [("data", "3al1.pdb"), ("data", "1iqj.pdb"),
+               ("project", "tests/fixtures/results/insertion_codes_chain_break.pdb")]
+
+
+@pytest.mark.parametrize("folder,name", SPLIT_FILES, ids=[name for _, name in SPLIT_FILES])
+def test_segments_and_deviations_are_those_of_the_document(folder, name):
+    result = tracefit.fit_file(str(structure_file(folder, name)), split=True)
     document = result.to_dict()
     listed = [(piece["number"], segment) for piece in document["pieces"]
               for segment in piece["segments"]]
@@ -156,30 +175,40 @@ def test_segments_and_deviations_are_those_of_the_document(data):
     assert json.loads(result.to_json()) == document
 
 
-def test_a_fit_prints_nothing(data, capfd):
-    result = tracefit.fit_file(str(data / "1crn.pdb"), split=True)
+def test_a_fit_prints_nothing(capfd):
+    result = tracefit.fit_file(str(EXAMPLE), split=True)
     tracefit.fit(result.coordinates)
     tracefit.fit_many([result.coordinates] * 2, threads=2)
-    for refused in (lambda: tracefit.fit_file(str(data / "HEM.pdb")),
-                    lambda: tracefit.fit_file(str(data / "5eep_truncated_derived.pdb.gz")),
+    for refused in (lambda: tracefit.fit_file(str(FIXTURES / "reader" / "crlf.pdb")),
+                    lambda: tracefit.fit_file(str(FIXTURES / "reader" / "truncated.pdb.gz")),
                     lambda: tracefit.fit([[0.0, 0.0, 0.0]])):
         with pytest.raises(tracefit.Error):
             refused()
     assert capfd.readouterr() == ("", "")
 
 
-REFUSED_FILES = [("HEM.pdb", {}), ("1bna.pdb", {}), ("1ubi_badcoord_derived.pdb", {}),
-                 ("5eep_truncated_derived.pdb.gz", {}), ("1crn.pdb", {"model": 2}),
-                 ("1crn.pdb", {"chains": ["B"]}), ("no such file.pdb", {})]
+REFUSED_FILES = [
+    ("data", "HEM.pdb", {}), ("data", "1bna.pdb", {}), ("data", "1ubi_badcoord_derived.pdb", {}),
+    ("data", "5eep_truncated_derived.pdb.gz", {}), ("data", "1crn.pdb", {"model": 2}),
+    ("data", "1crn.pdb", {"chains": ["B"]}), ("data", "no such file.pdb", {}),
+    ("project", "tests/fixtures/reader/crlf.pdb", {}),
+    ("project", "tests/fixtures/reader/blank_chain.pdb", {"chains": ["B"]}),
+    ("project", "tests/fixtures/reader/truncated.pdb.gz", {}),
+    ("project", "tests/fixtures/fuzz/occupancy-overflow-to-infinity.pdb", {}),
+    ("project", "tests/fixtures/reader/two_models.cif", {"model": 3}),
+    ("project", "examples/5eep.pdb.gz", {"chains": ["B"]}),
+    ("project", "examples/no such file.pdb", {}),
+]
 
 
-@pytest.mark.parametrize("name,arguments", REFUSED_FILES,
-                         ids=[f"{name}{arguments}" for name, arguments in REFUSED_FILES])
-def test_refused_files_raise_the_command_lines_message(data, tmp_path, name, arguments):
-    status, console, _ = run_tool(data / name, tmp_path, *options_of(arguments))
+@pytest.mark.parametrize("folder,name,arguments", REFUSED_FILES,
+                         ids=[f"{name}{arguments}" for _, name, arguments in REFUSED_FILES])
+def test_refused_files_raise_the_command_lines_message(tmp_path, folder, name, arguments):
+    path = structure_file(folder, name)
+    status, console, _ = run_tool(path, tmp_path, *options_of(arguments))
     assert status == 1
     with pytest.raises(tracefit.Error) as refused:
-        tracefit.fit_file(data / name, **arguments)
+        tracefit.fit_file(path, **arguments)
     # The reason alone: the console's last line without what frames it there.
     message = str(refused.value)
     assert message and "\n" not in message
@@ -231,8 +260,8 @@ def frames_of(coordinates, count):
             for _ in range(count)]
 
 
-def test_threads_give_the_results_of_one_thread(data):
-    frames = frames_of(tracefit.fit_file(str(data / "1crn.pdb")).coordinates, 6)
+def test_threads_give_the_results_of_one_thread():
+    frames = frames_of(tracefit.fit_file(str(EXAMPLE)).coordinates, 6)
     one_by_one = [without_times(tracefit.fit(frame).to_dict()) for frame in frames]
     assert len({json.dumps(document) for document in one_by_one}) == len(frames)
     for threads in (1, 2, 4, 10):
@@ -248,20 +277,25 @@ def test_threads_give_the_results_of_one_thread(data):
     assert tracefit.fit_many([]) == []
 
 
-def test_files_read_on_threads_give_the_results_of_one_thread(data):
-    paths = [str(data / name) for name in ("1crn.pdb", "1A8O.pdb.gz", "1orc.pdb", "3al1.pdb",
-                                           "pdb1gdr.ent", "1hel.pdb")]
+@pytest.mark.parametrize("folder,names", [
+    ("data", ["1crn.pdb", "1A8O.pdb.gz", "1orc.pdb", "3al1.pdb", "pdb1gdr.ent", "1hel.pdb"]),
+    ("project", ["examples/5eep.pdb.gz", "tests/fixtures/results/chains_x_y.pdb",
+                 "tests/fixtures/plddt/5eep-modelcif.cif", "tests/fixtures/split/missing-loop.pdb",
+                 "tests/fixtures/reader/modified.cif", "tests/fixtures/results/blank_chain_negative.pdb"])])
+def test_files_read_on_threads_give_the_results_of_one_thread(folder, names):
+    paths = [str(structure_file(folder, name)) for name in names]
     one_by_one = [without_times(tracefit.fit_file(path).to_dict()) for path in paths]
     with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
         results = list(pool.map(tracefit.fit_file, paths))
     assert [without_times(result.to_dict()) for result in results] == one_by_one
 
 
-def test_results_follow_the_schema(data):
+@pytest.mark.parametrize("folder,name", SPLIT_FILES, ids=[name for _, name in SPLIT_FILES])
+def test_results_follow_the_schema(folder, name):
     jsonschema = pytest.importorskip("jsonschema")
     from conftest import PROJECT
     with open(PROJECT / "docs" / "tracefit-result.schema.json", encoding="utf-8") as file:
         schema = json.load(file)
-    from_file = tracefit.fit_file(str(data / "1iqj.pdb"), split=True)
+    from_file = tracefit.fit_file(str(structure_file(folder, name)), split=True)
     for result in (from_file, tracefit.fit(from_file.coordinates, 2, chains="Q", names="ALA")):
         jsonschema.validate(result.to_dict(), schema)
