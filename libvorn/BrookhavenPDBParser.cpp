@@ -5,7 +5,6 @@
 #include <boost/iostreams/filter/gzip.hpp>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <istream>
 #include <map>
 #include <memory>
@@ -15,7 +14,6 @@
 
 #include "libvorn/Atom.h"
 #include "libvorn/Chain.h"
-#include "libvorn/DefaultSelector.h"
 #include "libvorn/FieldText.h"
 #include "libvorn/Model.h"
 #include "libvorn/PolymerChain.h"
@@ -700,31 +698,9 @@ BrookhavenPDBParser::BrookhavenPDBParser() {
   for (const char* name : RECORD_NAMES) _translate_records[name] = code++;
 }
 
-std::unique_ptr<ProteinStructure> BrookhavenPDBParser::getStructure(std::string path) const {
-  return getStructure(path, DefaultSelector());
-}
-
-namespace {
-
-namespace fs = boost::filesystem;
-
-void checkFile(const fs::path& file, const std::string& path) {
-  if (!fs::exists(file)) throw ParserError("File does not exist", path, 0);
-  if (!fs::is_regular_file(file)) throw ParserError("File is not a PDB file", path, 0);
-  if (fs::file_size(file) == 0) throw ParserError("File is empty", path, 0);
-}
-
-}  // namespace
-
 std::unique_ptr<ProteinStructure> BrookhavenPDBParser::getStructure(
     std::string path, const Selector& selector) const {
-  _polymer_only.clear();
-  _chains_seen.clear();
-  const fs::path file = fs::absolute(path);
-  checkFile(file, path);
-  std::ifstream stream(file.string(), std::ios::in | std::ios::binary);
-  if (!stream) throw ParserError("Failed to open file", path, 0);
-  return getStructure(stream, path, selector);
+  return readFile(path, selector, "File is not a PDB file");
 }
 
 // Compression is told by the content, not the name: files are renamed,
@@ -735,16 +711,10 @@ std::unique_ptr<ProteinStructure> BrookhavenPDBParser::getStructure(
     std::istream& input, const std::string& name, const Selector& selector) const {
   _polymer_only.clear();
   _chains_seen.clear();
-  const fs::path file(name);
+  const boost::filesystem::path file(name);
   Reading reading(*this, name, selector, file.stem().string());
   if (!startsWithGzipMagic(input)) return reading.readAll(input);
   return reading.readAll(*decompressing(input));
-}
-
-std::unique_ptr<std::map<const char*, std::string>> BrookhavenPDBParser::getMeta(
-    std::string path) const {
-  return std::make_unique<std::map<const char*, std::string>>(
-      std::map<const char*, std::string>{{"FILENAME", path}});
 }
 
 int BrookhavenPDBParser::parseRecord(std::string record) const {

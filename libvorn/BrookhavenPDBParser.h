@@ -27,9 +27,7 @@ class BrookhavenPDBParser final : public StructureParser {
  public:
   BrookhavenPDBParser();
 
-  std::unique_ptr<ProteinStructure> getStructure(std::string path) const override;
-  // The selector decides, while the file is read, what enters the tree;
-  // the returned tree itself carries no selection.
+  using StructureParser::getStructure;
   std::unique_ptr<ProteinStructure> getStructure(std::string path,
                                                  const Selector& selector) const override;
   // The same for text held by a stream, plain or gzip-compressed (told by
@@ -37,8 +35,6 @@ class BrookhavenPDBParser final : public StructureParser {
   // unless a HEADER gives one. Failures name the name.
   std::unique_ptr<ProteinStructure> getStructure(std::istream& input, const std::string& name,
                                                  const Selector& selector) const override;
-  // A single entry "FILENAME" -> path; the reader does not use it.
-  std::unique_ptr<std::map<const char*, std::string>> getMeta(std::string path) const override;
 
   // The code of a (trimmed) record name, or -1 for a name not in the table.
   int parseRecord(std::string record) const;

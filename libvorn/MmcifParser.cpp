@@ -3,11 +3,9 @@
 #include "libvorn/MmcifParser.h"
 
 #include <algorithm>
-#include <boost/filesystem.hpp>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <gemmi/cif.hpp>
 #include <memory>
 #include <unordered_map>
@@ -16,7 +14,6 @@
 
 #include "libvorn/Atom.h"
 #include "libvorn/Chain.h"
-#include "libvorn/DefaultSelector.h"
 #include "libvorn/FieldText.h"
 #include "libvorn/Model.h"
 #include "libvorn/PolymerChain.h"
@@ -592,22 +589,9 @@ std::unique_ptr<ProteinStructure> MmcifParser::Reading::assemble() {
   return std::move(_structure);
 }
 
-std::unique_ptr<ProteinStructure> MmcifParser::getStructure(std::string path) const {
-  return getStructure(path, DefaultSelector());
-}
-
 std::unique_ptr<ProteinStructure> MmcifParser::getStructure(std::string path,
                                                             const Selector& selector) const {
-  _polymer_only.clear();
-  _chains_seen.clear();
-  namespace fs = boost::filesystem;
-  const fs::path file = fs::absolute(path);
-  if (!fs::exists(file)) throw ParserError("File does not exist", path, 0);
-  if (!fs::is_regular_file(file)) throw ParserError("File is not a regular file", path, 0);
-  if (fs::file_size(file) == 0) throw ParserError("File is empty", path, 0);
-  std::ifstream stream(path, std::ios::in | std::ios::binary);
-  if (!stream) throw ParserError("Failed to open file", path, 0);
-  return getStructure(stream, path, selector);
+  return readFile(path, selector, "File is not a regular file");
 }
 
 // The syntax errors of the CIF parser name the line (counted here from
@@ -636,11 +620,6 @@ std::unique_ptr<ProteinStructure> MmcifParser::getStructure(std::istream& input,
   } catch (const ExistenceError& error) {
     throw ParserError(error.what(), name);
   }
-}
-
-std::unique_ptr<std::map<const char*, std::string>> MmcifParser::getMeta(std::string path) const {
-  return std::make_unique<std::map<const char*, std::string>>(
-      std::map<const char*, std::string>{{"FILENAME", path}});
 }
 
 }  // namespace vorn

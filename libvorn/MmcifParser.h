@@ -2,7 +2,6 @@
 #define TRACEFIT_LIBVORN_MMCIFPARSER_H
 
 #include <istream>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -32,17 +31,13 @@ class MmcifParser final : public StructureParser {
  public:
   MmcifParser() = default;
 
-  std::unique_ptr<ProteinStructure> getStructure(std::string path) const override;
-  // The selector decides what enters the tree; the returned tree itself
-  // carries no selection.
+  using StructureParser::getStructure;
   std::unique_ptr<ProteinStructure> getStructure(std::string path,
                                                  const Selector& selector) const override;
   // The same for the text a stream holds, plain or gzip-compressed (told by
   // its content); the name stands for the file in messages.
   std::unique_ptr<ProteinStructure> getStructure(std::istream& input, const std::string& name,
                                                  const Selector& selector) const override;
-  // A single entry "FILENAME" -> path; the reader does not use it.
-  std::unique_ptr<std::map<const char*, std::string>> getMeta(std::string path) const override;
 
  private:
   // The state of one reading: the tree being built and the open chain and

@@ -1,5 +1,11 @@
 #include "libvorn/StructureParser.h"
 
+#include <boost/filesystem.hpp>
+#include <fstream>
+
+#include "libvorn/DefaultSelector.h"
+#include "libvorn/exceptions/ParserError.h"
+
 namespace vorn {
 
 namespace {
@@ -52,6 +58,31 @@ StructureParser::StructureParser() {
 }
 
 StructureParser::~StructureParser() = default;
+
+std::unique_ptr<ProteinStructure> StructureParser::getStructure(std::string path) const {
+  return getStructure(path, DefaultSelector());
+}
+
+std::unique_ptr<std::map<const char*, std::string>> StructureParser::getMeta(
+    std::string path) const {
+  return std::make_unique<std::map<const char*, std::string>>(
+      std::map<const char*, std::string>{{"FILENAME", path}});
+}
+
+std::unique_ptr<ProteinStructure> StructureParser::readFile(const std::string& path,
+                                                            const Selector& selector,
+                                                            const char* notRegular) const {
+  _polymer_only.clear();
+  _chains_seen.clear();
+  namespace fs = boost::filesystem;
+  const fs::path file = fs::absolute(path);
+  if (!fs::exists(file)) throw ParserError("File does not exist", path, 0);
+  if (!fs::is_regular_file(file)) throw ParserError(notRegular, path, 0);
+  if (fs::file_size(file) == 0) throw ParserError("File is empty", path, 0);
+  std::ifstream stream(file.string(), std::ios::in | std::ios::binary);
+  if (!stream) throw ParserError("Failed to open file", path, 0);
+  return getStructure(stream, path, selector);
+}
 
 void StructureParser::noteChainSeen(const std::string& chain) const {
   if (!_chains_seen.empty() && _chains_seen.back() == chain) return;

@@ -19,11 +19,14 @@ class StructureParser {
  public:
   StructureParser();
 
-  // The structure of the file at the path.
-  virtual std::unique_ptr<ProteinStructure> getStructure(std::string path) const = 0;
+  // The structure of the file at the path, every atom of it.
+  std::unique_ptr<ProteinStructure> getStructure(std::string path) const;
+  // The selector decides, while the file is read, what enters the tree;
+  // the returned tree itself carries no selection.
   virtual std::unique_ptr<ProteinStructure> getStructure(std::string path,
                                                          const Selector& selector) const = 0;
-  virtual std::unique_ptr<std::map<const char*, std::string>> getMeta(std::string path) const = 0;
+  // A single entry "FILENAME" -> path; no reader uses it.
+  std::unique_ptr<std::map<const char*, std::string>> getMeta(std::string path) const;
   // The structure of the text the stream holds, read to its end; the name
   // stands for the file in messages and wherever a reader takes anything from
   // a file's name.
@@ -51,6 +54,12 @@ class StructureParser {
   // Readers are never destroyed through this base, so the destructor is not
   // virtual; being protected, it cannot be misused that way.
   ~StructureParser();
+
+  // The file at the path, once found to be a regular file that is not
+  // empty, read as the stream reading reads it; `notRegular` is the
+  // complaint about a path that names anything else.
+  std::unique_ptr<ProteinStructure> readFile(const std::string& path, const Selector& selector,
+                                             const char* notRegular) const;
 
   // A name missing from the tables (UNK, ligands, nucleotides) reads as an
   // unknown residue: code 'X' and no long name.
