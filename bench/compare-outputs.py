@@ -40,12 +40,13 @@ import subprocess
 import sys
 import tempfile
 
+from benchtools import executables, make_trace
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROJECT = os.path.dirname(HERE)
 DATA = os.path.normpath(os.path.join(PROJECT, "..", "shared", "data"))
 MMCIF = os.path.normpath(os.path.join(PROJECT, "..", "shared", "mmcif"))
 GOLDEN = os.path.join(PROJECT, "tests", "golden")
-PYTHON = "/usr/bin/python3"
 
 CPU_TIME = re.compile(rb"CPU time used: [0-9.e+-]+ secs\.")
 COLOUR = re.compile(rb"set_color (c[0-9]+) = \[[^\]]*\]")
@@ -148,10 +149,7 @@ def synthetic_cases(cache):
     folder = os.path.join(cache, "synthetic")
     os.makedirs(folder, exist_ok=True)
     for kind, atoms, seed, degree in SYNTHETIC:
-        path = os.path.join(folder, "%s-%d-s%d.pdb" % (kind, atoms, seed))
-        if not os.path.exists(path):
-            subprocess.run([PYTHON, os.path.join(HERE, "make-trace.py"), kind, str(atoms), path,
-                            "--seed", str(seed)], check=True)
+        path = make_trace(folder, kind, atoms, seed)
         cases.append(Case("synthetic/%s-%d-s%d/d%d" % (kind, atoms, seed, degree),
                           ["--pdbfile", path, "--maxdegree", str(degree)]))
     return cases
@@ -173,10 +171,7 @@ def generated_cases(cache, count):
         u = (k * 0.6180339887498949) % 1.0 if k > 1 else float(k)
         atoms = max(2, min(3000, int(round(2 * 1500 ** u))))
         degree = (1, 2)[(k // 5) % 2] if k % 5 == 4 else 3
-        path = os.path.join(folder, "%s-%d-s%d.pdb" % (kind, atoms, k))
-        if not os.path.exists(path):
-            subprocess.run([PYTHON, os.path.join(HERE, "make-trace.py"), kind, str(atoms), path,
-                            "--seed", str(k)], check=True)
+        path = make_trace(folder, kind, atoms, k)
         cases.append(Case("generated/%s-%d-s%d/d%d" % (kind, atoms, k, degree),
                           ["--pdbfile", path, "--maxdegree", str(degree)]))
     return cases
@@ -282,11 +277,7 @@ def main():
                         help="compare on N generated traces instead of the usual cases")
     args = parser.parse_args()
 
-    candidate = os.path.abspath(args.candidate)
-    reference = os.path.abspath(args.reference)
-    for binary in (candidate, reference):
-        if not os.access(binary, os.X_OK):
-            sys.exit("not an executable: " + binary)
+    candidate, reference = executables(args.candidate, args.reference)
 
     if args.generated > 0:
         cases = generated_cases(args.cache, args.generated)

@@ -30,24 +30,17 @@ import sys
 import tempfile
 import time
 
+from benchtools import executables, make_trace
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROJECT = os.path.dirname(HERE)
 SHARED = os.path.normpath(os.path.join(PROJECT, "..", "shared"))
-PYTHON = "/usr/bin/python3"
 CPU_TIME = re.compile(rb"CPU time used: [0-9.e+-]+ secs\.")
 
 
 def load():
     with open("/proc/loadavg") as f:
         return " ".join(f.read().split()[:3])
-
-
-def make_trace(work, kind, atoms, seed, extra=()):
-    path = os.path.join(work, "%s-%d-s%d.pdb" % (kind, atoms, seed))
-    if not os.path.exists(path):
-        subprocess.run([PYTHON, os.path.join(HERE, "make-trace.py"), kind, str(atoms), path,
-                        "--seed", str(seed)] + list(extra), check=True)
-    return path
 
 
 def find_3j6r():
@@ -147,11 +140,7 @@ def main():
     parser.add_argument("--threads-chain", action="store_true",
                         help="also time one long chain on one and two threads")
     args = parser.parse_args()
-    new = os.path.abspath(args.new)
-    old = os.path.abspath(args.old)
-    for binary in (new, old):
-        if not os.access(binary, os.X_OK):
-            sys.exit("not an executable: " + binary)
+    new, old = executables(args.new, args.old)
     os.makedirs(args.work, exist_ok=True)
 
     traces = [("generated 10,000 atoms", make_trace(args.work, "mixed", 10000, 1))]
