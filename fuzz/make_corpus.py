@@ -61,15 +61,17 @@ write('two_models.pdb', ['MODEL        1'] + model_one + ['ENDMDL', 'MODEL      
       + ['ENDMDL', 'END'])
 
 # Alternate locations, selenomethionine, an insertion code, water, a
-# nucleotide and a residue name the tables do not know.
-odd = [atom(1, 'N', 'ALA', 'A', 1, 0.0, 0.0, 0.0),
-       atom(2, 'CA', 'ALA', 'A', 1, 1.4, 0.2, 0.1, alt='A'),
-       atom(3, 'CA', 'ALA', 'A', 1, 1.5, 0.3, 0.1, alt='B'),
-       atom(4, 'CA', 'MSE', 'A', 2, 3.1, 2.9, 0.4, record='HETATM'),
-       atom(5, 'CA', 'GLY', 'A', 2, 5.9, 3.6, 1.2, icode='A'),
-       atom(6, 'CA', 'UNK', 'A', 3, 8.4, 5.1, 2.8),
-       atom(7, 'P', ' DA', 'B', 1, 9.0, 9.0, 9.0),
-       atom(8, 'O', 'HOH', 'A', 101, 4.0, 4.0, 4.0, record='HETATM')]
+# nucleotide and a residue name the tables do not know: the same atoms in
+# both formats, each the place of an atom and what is odd about it.
+ODDITIES = [((1, 'N', 'ALA', 'A', 1, 0.0, 0.0, 0.0), {}),
+            ((2, 'CA', 'ALA', 'A', 1, 1.4, 0.2, 0.1), {'alt': 'A'}),
+            ((3, 'CA', 'ALA', 'A', 1, 1.5, 0.3, 0.1), {'alt': 'B'}),
+            ((4, 'CA', 'MSE', 'A', 2, 3.1, 2.9, 0.4), {'record': 'HETATM'}),
+            ((5, 'CA', 'GLY', 'A', 2, 5.9, 3.6, 1.2), {'icode': 'A'}),
+            ((6, 'CA', 'UNK', 'A', 3, 8.4, 5.1, 2.8), {}),
+            ((7, 'P', 'DA', 'B', 1, 9.0, 9.0, 9.0), {}),
+            ((8, 'O', 'HOH', 'A', 101, 4.0, 4.0, 4.0), {'record': 'HETATM'})]
+odd = [atom(*place, **marks) for place, marks in ODDITIES]
 write('oddities.pdb', odd + ['END'], newline='\r\n')
 
 # mmCIF seeds, a folder of their own: the same kinds of entries as one
@@ -130,17 +132,11 @@ for k in range(4):
     values += ['%d' % (k + 1), 'A', 'GLY', 'CA', '%.3f' % x, '%.3f' % y, '%.3f' % z]
 write('label_columns.cif', mmcif('lbl', values, label_only))
 
-# Alternate locations, selenomethionine, an insertion code, a charge, water,
-# a nucleotide, quoted values, a text field and CRLF line ends.
-odd = [site_row(1, 'N', 'ALA', 'A', 1, 0.0, 0.0, 0.0),
-       site_row(2, 'CA', 'ALA', 'A', 1, 1.4, 0.2, 0.1, alt='A'),
-       site_row(3, 'CA', 'ALA', 'A', 1, 1.5, 0.3, 0.1, alt='B'),
-       site_row(4, 'CA', 'MSE', 'A', 2, 3.1, 2.9, 0.4, record='HETATM'),
-       site_row(5, 'CA', 'GLY', 'A', 2, 5.9, 3.6, 1.2, icode='A'),
-       site_row(6, 'CA', 'UNK', "'A B'", 3, 8.4, 5.1, 2.8),
-       site_row(7, 'P', 'DA', 'B', 1, 9.0, 9.0, 9.0),
-       site_row(8, 'O', 'HOH', 'A', 101, 4.0, 4.0, 4.0, record='HETATM')]
+# The oddities of the PDB seed, and what only mmCIF has: a charge, a quoted
+# value (the unknown residue's chain), a text field and CRLF line ends.
+odd = [site_row(*place, **marks) for place, marks in ODDITIES]
 odd[0] = odd[0].replace(' ? 1 A 1', ' 1 1 A 1')
+odd[5] = site_row(6, 'CA', 'UNK', "'A B'", 3, 8.4, 5.1, 2.8)
 write('oddities.cif', mmcif('odd', odd, extra=['_struct.title', ';A title', 'on two lines', ';']),
       newline='\r\n')
 
