@@ -8,7 +8,8 @@
 
 #include "libvorn/FieldText.h"
 #include "libvorn/Printable.h"
-#include "support/Support.h"
+#include "support/Refusal.h"
+#include "support/StructureName.h"
 
 namespace {
 

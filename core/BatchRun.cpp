@@ -12,7 +12,6 @@
 #include "results/OutputFiles.h"
 #include "segmentation/FitTotals.h"
 #include "support/Refusal.h"
-#include "support/Support.h"
 #include "support/WorkQueue.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "libvorn/CopyableSelector.h"
 #include "libvorn/Printable.h"
 #include "libvorn/Residue.h"
-#include "support/Support.h"
+#include "support/Refusal.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "core/FileRun.h"
 #include "results/Protein.h"
-#include "support/Support.h"
+#include "support/StructureName.h"
 
 Segmentation buildSegmentationProfile(Parameters& parameters) {
   Segmentation segmentation;

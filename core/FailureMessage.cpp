@@ -5,7 +5,6 @@
 #include "libvorn/Printable.h"
 #include "libvorn/exceptions/ParserError.h"
 #include "support/Refusal.h"
-#include "support/Support.h"
 
 namespace {
 

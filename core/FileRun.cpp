@@ -16,7 +16,8 @@
 #include "results/Protein.h"
 #include "results/ReportAssets.h"
 #include "segmentation/FitTotals.h"
-#include "support/Support.h"
+#include "support/Refusal.h"
+#include "support/StructureName.h"
 
 FileRun::FileRun(const Parameters& parameters, std::ostream& console, std::ostream& notes,
                  std::istream* text)

@@ -12,6 +12,7 @@
 #include "results/Structure.h"
 #include "segmentation/CanonicalFrame.h"
 #include "segmentation/Message.h"
+#include "support/StructureName.h"
 
 using vorn::Matrix;
 using vorn::Point;

@@ -17,7 +17,7 @@
 #include "segmentation/FitObserver.h"
 #include "segmentation/OptimalFit.h"
 #include "segmentation/Segment.h"
-#include "support/Support.h"
+#include "support/Coordinates.h"
 
 class Structure;
 

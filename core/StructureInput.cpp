@@ -13,7 +13,7 @@
 #include "libvorn/MmcifParser.h"
 #include "libvorn/Printable.h"
 #include "libvorn/StructureFormat.h"
-#include "support/Support.h"
+#include "support/Refusal.h"
 
 bool checkFile(const std::string& path) {
   return std::filesystem::exists(std::filesystem::path(path));

@@ -14,7 +14,7 @@
 #include "results/JsonResult.h"
 #include "segmentation/PieceFitter.h"
 #include "segmentation/TracePiece.h"
-#include "support/Support.h"
+#include "support/Refusal.h"
 
 namespace {
 

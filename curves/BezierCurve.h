@@ -19,7 +19,8 @@
 #include "libvorn/Point.h"
 #include "libvorn/SmallVector.h"
 #include "libvorn/Vector.h"
-#include "support/Support.h"
+#include "support/Numeric.h"
+#include "support/Refusal.h"
 
 template <typename T>
 class BezierCurve {

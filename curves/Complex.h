@@ -7,7 +7,8 @@
 #include <cmath>
 #include <iostream>
 
-#include "support/Support.h"
+#include "support/Numeric.h"
+#include "support/Refusal.h"
 
 template <typename T>
 class Complex {

@@ -24,7 +24,8 @@
 
 #include "curves/Complex.h"
 #include "libvorn/SmallVector.h"
-#include "support/Support.h"
+#include "support/Numeric.h"
+#include "support/Refusal.h"
 
 template <typename T>
 class Polynomial {

@@ -7,7 +7,7 @@
 
 #include "core/BatchInputs.h"
 #include "libvorn/Printable.h"
-#include "support/Support.h"
+#include "support/Refusal.h"
 
 namespace po = boost::program_options;
 

@@ -9,7 +9,7 @@
 
 #include "results/HtmlReport.h"
 #include "support/Refusal.h"
-#include "support/Support.h"
+#include "support/StructureName.h"
 
 namespace py = pybind11;
 using nlohmann::ordered_json;

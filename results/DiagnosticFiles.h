@@ -7,6 +7,7 @@
 #include "libvorn/Matrix.h"
 #include "libvorn/Point.h"
 #include "segmentation/FitObserver.h"
+#include "support/Coordinates.h"
 
 // The diagnostic files of a verbose fit: the trace after every step of the
 // orientation and the transformation under "experiments/", the checks of

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/Support.h"
+#include "support/Coordinates.h"
 
 // Opens an output file for writing. A file that cannot be opened is skipped,
 // but the first failure for each path says so once on standard output, so

@@ -7,7 +7,7 @@
 
 #include "libvorn/Printable.h"
 #include "results/FileOutput.h"
-#include "support/Support.h"
+#include "support/Refusal.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "results/ReportRows.h"
 #include "results/SegmentPalette.h"
 #include "results/TraceResidue.h"
+#include "support/StructureName.h"
 
 namespace {
 

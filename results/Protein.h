@@ -21,7 +21,7 @@
 #include "results/Structure.h"
 #include "segmentation/CodeLengthMatrix.h"
 #include "segmentation/OptimalFit.h"
-#include "support/Support.h"
+#include "support/Coordinates.h"
 
 // The C-alpha trace of a structure, together with the structure itself, so
 // that the chosen curves can be written back into it and shown in PyMOL.

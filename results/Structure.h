@@ -13,7 +13,7 @@
 #include "results/Segmentation.h"
 #include "segmentation/CodeLengthMatrix.h"
 #include "segmentation/OptimalFit.h"
-#include "support/Support.h"
+#include "support/Coordinates.h"
 
 // The C-alpha trace a segmentation works on, held twice: as taken at
 // construction, and as the movable copy that the canonical orientation

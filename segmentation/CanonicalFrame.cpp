@@ -8,6 +8,8 @@
 #include "libvorn/Geometry.h"
 #include "libvorn/Line.h"
 #include "libvorn/Plane.h"
+#include "support/Numeric.h"
+#include "support/Refusal.h"
 
 using vorn::Matrix;
 using vorn::Point;

@@ -8,7 +8,7 @@
 #include "libvorn/Point.h"
 #include "segmentation/FitObserver.h"
 #include "segmentation/FitOptions.h"
-#include "support/Support.h"
+#include "support/Coordinates.h"
 
 // The canonical orientation of a trace and its bounding box: the first
 // point at the origin, the last on the positive X axis, the second in the

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "libvorn/Geometry.h"
+#include "support/Refusal.h"
 #include "support/WorkQueue.h"
 
 CodeLengthSearch::CodeLengthSearch(const Coordinates& coordinates, const FitOptions& options,

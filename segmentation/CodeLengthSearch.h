@@ -9,7 +9,7 @@
 #include "segmentation/FitOptions.h"
 #include "segmentation/OptimalFit.h"
 #include "segmentation/Segment.h"
-#include "support/Support.h"
+#include "support/Coordinates.h"
 
 // Prices the stretches of a canonical trace: fills a code-length matrix with
 // the linear model or the best of the requested Bezier fits, and fits the

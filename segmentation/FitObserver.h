@@ -7,7 +7,7 @@
 #include "libvorn/Matrix.h"
 #include "libvorn/Point.h"
 #include "segmentation/CodeLengthMatrix.h"
-#include "support/Support.h"
+#include "support/Coordinates.h"
 
 // What a fit tells while it runs. The fit itself prints nothing and opens
 // no file: its caller passes in an observer that shows the steps on a

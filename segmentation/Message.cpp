@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "support/Statistics.h"
+
 Message::Message() {}
 
 Message::Message(const Coordinates& coordinates, const FitOptions& parameters)

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "segmentation/FitOptions.h"
-#include "support/Support.h"
+#include "support/Coordinates.h"
 
 class Message {
  public:

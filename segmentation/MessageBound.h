@@ -18,7 +18,7 @@
 
 #include "segmentation/Log2FromBelow.h"
 #include "segmentation/Message.h"
-#include "support/Support.h"
+#include "support/Statistics.h"
 
 class MessageBound {
  public:

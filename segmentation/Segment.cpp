@@ -12,6 +12,7 @@
 #include "libvorn/Vector.h"
 #include "segmentation/Message.h"
 #include "segmentation/MessageBound.h"
+#include "support/Numeric.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "libvorn/SmallVector.h"
 #include "segmentation/FitOptions.h"
 #include "segmentation/OptimalFit.h"
-#include "support/Support.h"
+#include "support/Coordinates.h"
 
 class Segment {
  public:

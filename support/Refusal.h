@@ -20,4 +20,17 @@ class Refusal : public std::runtime_error {
   std::string message;
 };
 
+// The message that refuses a run for the reason: "Error: " and the reason
+// on a line of its own (a progress line may still be open), then a line
+// break.
+std::string errorMessage(const std::string& reason);
+
+// Refuses the run for the reason, shaped by errorMessage: throws a Refusal,
+// which the program prints before it exits with status 1 and a program using
+// the library receives. The way the tool's own code refuses.
+[[noreturn]] void fail(const std::string& reason);
+// The same with a message worded in full, for the refusals whose words the
+// tool has always printed as they are ("File ... does not exist ...").
+[[noreturn]] void failVerbatim(const std::string& message);
+
 #endif

@@ -5,8 +5,11 @@
 #include <limits>
 
 #include "results/FileOutput.h"
+#include "support/IndexSort.h"
+#include "support/Numeric.h"
 #include "support/RunTool.h"
-#include "support/Support.h"
+#include "support/Statistics.h"
+#include "support/StructureName.h"
 
 namespace {
 

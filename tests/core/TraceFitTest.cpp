@@ -13,7 +13,6 @@
 #include "support/ExpectRefusal.h"
 #include "support/Refusal.h"
 #include "support/RunTool.h"
-#include "support/Support.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "curves/BezierCurve.h"
 #include "curves/TestCurves.h"
 #include "support/ExpectRefusal.h"
-#include "support/Support.h"
+#include "support/Numeric.h"
 
 using namespace test_curves;
 using vorn::Point;

@@ -14,6 +14,7 @@
 #include "curves/TestCurves.h"
 #include "libvorn/Plane.h"
 #include "support/ExpectRefusal.h"
+#include "support/Numeric.h"
 
 using namespace test_curves;
 using vorn::Point;

@@ -11,6 +11,7 @@
 
 #include "curves/Polynomial.h"
 #include "support/ExpectRefusal.h"
+#include "support/Numeric.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "TestStructures.h"
 #include "results/Protein.h"
+#include "support/StructureName.h"
 
 using namespace testing_structures;
 

@@ -1,14 +1,6 @@
-#include "support/Support.h"
+#include "support/Statistics.h"
 
-#include <cstdint>
-
-#include "support/Refusal.h"
-
-std::string errorMessage(const std::string& reason) { return "\nError: " + reason + "\n"; }
-
-void fail(const std::string& reason) { throw Refusal(errorMessage(reason)); }
-
-void failVerbatim(const std::string& message) { throw Refusal(message); }
+#include <cmath>
 
 static double meanOf(const double* values, size_t n) {
   double sum = 0;
@@ -67,22 +59,4 @@ double minimum(const std::vector<std::vector<double>>& values) {
     if (candidate < smallest) smallest = candidate;
   }
   return smallest;
-}
-
-double cubeRoot(double x) {
-  double root = std::pow(std::fabs(x), 0.3333333333333333);
-  switch (sign(x)) {
-    case 0: return 0.0;
-    case 1: return root;
-    default: return -root;
-  }
-}
-
-std::string extractName(const std::string& path) {
-  // Positions as 32-bit signed integers, -1 when absent.
-  std::int32_t slash = static_cast<std::int32_t>(path.rfind('/'));
-  std::int32_t dot = static_cast<std::int32_t>(path.find('.'));
-  std::int32_t length = dot - slash - 1;
-  if (length >= 0) return path.substr(slash + 1, length);
-  return path.substr(slash + 1);
 }
