@@ -1,8 +1,9 @@
 """Where the tests find the command line and the structure files.
 
 The CTest registration sets TRACEFIT_BINARY (the program built beside the
-module) and PYTHONPATH (the folder of the module); the data folders are
-../shared next to the project and tests that read them skip without them.
+module), PYTHONPATH (the folder of the module) and TRACEFIT_DATA_DIR; the
+data folders are ../shared next to the project unless it says otherwise,
+and tests that read them skip without them.
 The project's own files (the bundled example, the test fixtures) stand in
 for them wherever a checkout alone shows what a test checks.
 """
@@ -15,7 +16,9 @@ import subprocess
 import pytest
 
 PROJECT = pathlib.Path(__file__).resolve().parents[2]
-SHARED = PROJECT.parent / "shared"
+# The build names the data folder (TRACEFIT_DATA_DIR, its configure option);
+# the other shared folders lie beside it.
+SHARED = pathlib.Path(os.environ.get("TRACEFIT_DATA_DIR", PROJECT.parent / "shared" / "data")).parent
 
 
 def shared_folder(name):

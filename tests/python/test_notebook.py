@@ -13,7 +13,7 @@ import sys
 import pytest
 
 import tracefit
-from conftest import PROJECT, SHARED
+from conftest import PROJECT
 
 
 def test_example_notebook_runs_and_shows_the_report(tmp_path):
@@ -40,7 +40,9 @@ def test_example_notebook_runs_and_shows_the_report(tmp_path):
     assert "<title>tracefit: 5eep</title>" in report
     outside = page.replace(frames[0], "")
     images = outside.count("<img src=\"data:image/png;base64")
-    if (SHARED / "md" / "adk.psf").is_file() and importlib.util.find_spec("MDAnalysis"):
+    # The notebook looks for the trajectory beside the project, wherever the
+    # tests take their data from.
+    if (PROJECT.parent / "shared" / "md" / "adk.psf").is_file() and importlib.util.find_spec("MDAnalysis"):
         assert images == 1
     else:
         assert images == 0 and "the trajectory is left out" in outside
