@@ -112,6 +112,20 @@ constexpr double bernsteinFactor(int n, int i) {
   return factor;
 }
 
+// The row at or below k whose entry in column k is largest in magnitude,
+// the first of equals: the partial pivot of both eliminations below.
+int pivotRow(int n, const double (&w)[2][2], int k) {
+  int p = k;
+  double largest = std::fabs(w[k][k]);
+  for (int r = k + 1; r < n; r++) {
+    if (std::fabs(w[r][k]) > largest) {
+      p = r;
+      largest = std::fabs(w[r][k]);
+    }
+  }
+  return p;
+}
+
 // Gaussian elimination with partial pivoting, as vorn::Matrix::determinant
 // works it, on an n x n matrix (n <= 2) held on the stack: the same
 // operations in the same order, so the same bits.
@@ -119,14 +133,7 @@ double smallDeterminant(int n, const double (&a)[2][2]) {
   double w[2][2] = {{a[0][0], a[0][1]}, {a[1][0], a[1][1]}};
   double det = 1;
   for (int i = 0; i < n; i++) {
-    int p = i;
-    double largest = std::fabs(w[i][i]);
-    for (int r = i + 1; r < n; r++) {
-      if (std::fabs(w[r][i]) > largest) {
-        p = r;
-        largest = std::fabs(w[r][i]);
-      }
-    }
+    int p = pivotRow(n, w, i);
     double x = w[p][i];
     if (std::fabs(x) <= vorn::MATRIX_PIVOT_THRESHOLD) return 0;
     if (p != i) {
@@ -151,14 +158,7 @@ bool smallInverse(int n, const double (&a)[2][2], double (&result)[2][2]) {
     for (int c = 0; c < n; c++) result[i][c] = i == c ? 1 : 0;
   }
   for (int k = 0; k < n; k++) {
-    int p = k;
-    double largest = std::fabs(w[k][k]);
-    for (int r = k + 1; r < n; r++) {
-      if (std::fabs(w[r][k]) > largest) {
-        p = r;
-        largest = std::fabs(w[r][k]);
-      }
-    }
+    int p = pivotRow(n, w, k);
     double d = w[p][k];
     if (std::fabs(d) <= vorn::MATRIX_PIVOT_THRESHOLD) return false;
     if (p != k) {
