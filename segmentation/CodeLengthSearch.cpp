@@ -3,17 +3,15 @@
 #include <time.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <exception>
-#include <memory>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
 
 #include "libvorn/Geometry.h"
+#include "segmentation/ColumnSchedule.h"
 #include "support/Refusal.h"
 #include "support/WorkQueue.h"
 
@@ -149,143 +147,110 @@ double threadCpuSeconds() {
 }  // namespace
 
 // shortest[j] is the shortest message for residues 0 .. j, as the dynamic
-// programme computes it. Within a column the stretch that starts where the
-// best one of the previous column started comes first, as it usually sets a
-// tight total at once; then the shortest, which are the quickest to fit. A stretch
-// whose best fit is abandoned keeps the best of its completed fits, which
-// is then either its exact length or a total beyond the best one, or is
-// left unpriced; either way the dynamic programme never chooses it. Its
-// total is the minimum of the same exact totals whatever the order in which
-// the stretches are fitted, so every order gives the same shortest[j].
+// programme computes it. A stretch whose best fit is abandoned keeps the
+// best of its completed fits, which is then either its exact length or a
+// total beyond the best one, or is left unpriced; either way the dynamic
+// programme never chooses it. Its total is the minimum of the same exact
+// totals whatever the order in which the stretches are fitted, so every
+// order, and every share of the columns among threads, gives the same
+// shortest[j].
 double CodeLengthSearch::fillForSegmentation(CodeLengthMatrix& matrix, int threads) const {
-  const int residues = matrix.getNumberOfResidues();
-  std::vector<double> shortest(residues, 0.0);
-  if (threads <= 1 || residues < 3) {
-    int lastBestStart = -1;
-    for (int j = 1; j < residues; j++) {
-      double bestTotal = std::numeric_limits<double>::infinity();
-      int firstStart = std::max(0, j - matrix.getSpan() + 1);
-      int seed = lastBestStart >= firstStart ? lastBestStart : -1;
-      int bestStart = -1;
-      if (seed >= 0 && fitForSegmentation(matrix, seed, j, shortest[seed], bestTotal)) {
-        bestStart = seed;
-      }
-      for (int i = j - 1; i >= firstStart; i--) {
-        if (i != seed && fitForSegmentation(matrix, i, j, shortest[i], bestTotal)) bestStart = i;
-      }
-      shortest[j] = bestTotal;
-      lastBestStart = bestStart;
-    }
+  if (threads <= 1 || matrix.getNumberOfResidues() < 3) {
+    fillSerially(matrix);
     return 0;
   }
+  return fillOnThreads(matrix, threads);
+}
 
-  // Each worker takes the next column not yet taken, so that a worker whose columns happen to be
-  // cheap takes more of them instead of waiting for the others. shortest[0 .. finalized] are known.
-  // A worker fits the stretches of its column whose start is known as above, with the bound, and
-  // keeps the shortest total among them (partial[j]); the others, which start in a column not yet
-  // settled (only the last few when the workers keep pace), it fits in full, without a bound, as
-  // their totals are not known yet. Columns are settled in order by whichever worker finds the next
-  // one fitted: shortest[j] is the smaller of partial[j] and the totals of those stretches, the
-  // same minimum over the same exact totals as above.
-  const double infinity = std::numeric_limits<double>::infinity();
-  std::vector<double> partial(residues, infinity);
-  std::vector<int> lateFrom(residues, 0);
-  std::unique_ptr<std::atomic<bool>[]> fitted(new std::atomic<bool>[residues]);
-  for (int j = 0; j < residues; j++) fitted[j].store(j == 0, std::memory_order_relaxed);
-  std::atomic<int> finalized{0};
-  std::mutex settling;
-  auto settle = [&]() {
-    std::unique_lock<std::mutex> lock(settling, std::try_to_lock);
-    if (!lock.owns_lock()) return;
-    int last = finalized.load(std::memory_order_relaxed);
-    while (last + 1 < residues && fitted[last + 1].load(std::memory_order_acquire)) {
-      int j = last + 1;
-      double total = partial[j];
-      for (int i = std::max(lateFrom[j], std::max(0, j - matrix.getSpan() + 1)); i < j; i++) {
-        if (!matrix.isFitted(i, j)) continue;
-        double candidate = matrix.get(i, j) + shortest[i];
-        if (candidate < total) total = candidate;
-      }
-      shortest[j] = total;
-      last = j;
-      finalized.store(last, std::memory_order_release);
-    }
-  };
-  // Workers beyond the number of columns would find none to take.
-  threads = std::min(threads, residues - 1);
-  // How far past the last settled column a worker may start a column.
-  const int aheadAtMost = 2 * threads;
-  std::atomic<bool> failed{false};
-  std::atomic<int> nextColumn{1};
+// Within a column the stretch that starts where the best one of the
+// previous column started comes first, as it usually sets a tight total at
+// once; then the shortest, which are the quickest to fit.
+int CodeLengthSearch::fitSettledStarts(CodeLengthMatrix& matrix, int j, int lastSettled,
+                                       int lastBestStart, const std::vector<double>& shortest,
+                                       double& bestTotal) const {
+  const int firstStart = std::max(0, j - matrix.getSpan() + 1);
+  const int seed = lastBestStart >= firstStart && lastBestStart <= lastSettled ? lastBestStart : -1;
+  int bestStart = -1;
+  if (seed >= 0 && fitForSegmentation(matrix, seed, j, shortest[seed], bestTotal)) {
+    bestStart = seed;
+  }
+  for (int i = std::min(lastSettled, j - 1); i >= firstStart; i--) {
+    if (i != seed && fitForSegmentation(matrix, i, j, shortest[i], bestTotal)) bestStart = i;
+  }
+  return bestStart;
+}
+
+void CodeLengthSearch::fillSerially(CodeLengthMatrix& matrix) const {
+  const int residues = matrix.getNumberOfResidues();
+  std::vector<double> shortest(residues, 0.0);
+  int lastBestStart = -1;
+  for (int j = 1; j < residues; j++) {
+    double bestTotal = std::numeric_limits<double>::infinity();
+    lastBestStart = fitSettledStarts(matrix, j, j - 1, lastBestStart, shortest, bestTotal);
+    shortest[j] = bestTotal;
+  }
+}
+
+double CodeLengthSearch::fillOnThreads(CodeLengthMatrix& matrix, int threads) const {
+  // Threads beyond the number of columns would find none to take.
+  threads = std::min(threads, matrix.getNumberOfResidues() - 1);
+  ColumnSchedule schedule(matrix, 2 * threads);
   std::vector<double> cpuSeconds(threads, 0.0);
   std::vector<char> onCaller(threads, 0);
   const std::thread::id caller = std::this_thread::get_id();
   std::vector<std::exception_ptr> failures =
-      runOnThreads(static_cast<size_t>(threads), threads, [&](size_t worker) {
-        double started = threadCpuSeconds();
-        onCaller[worker] = std::this_thread::get_id() == caller;
-        int lastBestStart = -1;
+      runOnThreads(static_cast<size_t>(threads), threads, [&](size_t thread) {
+        const double started = threadCpuSeconds();
+        onCaller[thread] = std::this_thread::get_id() == caller;
         try {
-          for (int j = nextColumn.fetch_add(1); j < residues; j = nextColumn.fetch_add(1)) {
-            // A worker that has run ahead of the settled columns by more
-            // than a few waits for them (settling what it can itself), as
-            // every stretch that starts beyond them costs a fit in full.
-            while (j - 1 - finalized.load(std::memory_order_acquire) > aheadAtMost) {
-              if (failed.load(std::memory_order_relaxed)) return;
-              settle();
-              std::this_thread::yield();
-            }
-            const int known = finalized.load(std::memory_order_acquire);
-            double bestTotal = infinity;
-            int firstStart = std::max(0, j - matrix.getSpan() + 1);
-            // The start of the best stretch of this worker's last column is
-            // usually close to this column's best.
-            int seed = lastBestStart >= firstStart && lastBestStart <= known ? lastBestStart : -1;
-            int bestStart = -1;
-            if (seed >= 0 && fitForSegmentation(matrix, seed, j, shortest[seed], bestTotal)) {
-              bestStart = seed;
-            }
-            for (int i = std::min(known, j - 1); i >= firstStart; i--) {
-              if (i != seed && fitForSegmentation(matrix, i, j, shortest[i], bestTotal)) {
-                bestStart = i;
-              }
-            }
-            // The stretches that start after the last settled column come
-            // last, so that the other workers have the most time to settle
-            // their starts; from the first whose start is still open on, they
-            // are fitted in full.
-            int late = std::max(known + 1, firstStart);
-            for (; late < j; late++) {
-              if (late > finalized.load(std::memory_order_acquire)) break;
-              if (late != seed && fitForSegmentation(matrix, late, j, shortest[late], bestTotal)) {
-                bestStart = late;
-              }
-            }
-            lateFrom[j] = late;
-            for (int i = late; i < j; i++) {
-              double unbounded = infinity;
-              fitForSegmentation(matrix, i, j, 0.0, unbounded);
-            }
-            partial[j] = bestTotal;
-            lastBestStart = bestStart;
-            fitted[j].store(true, std::memory_order_release);
-            settle();
-          }
+          fillColumnsAsTaken(matrix, schedule);
         } catch (...) {
-          failed.store(true);
-          cpuSeconds[worker] = threadCpuSeconds() - started;
+          schedule.fail();
+          cpuSeconds[thread] = threadCpuSeconds() - started;
           throw;
         }
-        cpuSeconds[worker] = threadCpuSeconds() - started;
+        cpuSeconds[thread] = threadCpuSeconds() - started;
       });
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
   }
   double others = 0;
-  for (int worker = 0; worker < threads; worker++) {
-    if (!onCaller[worker]) others += cpuSeconds[worker];
+  for (int thread = 0; thread < threads; thread++) {
+    if (!onCaller[thread]) others += cpuSeconds[thread];
   }
   return others;
+}
+
+void CodeLengthSearch::fillColumnsAsTaken(CodeLengthMatrix& matrix,
+                                          ColumnSchedule& schedule) const {
+  // The start of the best stretch of this thread's last column is usually
+  // close to the best of the next one it takes.
+  int lastBestStart = -1;
+  for (int j = schedule.take(); j > 0; j = schedule.take()) {
+    lastBestStart = fillTakenColumn(matrix, schedule, j, lastBestStart);
+  }
+}
+
+// The stretches that start after the last settled column come last, so
+// that the other threads have the most time to settle their starts; from
+// the first whose start is still open on, they are fitted in full, without
+// a bound, as their totals are not known yet.
+int CodeLengthSearch::fillTakenColumn(CodeLengthMatrix& matrix, ColumnSchedule& schedule, int j,
+                                      int lastBestStart) const {
+  const std::vector<double>& shortest = schedule.shortestTotals();
+  const int known = schedule.lastSettled();
+  double bestTotal = std::numeric_limits<double>::infinity();
+  int bestStart = fitSettledStarts(matrix, j, known, lastBestStart, shortest, bestTotal);
+  int open = std::max(known + 1, std::max(0, j - matrix.getSpan() + 1));
+  for (; open < j && open <= schedule.lastSettled(); open++) {
+    if (fitForSegmentation(matrix, open, j, shortest[open], bestTotal)) bestStart = open;
+  }
+  for (int i = open; i < j; i++) {
+    double unbounded = std::numeric_limits<double>::infinity();
+    fitForSegmentation(matrix, i, j, 0.0, unbounded);
+  }
+  schedule.finish(j, bestTotal, open);
+  return bestStart;
 }
 
 SegmentationResult CodeLengthSearch::shortestSegmentation(const CodeLengthMatrix& matrix,

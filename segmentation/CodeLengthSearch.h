@@ -11,6 +11,8 @@
 #include "segmentation/Segment.h"
 #include "support/Coordinates.h"
 
+class ColumnSchedule;
+
 // Prices the stretches of a canonical trace: fills a code-length matrix with
 // the linear model or the best of the requested Bezier fits, and fits the
 // stretches of a chosen segmentation again for their curves.
@@ -75,6 +77,21 @@ class CodeLengthSearch {
   // returns true.
   bool fitForSegmentation(CodeLengthMatrix& matrix, int i, int j, double shortestBefore,
                           double& bestTotal) const;
+  // The stretches of column j whose start is settled, those up to
+  // lastSettled; shortest[i] is the shortest total for residues 0 .. i.
+  // Returns the start of the stretch that lowered bestTotal last, or -1.
+  int fitSettledStarts(CodeLengthMatrix& matrix, int j, int lastSettled, int lastBestStart,
+                       const std::vector<double>& shortest, double& bestTotal) const;
+  // The fill for the shortest segmentation, column after column.
+  void fillSerially(CodeLengthMatrix& matrix) const;
+  // The same fill on several threads; returns the CPU seconds of the
+  // threads other than the calling one.
+  double fillOnThreads(CodeLengthMatrix& matrix, int threads) const;
+  // One thread's share: the columns it takes, until none is left.
+  void fillColumnsAsTaken(CodeLengthMatrix& matrix, ColumnSchedule& schedule) const;
+  // Column j on a thread; returns its best start.
+  int fillTakenColumn(CodeLengthMatrix& matrix, ColumnSchedule& schedule, int j,
+                      int lastBestStart) const;
 
   const Coordinates& coordinates;
   FitOptions options;
