@@ -13,8 +13,8 @@
 
 #include "core/ConfidentTrace.h"
 #include "core/TraceFit.h"
+#include "helpers/RunTool.h"
 #include "support/Refusal.h"
-#include "support/RunTool.h"
 
 namespace {
 

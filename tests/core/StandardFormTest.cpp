@@ -5,12 +5,12 @@
 #include <random>
 
 #include "core/StandardForm.h"
+#include "helpers/RunTool.h"
 #include "libvorn/BrookhavenPDBParser.h"
 #include "libvorn/CASelector.h"
 #include "results/Protein.h"
 #include "results/Structure.h"
 #include "segmentation/Message.h"
-#include "support/RunTool.h"
 
 namespace fs = std::filesystem;
 using vorn::Point;

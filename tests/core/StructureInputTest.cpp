@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/StructureInput.h"
+#include "helpers/RunTool.h"
 #include "libvorn/ProteinStructure.h"
 #include "results/InputFacts.h"
 #include "results/Parameters.h"
-#include "support/RunTool.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "core/FailureMessage.h"
 #include "core/TraceFit.h"
+#include "helpers/ExpectRefusal.h"
+#include "helpers/RunTool.h"
 #include "libvorn/Printable.h"
 #include "libvorn/exceptions/ParserError.h"
-#include "support/ExpectRefusal.h"
 #include "support/Refusal.h"
-#include "support/RunTool.h"
 
 namespace {
 

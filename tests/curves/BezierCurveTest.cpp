@@ -9,7 +9,7 @@
 
 #include "curves/BezierCurve.h"
 #include "curves/TestCurves.h"
-#include "support/ExpectRefusal.h"
+#include "helpers/ExpectRefusal.h"
 #include "support/Numeric.h"
 
 using namespace test_curves;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "curves/Complex.h"
-#include "support/ExpectRefusal.h"
+#include "helpers/ExpectRefusal.h"
 
 namespace {
 

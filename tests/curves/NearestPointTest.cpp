@@ -12,8 +12,8 @@
 
 #include "curves/BezierCurve.h"
 #include "curves/TestCurves.h"
+#include "helpers/ExpectRefusal.h"
 #include "libvorn/Plane.h"
-#include "support/ExpectRefusal.h"
 #include "support/Numeric.h"
 
 using namespace test_curves;

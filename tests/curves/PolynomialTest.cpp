@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "curves/Polynomial.h"
-#include "support/ExpectRefusal.h"
+#include "helpers/ExpectRefusal.h"
 #include "support/Numeric.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "support/OutputChecks.h"
-#include "support/RunTool.h"
+#include "helpers/OutputChecks.h"
+#include "helpers/RunTool.h"
 
 namespace fs = std::filesystem;
 using testing_support::hasNonFiniteNumber;

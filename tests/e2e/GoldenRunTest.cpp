@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "support/RunTool.h"
+#include "helpers/RunTool.h"
 
 namespace fs = std::filesystem;
 using testing_support::readWholeFile;

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "support/OutputChecks.h"
-#include "support/RunTool.h"
-#include "support/StagedInput.h"
+#include "helpers/OutputChecks.h"
+#include "helpers/RunTool.h"
+#include "helpers/StagedInput.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

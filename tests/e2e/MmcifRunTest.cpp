@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "support/OutputChecks.h"
-#include "support/RunTool.h"
+#include "helpers/OutputChecks.h"
+#include "helpers/RunTool.h"
 
 namespace fs = std::filesystem;
 using testing_support::nonEmptyLines;
@@ -22,7 +22,7 @@ using testing_support::shellQuote;
 namespace {
 
 const fs::path MMCIF_DIR = fs::path(TRACEFIT_DATA_DIR).parent_path() / "mmcif";
-const std::string SUPPORT = std::string(TRACEFIT_SOURCE_DIR) + "/tests/support/";
+const std::string HELPERS = std::string(TRACEFIT_SOURCE_DIR) + "/tests/helpers/";
 
 bool haveMmcifData() { return fs::is_directory(MMCIF_DIR) && testing_support::haveRealData(); }
 
@@ -248,7 +248,7 @@ TEST(PastThePdbLimits, RunsEndToEndAndOpensInTheViewerAndReaders) {
   fs::path scratch = testing_support::makeScratchDirectory("large");
   fs::create_directories(scratch / "output");
   const fs::path input = scratch / "large.cif";
-  ASSERT_EQ(run("/usr/bin/python3 " + shellQuote(SUPPORT + "make_large_mmcif.py") + " " +
+  ASSERT_EQ(run("/usr/bin/python3 " + shellQuote(HELPERS + "make_large_mmcif.py") + " " +
                 shellQuote(input.string()))
                 .status,
             0);
@@ -274,11 +274,11 @@ TEST(PastThePdbLimits, RunsEndToEndAndOpensInTheViewerAndReaders) {
   Command viewer =
       run("cd " + shellQuote(output.string()) +
           " && PATH=/usr/bin:$PATH timeout 1200 pymol -cq large.pml " +
-          shellQuote(SUPPORT + "check_pymol_script.py") + " -- large.pml large-nonlinear-fit.log");
+          shellQuote(HELPERS + "check_pymol_script.py") + " -- large.pml large-nonlinear-fit.log");
   EXPECT_EQ(viewer.status, 0) << viewer.output.substr(
       viewer.output.size() > 4000 ? viewer.output.size() - 4000 : 0);
   EXPECT_NE(viewer.output.find("PyMOL check passed"), std::string::npos);
-  Command readers = run("/usr/bin/python3 " + shellQuote(SUPPORT + "check_structure_readers.py") +
+  Command readers = run("/usr/bin/python3 " + shellQuote(HELPERS + "check_structure_readers.py") +
                         " " + shellQuote((output / "large.modified.cif").string()) + " " +
                         curve[1].str() + " " + std::to_string(segments));
   EXPECT_EQ(readers.status, 0) << readers.output;

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "support/OutputChecks.h"
-#include "support/RunTool.h"
-#include "support/StagedInput.h"
+#include "helpers/OutputChecks.h"
+#include "helpers/RunTool.h"
+#include "helpers/StagedInput.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -24,7 +24,7 @@ using namespace testing_support;
 
 namespace {
 
-const std::string SUPPORT = std::string(TRACEFIT_SOURCE_DIR) + "/tests/support/";
+const std::string HELPERS = std::string(TRACEFIT_SOURCE_DIR) + "/tests/helpers/";
 const std::string SCHEMA = std::string(TRACEFIT_SOURCE_DIR) + "/docs/tracefit-result.schema.json";
 
 // A stretch as "chain first-last (count)".
@@ -86,7 +86,7 @@ class PredictedModelRun : public ::testing::Test {
     EXPECT_EQ(run.err, "");
     const fs::path result = scratch / "out" / (name + ".json");
     Command check = testing_support::run(
-        "/usr/bin/python3 " + shellQuote(SUPPORT + "check_json_result.py") + " " +
+        "/usr/bin/python3 " + shellQuote(HELPERS + "check_json_result.py") + " " +
         shellQuote(SCHEMA) + " " + shellQuote(result.string()) + " " +
         shellQuote((scratch / "out" / (name + "-nonlinear-fit.log")).string()));
     EXPECT_EQ(check.status, 0) << check.output;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/RunTool.h"
+#include "helpers/RunTool.h"
 
 namespace fs = std::filesystem;
 using testing_support::readWholeFile;
@@ -135,7 +135,7 @@ TEST_F(ReaderInputRun, LeftOutResiduesAreNamed) {
   const testing_support::Command checked = testing_support::run(
       "/usr/bin/python3 " +
       testing_support::shellQuote(
-          testing_support::sourcePath("tests/support/check_json_result.py").string()) +
+          testing_support::sourcePath("tests/helpers/check_json_result.py").string()) +
       " " +
       testing_support::shellQuote(
           testing_support::sourcePath("docs/tracefit-result.schema.json").string()) +

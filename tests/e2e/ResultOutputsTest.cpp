@@ -13,23 +13,23 @@
 #include <string>
 #include <vector>
 
-#include "support/OutputChecks.h"
-#include "support/RunTool.h"
-#include "support/StagedInput.h"
+#include "helpers/OutputChecks.h"
+#include "helpers/RunTool.h"
+#include "helpers/StagedInput.h"
 
 namespace fs = std::filesystem;
 using namespace testing_support;
 
 namespace {
 
-const std::string SUPPORT = std::string(TRACEFIT_SOURCE_DIR) + "/tests/support/";
+const std::string HELPERS = std::string(TRACEFIT_SOURCE_DIR) + "/tests/helpers/";
 const std::string SCHEMA = std::string(TRACEFIT_SOURCE_DIR) + "/docs/tracefit-result.schema.json";
 
 using testing_support::Command;
 using testing_support::run;
 
 Command checkJson(const fs::path& json, const fs::path& report) {
-  return run("/usr/bin/python3 " + shellQuote(SUPPORT + "check_json_result.py") + " " +
+  return run("/usr/bin/python3 " + shellQuote(HELPERS + "check_json_result.py") + " " +
              shellQuote(SCHEMA) + " " + shellQuote(json.string()) + " " +
              shellQuote(report.string()));
 }

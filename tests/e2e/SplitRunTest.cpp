@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "support/OutputChecks.h"
-#include "support/RunTool.h"
-#include "support/StagedInput.h"
+#include "helpers/OutputChecks.h"
+#include "helpers/RunTool.h"
+#include "helpers/StagedInput.h"
 
 namespace fs = std::filesystem;
 using testing_support::nonEmptyLines;
@@ -27,7 +27,7 @@ using testing_support::structureName;
 
 namespace {
 
-const std::string SUPPORT = std::string(TRACEFIT_SOURCE_DIR) + "/tests/support/";
+const std::string HELPERS = std::string(TRACEFIT_SOURCE_DIR) + "/tests/helpers/";
 
 using testing_support::Command;
 using testing_support::run;
@@ -87,7 +87,7 @@ class SplitRun : public ::testing::TestWithParam<std::string> {
 TEST_P(SplitRun, PiecesStopAtGapsAndFitAsAlone) {
   auto result = splitRun("out", "2");
   ASSERT_EQ(result.exitStatus, 0) << result.out;
-  Command check = run("/usr/bin/python3 " + shellQuote(SUPPORT + "check_split_pieces.py") + " " +
+  Command check = run("/usr/bin/python3 " + shellQuote(HELPERS + "check_split_pieces.py") + " " +
                       shellQuote(TRACEFIT_BINARY) + " " + shellQuote((scratch / input).string()) +
                       " " + shellQuote((scratch / "out" / (name + ".json")).string()) + " " +
                       shellQuote(scratch.string()));

@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-#include "support/RunTool.h"
+#include "helpers/RunTool.h"
 
 namespace fs = std::filesystem;
 using testing_support::readWholeFile;

@@ -22,9 +22,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "support/Gzipped.h"
-#include "support/OutputChecks.h"
-#include "support/RunTool.h"
+#include "helpers/Gzipped.h"
+#include "helpers/OutputChecks.h"
+#include "helpers/RunTool.h"
 
 namespace fs = std::filesystem;
 using testing_support::gzipped;

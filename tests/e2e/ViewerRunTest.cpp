@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "support/RunTool.h"
+#include "helpers/RunTool.h"
 
 namespace fs = std::filesystem;
 using testing_support::readWholeFile;
@@ -20,7 +20,7 @@ using testing_support::shellQuote;
 
 namespace {
 
-const std::string SUPPORT = std::string(TRACEFIT_SOURCE_DIR) + "/tests/support/";
+const std::string HELPERS = std::string(TRACEFIT_SOURCE_DIR) + "/tests/helpers/";
 
 bool pymolAvailable() {
   return std::system(
@@ -83,7 +83,7 @@ TEST_P(ViewerRun, ViewerAndReadersOpenTheResults) {
   const bool mmcif = fileName.find(".cif") != std::string::npos;
   const fs::path rebuilt = output / (name + (mmcif ? ".modified.cif" : ".modified.pdb"));
   Command readers =
-      run("/usr/bin/python3 " + shellQuote(SUPPORT + "check_structure_readers.py") + " " +
+      run("/usr/bin/python3 " + shellQuote(HELPERS + "check_structure_readers.py") + " " +
           shellQuote(rebuilt.string()) + " " + curve[1].str() + " " + std::to_string(segments));
   EXPECT_EQ(readers.status, 0) << readers.output;
   fs::remove_all(scratch);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "helpers/Gzipped.h"
+#include "helpers/RunTool.h"
 #include "libvorn/Atom.h"
 #include "libvorn/Chain.h"
 #include "libvorn/DefaultSelector.h"
@@ -21,8 +23,6 @@
 #include "libvorn/Residue.h"
 #include "libvorn/StructureFormat.h"
 #include "libvorn/exceptions/ParserError.h"
-#include "support/Gzipped.h"
-#include "support/RunTool.h"
 
 using namespace vorn;
 namespace fs = std::filesystem;

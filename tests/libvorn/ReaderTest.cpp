@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "helpers/Gzipped.h"
 #include "libvorn/BrookhavenPDBParser.h"
 #include "libvorn/CASelector.h"
 #include "libvorn/ChainRangeSelector.h"
@@ -20,7 +21,6 @@
 #include "libvorn/ProteinStructure.h"
 #include "libvorn/exceptions/ExistenceError.h"
 #include "libvorn/exceptions/ParserError.h"
-#include "support/Gzipped.h"
 
 using namespace vorn;
 namespace fs = boost::filesystem;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "helpers/RunTool.h"
 #include "main/CommandLine.h"
-#include "support/RunTool.h"
 
 using testing_support::runTool;
 

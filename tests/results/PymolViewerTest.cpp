@@ -9,12 +9,12 @@
 #include <cstdlib>
 
 #include "TestStructures.h"
+#include "helpers/RunTool.h"
 #include "libvorn/BrookhavenPDBParser.h"
 #include "libvorn/CASelector.h"
 #include "libvorn/DefaultSelector.h"
 #include "libvorn/Model.h"
 #include "results/Protein.h"
-#include "support/RunTool.h"
 
 using namespace testing_structures;
 
@@ -108,7 +108,7 @@ TEST(PymolViewer, EverySelectionOfTheFixturesIsRight) {
     int status = 0;
     std::string checked =
         run("cd output && " + SYSTEM_PATH + "pymol -cq " + c.fixture + ".pml " +
-                shellQuote(sourcePath("tests/support/check_pymol_script.py").string()) + " -- " +
+                shellQuote(sourcePath("tests/helpers/check_pymol_script.py").string()) + " -- " +
                 c.fixture + ".pml " + c.fixture + "-nonlinear-fit.log",
             status);
     EXPECT_EQ(status, 0) << checked;
@@ -116,7 +116,7 @@ TEST(PymolViewer, EverySelectionOfTheFixturesIsRight) {
 
     std::string read =
         run("/usr/bin/python3 " +
-                shellQuote(sourcePath("tests/support/check_structure_readers.py").string()) +
+                shellQuote(sourcePath("tests/helpers/check_structure_readers.py").string()) +
                 " output/" + c.fixture + ".modified.pdb " + protein.getCurveChainID() + " " +
                 std::to_string(boundaries.size() - 1),
             status);

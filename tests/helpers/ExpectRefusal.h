@@ -1,5 +1,5 @@
-#ifndef TRACEFIT_TESTS_SUPPORT_EXPECTREFUSAL_H
-#define TRACEFIT_TESTS_SUPPORT_EXPECTREFUSAL_H
+#ifndef TRACEFIT_TESTS_HELPERS_EXPECTREFUSAL_H
+#define TRACEFIT_TESTS_HELPERS_EXPECTREFUSAL_H
 
 // Checks that a call refuses with exactly the given message (the text the
 // program prints before it exits with status 1), and that it refuses by

@@ -1,5 +1,5 @@
-#ifndef TRACEFIT_TESTS_SUPPORT_STAGEDINPUT_H
-#define TRACEFIT_TESTS_SUPPORT_STAGEDINPUT_H
+#ifndef TRACEFIT_TESTS_HELPERS_STAGEDINPUT_H
+#define TRACEFIT_TESTS_HELPERS_STAGEDINPUT_H
 
 // Inputs copied into a run's scratch directory, so that the run names them
 // by their bare file name, whatever the folder the project lives in.
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/RunTool.h"
+#include "helpers/RunTool.h"
 
 namespace testing_support {
 

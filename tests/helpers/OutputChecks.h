@@ -1,5 +1,5 @@
-#ifndef TRACEFIT_TESTS_SUPPORT_OUTPUTCHECKS_H
-#define TRACEFIT_TESTS_SUPPORT_OUTPUTCHECKS_H
+#ifndef TRACEFIT_TESTS_HELPERS_OUTPUTCHECKS_H
+#define TRACEFIT_TESTS_HELPERS_OUTPUTCHECKS_H
 
 // Checks on what a run printed or wrote, shared by the end-to-end tests.
 

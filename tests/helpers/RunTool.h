@@ -1,5 +1,5 @@
-#ifndef TRACEFIT_TESTS_SUPPORT_RUNTOOL_H
-#define TRACEFIT_TESTS_SUPPORT_RUNTOOL_H
+#ifndef TRACEFIT_TESTS_HELPERS_RUNTOOL_H
+#define TRACEFIT_TESTS_HELPERS_RUNTOOL_H
 
 // Runs the built tracefit binary as a user would, in a scratch directory,
 // and captures what it prints and how it ends.
@@ -122,9 +122,9 @@ inline std::filesystem::path sourcePath(const std::string& relative) {
 
 // Runs the viewer script NAME.pml of the folder in PyMOL, headless, and
 // checks it against the report NAME-nonlinear-fit.log beside it
-// (tests/support/check_pymol_script.py); "PyMOL check passed" on success.
+// (tests/helpers/check_pymol_script.py); "PyMOL check passed" on success.
 inline Command checkInPymol(const std::filesystem::path& folder, const std::string& name) {
-  const std::string script = sourcePath("tests/support/check_pymol_script.py").string();
+  const std::string script = sourcePath("tests/helpers/check_pymol_script.py").string();
   return run("cd " + shellQuote(folder.string()) +
              " && PATH=/usr/bin:$PATH timeout 600 pymol -cq " + shellQuote(name + ".pml") + " " +
              shellQuote(script) + " -- " + shellQuote(name + ".pml") + " " +

@@ -1,5 +1,5 @@
-#ifndef TRACEFIT_TESTS_SUPPORT_GZIPPED_H
-#define TRACEFIT_TESTS_SUPPORT_GZIPPED_H
+#ifndef TRACEFIT_TESTS_HELPERS_GZIPPED_H
+#define TRACEFIT_TESTS_HELPERS_GZIPPED_H
 
 // Text compressed as a ".gz" structure file holds it, for reading from
 // memory or writing to a file.
