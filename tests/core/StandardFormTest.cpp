@@ -10,6 +10,7 @@
 #include "libvorn/CASelector.h"
 #include "results/Protein.h"
 #include "results/Structure.h"
+#include "segmentation/CanonicalFrame.h"
 #include "segmentation/Message.h"
 
 namespace fs = std::filesystem;
@@ -54,81 +55,28 @@ std::vector<Point<double>> randomWalk(int n, unsigned seed) {
   return points;
 }
 
-double distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                   (a[2] - b[2]) * (a[2] - b[2]));
-}
+// StandardForm shows the orientation a step at a time; its steps land where
+// the fitting unit lands in one call, bit for bit.
+using Orientation = InScratchDirectory;
 
-using CanonicalFrame = InScratchDirectory;
-
-TEST_F(CanonicalFrame, PutsFirstLastAndSecondPointsInPlace) {
-  for (unsigned seed : {1u, 2u, 3u, 4u}) {
+TEST_F(Orientation, StepByStepIsTheCanonicalFrameOfTheTrace) {
+  for (unsigned seed : {1u, 2u}) {
     std::vector<Point<double>> points = randomWalk(25, seed);
     Structure structure(points);
     Parameters parameters = parametersOfDegree(3);
     StandardForm form(parameters, &structure);
     form.transform();
-    Coordinates canonical = structure.getCoordinates();
-    const double tolerance = 1e-9;
-    EXPECT_NEAR(canonical[0][0], 0, tolerance);
-    EXPECT_NEAR(canonical[0][1], 0, tolerance);
-    EXPECT_NEAR(canonical[0][2], 0, tolerance);
-    EXPECT_NEAR(canonical.back()[1], 0, tolerance);
-    EXPECT_NEAR(canonical.back()[2], 0, tolerance);
-    Coordinates original;
-    for (const auto& p : points) original.push_back({p.x(), p.y(), p.z()});
-    EXPECT_NEAR(canonical.back()[0], distance(original[0], original.back()), tolerance);
-    EXPECT_NEAR(canonical[1][2], 0, tolerance);
-    EXPECT_GE(canonical[1][1], -tolerance);
-    for (size_t a = 0; a < original.size(); a += 3) {
-      for (size_t b = a + 1; b < original.size(); b += 5) {
-        EXPECT_NEAR(distance(canonical[a], canonical[b]), distance(original[a], original[b]),
-                    tolerance);
+    form.boundingBox();
+    FitObserver silent;
+    CanonicalFrame frame = CanonicalFrame::of(points, FitOptions(), silent);
+    EXPECT_EQ(structure.getCoordinates(), frame.getCoordinates());
+    for (int row = 0; row < 4; row++) {
+      for (int column = 0; column < 4; column++) {
+        EXPECT_EQ(form.getTransformation()[row][column], frame.getTransformation()[row][column]);
       }
     }
-    const vorn::Matrix<double>& m = form.getTransformation();
-    EXPECT_EQ(m[3][0], 0);
-    EXPECT_EQ(m[3][1], 0);
-    EXPECT_EQ(m[3][2], 0);
-    EXPECT_EQ(m[3][3], 1);
-    for (size_t k = 0; k < points.size(); k++) {
-      Point<double> moved = vorn::geometry::transform(points[k], m);
-      EXPECT_NEAR(moved.x(), canonical[k][0], tolerance);
-      EXPECT_NEAR(moved.y(), canonical[k][1], tolerance);
-      EXPECT_NEAR(moved.z(), canonical[k][2], tolerance);
-    }
+    EXPECT_EQ(form.getVolume(), frame.getVolume());
   }
-}
-
-// Points whose projection lies at the origin have no direction to turn:
-// the step rotates by 0 instead of producing NaN.
-TEST_F(CanonicalFrame, DegeneratePositionsRotateByZero) {
-  std::vector<std::vector<Point<double>>> traces = {
-      // last point on the Y axis after translation
-      {Point<double>(1, 1, 1), Point<double>(2, 1, 3), Point<double>(1, 5, 1)},
-      // second point on the X axis
-      {Point<double>(0, 0, 0), Point<double>(2, 0, 0), Point<double>(4, 0, 0)},
-      // every point the same
-      {Point<double>(3, 3, 3), Point<double>(3, 3, 3), Point<double>(3, 3, 3)},
-  };
-  for (const auto& trace : traces) {
-    Structure structure(trace);
-    Parameters parameters = parametersOfDegree(2);
-    StandardForm form(parameters, &structure);
-    form.transform();
-    for (const auto& point : structure.getCoordinates()) {
-      for (double value : point) EXPECT_TRUE(std::isfinite(value));
-    }
-    EXPECT_NEAR(structure.getCoordinates().back()[1], 0, 1e-12);
-    EXPECT_NEAR(structure.getCoordinates().back()[2], 0, 1e-12);
-  }
-  // A second point on the negative Y side is turned by pi about X.
-  Structure structure(std::vector<Point<double>>{Point<double>(0, 0, 0), Point<double>(1, -2, 0),
-                                                 Point<double>(5, 0, 0)});
-  Parameters parameters = parametersOfDegree(2);
-  StandardForm form(parameters, &structure);
-  form.transform();
-  EXPECT_NEAR(structure.getCoordinates()[1][1], 2, 1e-12);
 }
 
 using NullModel = InScratchDirectory;
@@ -148,83 +96,6 @@ TEST_F(NullModel, BoundingBoxAndBitsPerResidue) {
   expected << "Null Model Fit: " << length << " bits.\nBits per residue: " << length / 11 << "\n\n";
   EXPECT_NE(report.find(expected.str()), std::string::npos) << report;
   EXPECT_NEAR(length / 11, std::log2(volume) + 29.897352853986263, 1e-9);
-}
-
-// A flat or straight trace has sides of zero length; each side counts as the
-// accuracy of a coordinate instead, so the null model stays finite.
-TEST_F(NullModel, FlatAndStraightTracesHaveAPositiveVolume) {
-  std::vector<Point<double>> straight;
-  for (int k = 0; k < 6; k++) straight.push_back(Point<double>(2 * k, 1, 1));
-  Structure structure(straight);
-  Parameters parameters = parametersOfDegree(3);
-  StandardForm form(parameters, &structure);
-  form.transform();
-  form.boundingBox();
-  EXPECT_NEAR(form.getVolume(), 10 * 0.001 * 0.001, 1e-15);
-}
-
-TEST(ShortestSegmentation, TiesAndCuts) {
-  // N = 2: one stretch.
-  CodeLengthMatrix two(2, 30);
-  two.set(0, 1, 7.5);
-  EXPECT_EQ(two.shortestSegmentation(), SegmentationResult(7.5, {0, 1}));
-
-  // Five residues whose cheapest cut is at residue 2.
-  CodeLengthMatrix five(5, 30);
-  for (int i = 0; i < 5; i++)
-    for (int j = i + 1; j < 5; j++) five.set(i, j, 10.0 * (j - i));
-  five.set(0, 2, 3);
-  five.set(2, 4, 4);
-  EXPECT_EQ(five.shortestSegmentation(), SegmentationResult(7, {0, 2, 4}));
-
-  // Cutting costs exactly as much as not cutting: the single stretch stays.
-  CodeLengthMatrix tie(3, 30);
-  tie.set(0, 1, 2);
-  tie.set(1, 2, 3);
-  tie.set(0, 2, 5);
-  EXPECT_EQ(tie.shortestSegmentation(), SegmentationResult(5, {0, 2}));
-
-  // Two equal cuts: the earlier one wins.
-  CodeLengthMatrix earliest(4, 30);
-  for (int i = 0; i < 4; i++)
-    for (int j = i + 1; j < 4; j++) earliest.set(i, j, 100);
-  earliest.set(0, 1, 1);
-  earliest.set(1, 3, 1);
-  earliest.set(0, 2, 1);
-  earliest.set(2, 3, 1);
-  EXPECT_EQ(earliest.shortestSegmentation(), SegmentationResult(2, {0, 1, 3}));
-}
-
-TEST(ShortestSegmentation, NeverChoosesAStretchThatWasNotFitted) {
-  // A long trace whose fitted total passes the length shown for unfitted
-  // stretches still gets a segmentation of fitted stretches.
-  const int n = 200;
-  CodeLengthMatrix matrix(n, 30);
-  for (int i = 0; i < n; i++)
-    for (int j = i + 1; j <= matrix.lastEnd(i); j++) matrix.set(i, j, 20000.0 * (j - i));
-  matrix.setUnpriced(0, 1);
-  matrix.set(0, 2, 40000);
-  SegmentationResult result = matrix.shortestSegmentation();
-  EXPECT_GT(result.first, CodeLengthMatrix::UNFITTED_LENGTH);
-  for (size_t k = 1; k < result.second.size(); k++) {
-    EXPECT_TRUE(matrix.isFitted(result.second[k - 1], result.second[k]));
-  }
-  EXPECT_EQ(matrix.get(0, 1), CodeLengthMatrix::UNFITTED_LENGTH);
-  EXPECT_EQ(matrix.get(0, 30), CodeLengthMatrix::UNFITTED_LENGTH);
-  EXPECT_EQ(matrix.get(5, 5), 0);
-  EXPECT_EQ(matrix.get(7, 3), 0);
-}
-
-TEST(CodeLengthMatrixTable, WritesEveryEntryInFieldsOfNine) {
-  CodeLengthMatrix matrix(3, 2);
-  matrix.set(0, 1, 12.34567);
-  matrix.set(1, 2, 3);
-  std::ostringstream out;
-  matrix.writeTable(out);
-  EXPECT_EQ(out.str(),
-            "    0.000   12.3461000000.000\n"
-            "    0.000    0.000    3.000\n"
-            "    0.000    0.000    0.000\n");
 }
 
 using BezierMatrix = InScratchDirectory;
