@@ -60,10 +60,14 @@ BatchInputs::BatchInputs(const std::vector<std::string>& files, const std::strin
   std::error_code error;
   if (!std::filesystem::is_regular_file(listPath, error)) {
     fail("cannot read the list of inputs \"" + vorn::printable(listPath) +
-         "\": " + (std::filesystem::exists(listPath, error) ? "not a file" : "no such file"));
+             "\": " + (std::filesystem::exists(listPath, error) ? "not a file" : "no such file"),
+         RefusalKind::REQUEST);
   }
   std::ifstream list(listPath);
-  if (!list) fail("cannot read the list of inputs \"" + vorn::printable(listPath) + "\"");
+  if (!list) {
+    fail("cannot read the list of inputs \"" + vorn::printable(listPath) + "\"",
+         RefusalKind::REQUEST);
+  }
   readList(list, paths);
 }
 

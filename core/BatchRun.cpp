@@ -9,26 +9,14 @@
 #include "libvorn/Printable.h"
 #include "libvorn/exceptions/ParserError.h"
 #include "results/JsonResult.h"
-#include "results/OutputFiles.h"
+#include "results/OutputFile.h"
+#include "results/OutputFolder.h"
+#include "results/OutputTable.h"
 #include "segmentation/FitTotals.h"
 #include "support/Refusal.h"
 #include "support/WorkQueue.h"
 
 namespace {
-
-// The reason of a one-line error message, without its "Error: " and line
-// breaks.
-std::string reasonOf(const std::string& message) {
-  std::string line;
-  std::istringstream lines(message);
-  std::string text;
-  while (std::getline(lines, text)) {
-    if (!text.empty()) line = text;
-  }
-  const std::string head = "Error: ";
-  if (line.compare(0, head.size(), head) == 0) line = line.substr(head.size());
-  return line;
-}
 
 // The warning lines among a structure's progress lines, which a run of
 // several keeps while it leaves out the rest.
@@ -47,15 +35,16 @@ std::string joined(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-BatchRun::BatchRun(const Parameters& parameters, std::ostream& console, std::ostream& notes)
-    : parameters(parameters),
+BatchRun::BatchRun(const RunRequest& request, std::ostream& console, std::ostream& notes)
+    : parameters(request),
       console(console),
       notes(notes),
-      tablePath((std::filesystem::path(parameters.outputDirectory) / "summary.tsv").string()) {}
+      tablePath((std::filesystem::path(parameters.outputDirectory) / setTables().back().fileName)
+                    .string()) {}
 
 int BatchRun::run() {
   BatchInputs inputs(parameters.inputs, parameters.inputList);
-  OutputFiles(parameters).prepareFolder();
+  OutputFolder(parameters.outputDirectory, console).prepare();
   fitInputs(inputs);
   writeTable();
   return printCounts(inputs.skippedMembers());
@@ -89,8 +78,6 @@ SummaryRow BatchRun::fitOne(BatchItem& item, std::string& noted) const {
   if (!item.status.empty()) return row;
 
   Parameters one = parameters;
-  one.inputs.clear();
-  one.inputList.clear();
   one.extendedRun = true;
   one.threads = 1;
   one.pdbFile = item.path;
@@ -110,10 +97,10 @@ SummaryRow BatchRun::fitOne(BatchItem& item, std::string& noted) const {
         item.path, JsonResult(one, row.input, fileRun.traceResidues(), row.fits).pieces());
   } catch (const Refusal& refusal) {
     row.status = "refused";
-    row.message = reasonOf(refusal.text());
+    row.message = refusal.reason();
   } catch (...) {
     row.status = "failed";
-    row.message = reasonOf(failureMessage(item.path));
+    row.message = refusalOfFailure(item.path).reason();
   }
   noted = said.str() + warningsIn(quiet.str());
   return row;
@@ -146,29 +133,24 @@ void BatchRun::printRow(const SummaryRow& row) const {
   console << std::endl;
 }
 
-// The segments first, so that a summary that looks whole always has its
-// segments beside it.
 void BatchRun::writeTable() const {
-  const std::string segmentsPath =
-      (std::filesystem::path(parameters.outputDirectory) / "segments.tsv").string();
-  writeWhole(segmentsPath, [this](std::ostream& out) { SummaryTable::writeSegments(out, table); });
-  writeWhole(tablePath, [this](std::ostream& out) { SummaryTable::write(out, table); });
+  for (const SetTableKind& kind : setTables()) {
+    const std::string path =
+        (std::filesystem::path(parameters.outputDirectory) / kind.fileName).string();
+    writeWhole(path, [this, &kind](std::ostream& out) { kind.write(out, table); });
+  }
 }
 
 // Written under another name first, so that a run stopped on the way leaves
 // no table that looks whole.
 template <class Write>
 void BatchRun::writeWhole(const std::string& path, Write write) const {
-  const std::string partial = path + ".partial";
-  {
-    std::ofstream out(partial, std::ios::out | std::ios::trunc);
-    if (out) write(out);
-    out.close();
-    if (!out) fail("cannot write \"" + vorn::printable(path) + "\"");
+  OutputFile file(path);
+  if (file.open()) {
+    write(file.stream());
+    if (file.commit()) return;
   }
-  std::error_code error;
-  std::filesystem::rename(partial, path, error);
-  if (error) fail("cannot write \"" + vorn::printable(path) + "\": " + error.message());
+  fail("cannot write \"" + vorn::printable(path) + "\": " + file.reason(), RefusalKind::OUTPUT);
 }
 
 int BatchRun::printCounts(size_t skippedMembers) const {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/BatchInputs.h"
-#include "results/Parameters.h"
+#include "core/RunRequest.h"
 #include "results/SummaryTable.h"
 
 // The run of several structures in one process: every input (the files
@@ -25,7 +25,7 @@
 // structure go to the notes stream before its line.
 class BatchRun {
  public:
-  explicit BatchRun(const Parameters& parameters, std::ostream& console = std::cout,
+  explicit BatchRun(const RunRequest& request, std::ostream& console = std::cout,
                     std::ostream& notes = std::cerr);
 
   // The exit status: 0 when every input was fitted, 1 otherwise. The table
@@ -44,7 +44,7 @@ class BatchRun {
   void writeWhole(const std::string& path, Write write) const;
   int printCounts(size_t skippedMembers) const;
 
-  Parameters parameters;
+  RunRequest parameters;
   std::ostream& console;
   std::ostream& notes;
   std::string tablePath;

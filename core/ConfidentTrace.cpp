@@ -56,8 +56,9 @@ void refuseTooFewLeft(const Parameters& parameters, size_t kept, size_t atoms) {
                                 ? std::string("the trace given")
                                 : "\"" + vorn::printable(parameters.pdbFile) + "\"";
   fail(input + " has " + std::to_string(kept) + " of its " + std::to_string(atoms) +
-       " C-alpha atoms with a confidence of at least " + numberText(*parameters.minPlddt) +
-       "; at least two are needed ...");
+           " C-alpha atoms with a confidence of at least " + numberText(*parameters.minPlddt) +
+           "; at least two are needed",
+       RefusalKind::UNFIT);
 }
 
 }  // namespace

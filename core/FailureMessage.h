@@ -3,12 +3,13 @@
 
 #include <string>
 
-// The text the program prints for the exception being handled (call it only
-// inside a catch block), which ended a run on the structure file at the
-// path: a refusal's own message, or one line naming the file and the reason,
-// the file name and reason shown printable. Starts with a line break, since
-// a failure can arrive while a progress line is still open, and ends with
-// one.
-std::string failureMessage(const std::string& path);
+#include "support/Refusal.h"
+
+// The exception being handled (call it only inside a catch block), which
+// ended a run on the structure file at the path, as a refusal: a refusal as
+// it is; a reader's error as an unreadable input, one line naming the file
+// and the reason; anything else as a fault naming the file. File names and
+// reasons are shown printable.
+Refusal refusalOfFailure(const std::string& path);
 
 #endif

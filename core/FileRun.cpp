@@ -9,12 +9,7 @@
 #include "core/StructureInput.h"
 #include "core/TraceFit.h"
 #include "libvorn/Printable.h"
-#include "results/FileOutput.h"
 #include "results/FitReport.h"
-#include "results/HtmlReport.h"
-#include "results/JsonResult.h"
-#include "results/Protein.h"
-#include "results/ReportAssets.h"
 #include "segmentation/FitTotals.h"
 #include "support/Refusal.h"
 #include "support/StructureName.h"
@@ -26,7 +21,7 @@ FileRun::FileRun(const Parameters& parameters, std::ostream& console, std::ostre
       notes(notes),
       text(text),
       classic(!parameters.extendedRun),
-      files(parameters),
+      files(parameters.outputDirectory, console, !parameters.extendedRun),
       name(parameters.outputName.empty() ? extractName(parameters.pdbFile)
                                          : parameters.outputName) {}
 
@@ -35,27 +30,11 @@ Segmentation FileRun::run() {
     runClassic();
   else
     runExtended();
-  refuseLostOutputs();
+  // Each file that could not be written was warned about as it failed and
+  // the run went on to the others; a run that lost any of them must not end
+  // as a success.
+  files.refuseIfAnyLost();
   return segmentation();
-}
-
-// Each file that could not be opened was warned about as it failed and the
-// run went on to the others; a run that lost any of them must not end as a
-// success.
-void FileRun::refuseLostOutputs() const {
-  if (unwritten.empty()) return;
-  std::string list;
-  for (const std::string& path : unwritten) {
-    list += (list.empty() ? "\"" : ", \"") + vorn::printable(path) + "\"";
-  }
-  fail("files not written: " + list);
-}
-
-void FileRun::noteIfRefused(const std::string& path) {
-  if (!outputFileRefused(path)) return;
-  if (std::find(unwritten.begin(), unwritten.end(), path) == unwritten.end()) {
-    unwritten.push_back(path);
-  }
 }
 
 // The report is begun as soon as the trace is known, so that a report that
@@ -65,28 +44,42 @@ void FileRun::runClassic() {
   startClassicReport();
   fit();
   finishClassicReport();
-  writeRebuiltStructure();
+  FittedStructure fitted = fittedStructure();
+  for (const char* output : {"structure", "pymol"}) writeOutput(*findOutput(output), fitted);
 }
 
 void FileRun::runExtended() {
-  // A report without its 3D view would be a lesser report than asked for;
-  // the run stops before anything is written instead.
-  if (parameters.wants("html") && ReportAssets::viewerLibrary().empty()) {
-    fail("cannot write \"" + vorn::printable(files.path(name + ".html")) +
-         "\": this build has no 3D viewer (node_modules/3dmol was missing when it was "
-         "configured; run scripts/setup.sh and build again)");
-  }
-  files.prepareFolder();
+  refuseUnavailableOutputs();
+  files.prepare();
   readStructure();
   noteLeftOutResidues();
   fit();
-  if (parameters.wants("report")) writeReport();
-  // The viewer script loads the rebuilt structure, so asking for the script
-  // writes both.
-  if (parameters.wants("structure") || parameters.wants("pymol")) writeRebuiltStructure();
-  if (parameters.wants("json")) writeJson();
-  if (parameters.wants("html")) writeHtml();
+  FittedStructure fitted = fittedStructure();
+  for (const OutputKind& output : structureOutputs()) {
+    if (wants(output)) writeOutput(output, fitted);
+  }
   printResult();
+}
+
+// An output this build cannot make stops the run before anything is
+// written.
+void FileRun::refuseUnavailableOutputs() const {
+  for (const OutputKind& output : structureOutputs()) {
+    if (!output.unavailable || !parameters.wants(output.name)) continue;
+    const std::string reason = output.unavailable();
+    if (reason.empty()) continue;
+    fail(
+        "cannot write \"" + vorn::printable(files.path(name + "." + output.name)) + "\": " + reason,
+        RefusalKind::OUTPUT);
+  }
+}
+
+bool FileRun::wants(const OutputKind& output) const {
+  if (parameters.wants(output.name)) return true;
+  for (const OutputKind& other : structureOutputs()) {
+    if (other.needs == output.name && parameters.wants(other.name)) return true;
+  }
+  return false;
 }
 
 // The standard rule leaves out amino acids that are not among the standard
@@ -135,26 +128,39 @@ void FileRun::fit() {
   console << "Computing the optimal segmentation ... done\n";
 }
 
-std::string FileRun::reportPath() const {
-  bool nonlinear = parameters.controlPoints.size() >= 2;
-  return files.path(name + (nonlinear ? "-nonlinear-fit" : "-linear-fit") + ".log");
+FittedStructure FileRun::fittedStructure() {
+  return FittedStructure(parameters, input, name, trace, fits, *structure);
 }
 
+// The classic report's file is opened before the fit and written after it.
 void FileRun::startClassicReport() {
-  std::ofstream report;
-  if (!openOutputFile(report, reportPath())) return;
-  FitReport::writeRunHead(report, parameters, input, trace.size());
+  const OutputKind& report = *findOutput("report");
+  classicReport = std::make_unique<OutputFile>(files.path(report.fileName(fittedStructure())));
+  classicReportOpen = files.open(*classicReport);
 }
 
 void FileRun::finishClassicReport() {
-  std::string path = reportPath();
-  console << "Writing segmentation results to \"" << path << "\" ...";
-  std::ofstream report;
-  if (openOutputFile(report, path, std::ios::out | std::ios::app)) {
-    FitReport(parameters, input, trace, fits).writeBody(report);
+  const OutputKind& report = *findOutput("report");
+  files.complete(*classicReport, classicReportOpen, report.announce, [this](std::ostream& out) {
+    FitReport::writeRunHead(out, parameters, input, trace.size());
+    FitReport(parameters, input, trace, fits).writeBody(out);
+  });
+  classicReport.reset();
+}
+
+// A problem with the input's text or a notice comes before the file.
+void FileRun::writeOutput(const OutputKind& output, const FittedStructure& fitted) {
+  const std::string path = files.path(output.fileName(fitted));
+  const std::string problem = output.problem ? output.problem(fitted) : "";
+  if (!problem.empty()) {
+    console << "Warning: " << output.warnedAs << " \"" << path << "\" not written: " << problem
+            << std::endl;
+    return;
   }
-  noteIfRefused(path);
-  console << " done\n";
+  const std::string notice = output.notice ? output.notice(fitted, path) : "";
+  if (!notice.empty()) console << notice << std::endl;
+  files.write(path, output.announce,
+              [&output, &fitted](std::ostream& out) { output.write(out, fitted); });
 }
 
 Segmentation FileRun::segmentation() const {
@@ -172,96 +178,13 @@ Segmentation FileRun::segmentation() const {
   return result;
 }
 
-bool FileRun::openOutput(std::ofstream& stream, const std::string& path) {
-  if (files.open(stream, path)) return true;
-  noteIfRefused(path);
-  return false;
-}
-
-void FileRun::closeOutput(std::ofstream& stream, const std::string& path) {
-  files.finish(stream, path);
-  written.push_back(path);
-}
-
-// The file is opened in the output folder, written by `write` and recorded
-// once complete, between the progress line's two halves.
-template <class Write>
-void FileRun::writeOutput(const std::string& path, const char* what, Write write) {
-  std::ofstream out;
-  if (!openOutput(out, path)) return;
-  console << "Writing " << what << " to \"" << path << "\" ..." << std::flush;
-  write(out);
-  closeOutput(out, path);
-  console << " done\n";
-}
-
-void FileRun::writeReport() {
-  writeOutput(reportPath(), "segmentation results",
-              [this](std::ostream& out) { FitReport(parameters, input, trace, fits).write(out); });
-}
-
-void FileRun::writeRebuiltStructure() {
-  std::vector<std::vector<vorn::Point<double>>> polygons;
-  std::vector<std::pair<int, int>> stretches;
-  for (const PieceFit& fit : fits) {
-    for (int s = 0; s < fit.segments(); s++) {
-      polygons.push_back(fit.controlPolygons[s]);
-      stretches.emplace_back(fit.boundaries[s], fit.boundaries[s + 1]);
-    }
-  }
-  Protein protein(structure.get());
-  protein.setOutputFolder(files.folder());
-  if (input.format == "mmcif") protein.writeRebuiltStructureAsMmcif();
-  protein.setModelNumber(input.model);
-  protein.setConsole(console);
-  protein.setThreads(parameters.threads);
-  if (classic) {
-    protein.rebuild(name, polygons, stretches, true, true);
-    noteIfRefused(files.path(protein.rebuiltStructureFileName(name, polygons.size())));
-    noteIfRefused(files.path(name + ".pml"));
-    return;
-  }
-  protein.useReportColours();
-  std::vector<std::string> paths = {
-      files.path(protein.rebuiltStructureFileName(name, polygons.size())),
-      files.path(name + ".pml")};
-  // The writers below warn and go on when a file cannot be opened; in a
-  // folder the user named that must end the run, so each file is tried
-  // first.
-  if (!parameters.wants("pymol")) paths.pop_back();
-  for (const std::string& path : paths) {
-    std::ofstream probe;
-    if (openOutput(probe, path)) files.finish(probe, path);
-  }
-  protein.rebuild(name, polygons, stretches, true, parameters.wants("pymol"));
-  for (const std::string& path : paths) {
-    std::error_code error;
-    bool holdsText =
-        std::filesystem::exists(path, error) && std::filesystem::file_size(path, error) > 0;
-    // A script refused for its identifiers leaves only the empty probe.
-    if (!holdsText) std::filesystem::remove(path, error);
-    if (holdsText) written.push_back(path);
-  }
-}
-
-void FileRun::writeJson() {
-  writeOutput(files.path(name + ".json"), "JSON results",
-              [this](std::ostream& out) { JsonResult(parameters, input, trace, fits).write(out); });
-}
-
-void FileRun::writeHtml() {
-  writeOutput(files.path(name + ".html"), "HTML report", [this](std::ostream& out) {
-    HtmlReport(parameters, input, name, trace, fits, structure->getSecondaryStructure()).write(out);
-  });
-}
-
 void FileRun::printResult() const {
   FitTotals totals(fits);
   console << "Result: " << totals.segments << " segments in " << totals.pieces
           << (totals.pieces == 1 ? " piece" : " pieces") << ", " << totals.bitsPerResidue()
           << " bits per residue against " << totals.nullBitsPerResidue()
           << " for the null model; files written:";
-  if (written.empty()) console << " none";
-  for (const std::string& path : written) console << " " << path;
+  if (files.written().empty()) console << " none";
+  for (const std::string& path : files.written()) console << " " << path;
   console << std::endl;
 }

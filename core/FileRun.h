@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "libvorn/ProteinStructure.h"
+#include "results/FittedStructure.h"
 #include "results/InputFacts.h"
-#include "results/OutputFiles.h"
+#include "results/OutputFile.h"
+#include "results/OutputFolder.h"
+#include "results/OutputTable.h"
 #include "results/Parameters.h"
 #include "results/Segmentation.h"
 #include "results/TraceResidue.h"
@@ -48,25 +51,17 @@ class FileRun {
  private:
   void runClassic();
   void runExtended();
+  void refuseUnavailableOutputs() const;
   void readStructure();
   void noteLeftOutResidues() const;
   void fit();
-  std::string reportPath() const;
+  FittedStructure fittedStructure();
+  bool wants(const OutputKind& output) const;
+  void writeOutput(const OutputKind& output, const FittedStructure& fitted);
   void startClassicReport();
   void finishClassicReport();
-  template <class Write>
-  void writeOutput(const std::string& path, const char* what, Write write);
-  void writeReport();
-  void writeRebuiltStructure();
-  void writeJson();
-  void writeHtml();
   void printResult() const;
   Segmentation segmentation() const;
-  // Opens the file and records it as written once it is complete.
-  bool openOutput(std::ofstream& stream, const std::string& path);
-  void closeOutput(std::ofstream& stream, const std::string& path);
-  void noteIfRefused(const std::string& path);
-  void refuseLostOutputs() const;
 
   Parameters parameters;
   std::ostream& console;
@@ -74,14 +69,14 @@ class FileRun {
   std::istream* text;
   bool classic;
   InputFacts input;
-  OutputFiles files;
+  OutputFolder files;
   std::string name;
   std::unique_ptr<vorn::ProteinStructure> structure;
   std::vector<TraceResidue> trace;
   std::vector<PieceFit> fits;
-  std::vector<std::string> written;
-  // Files asked for that could not be opened: each said so as it failed.
-  std::vector<std::string> unwritten;
+  // The classic run's report, open from before the fit to its end.
+  std::unique_ptr<OutputFile> classicReport;
+  bool classicReportOpen = false;
 };
 
 #endif

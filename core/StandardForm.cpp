@@ -7,7 +7,7 @@
 
 #include "results/FileOutput.h"
 #include "results/FitReport.h"
-#include "results/OutputFiles.h"
+#include "results/OutputFolder.h"
 #include "results/ReportRows.h"
 #include "results/Structure.h"
 #include "segmentation/CanonicalFrame.h"
@@ -47,7 +47,7 @@ StandardForm::StandardForm(Parameters& parameters, Structure* structure, FitObse
         true, this->parameters.verbose == 1,
         this->parameters.outputDirectory.empty()
             ? "output/codeLengthBezier"
-            : OutputFiles(this->parameters).path("codeLengthBezier"));
+            : OutputFolder(this->parameters.outputDirectory, std::cout).path("codeLengthBezier"));
     observer = ownConsole.get();
   }
   bool bezier = !this->parameters.controlPoints.empty();
@@ -73,7 +73,7 @@ void StandardForm::appendToReport(const std::string& text) {
 }
 
 std::string StandardForm::createOutputFile(bool nonlinear) {
-  return OutputFiles(parameters)
+  return OutputFolder(parameters.outputDirectory, std::cout)
       .path(extractName(parameters.pdbFile) + (nonlinear ? "-nonlinear-fit" : "-linear-fit") +
             ".log");
 }

@@ -35,7 +35,8 @@ void refuseShortTrace(const Parameters& parameters, size_t atoms) {
   const std::string where =
       parameters.choosesModelOrChains() ? "the chosen model and chains" : "its default model";
   fail("\"" + vorn::printable(parameters.pdbFile) + "\" has " + std::to_string(atoms) +
-       " C-alpha atoms of amino-acid residues in " + where + "; at least two are needed ...");
+           " C-alpha atoms of amino-acid residues in " + where + "; at least two are needed",
+       RefusalKind::UNFIT);
 }
 
 // The reader names the one model of a PDB file without MODEL records "0";
@@ -64,8 +65,9 @@ void chooseModel(vorn::ProteinStructure& structure, const Parameters& parameters
     serials.push_back(serialNumberOf(structure, model));
   }
   fail("\"" + vorn::printable(parameters.pdbFile) + "\" has no model " +
-       std::to_string(*parameters.model) + "; its models are " + vorn::printable(listed(serials)) +
-       " ...");
+           std::to_string(*parameters.model) + "; its models are " +
+           vorn::printable(listed(serials)),
+       RefusalKind::UNFIT);
 }
 
 // A chain asked for as the readers name chains: without blanks around it,
@@ -95,18 +97,20 @@ std::shared_ptr<vorn::Model> chooseChains(const vorn::ProteinStructure& structur
     if (std::find(present.begin(), present.end(), wanted[k]) != present.end()) continue;
     const std::string where = " in model " + serialNumberOf(structure, model->getIdentifier()) +
                               "; its chains with C-alpha atoms are " +
-                              vorn::printable(listed(shownChains(present))) + " ...";
+                              vorn::printable(listed(shownChains(present)));
     const bool seen =
         std::find(chainsSeen.begin(), chainsSeen.end(), wanted[k]) != chainsSeen.end();
     if (seen) {
       fail("\"" + vorn::printable(parameters.pdbFile) +
-           "\" has no C-alpha atoms of amino-acid residues in chain \"" +
-           vorn::printable(parameters.chains[k]) + "\"" + where);
+               "\" has no C-alpha atoms of amino-acid residues in chain \"" +
+               vorn::printable(parameters.chains[k]) + "\"" + where,
+           RefusalKind::UNFIT);
     }
     fail("\"" + vorn::printable(parameters.pdbFile) + "\" has no chain \"" +
-         vorn::printable(parameters.chains[k]) + "\" in model " +
-         serialNumberOf(structure, model->getIdentifier()) + "; its chains are " +
-         vorn::printable(listed(shownChains(present))) + " ...");
+             vorn::printable(parameters.chains[k]) + "\" in model " +
+             serialNumberOf(structure, model->getIdentifier()) + "; its chains are " +
+             vorn::printable(listed(shownChains(present))),
+         RefusalKind::UNFIT);
   }
   auto chosen = std::make_shared<vorn::Model>(model->getIdentifier());
   for (const vorn::Chain& chain : *model) {
@@ -162,8 +166,9 @@ std::vector<vorn::ResidueLabel> polymerOnlyIn(const vorn::ProteinStructure& stru
 }
 
 void announceParsing(vorn::StructureFormat format, std::ostream& progress) {
-  const bool mmcif = format == vorn::StructureFormat::MMCIF;
-  progress << (mmcif ? "Parsing mmCIF file ..." : "Parsing PDB file ...") << std::flush;
+  progress << (format == vorn::StructureFormat::MMCIF ? "Parsing mmCIF file ..."
+                                                      : "Parsing PDB file ...")
+           << std::flush;
 }
 
 // The model and chains the parameters ask for, taken out of the structure
@@ -173,7 +178,6 @@ std::unique_ptr<vorn::ProteinStructure> fittedPart(std::unique_ptr<vorn::Protein
                                                    const ReadingNotes& notes,
                                                    const Parameters& parameters, InputFacts& found,
                                                    std::ostream& progress) {
-  const bool mmcif = format == vorn::StructureFormat::MMCIF;
   parsed->select(vorn::CASelector());
   // A file of which the reader keeps nothing (nucleic acids or ligands only,
   // a header only) has no model at all.
@@ -184,7 +188,7 @@ std::unique_ptr<vorn::ProteinStructure> fittedPart(std::unique_ptr<vorn::Protein
   std::shared_ptr<vorn::Model> model = chooseChains(*parsed, parameters, notes.chainsSeen);
   refuseShortTrace(parameters, model->getNumberOfAtoms());
 
-  found.format = mmcif ? "mmcif" : "pdb";
+  found.format = format;
   found.model = serialNumberOf(*parsed, model->getIdentifier());
   found.chains.clear();
   for (const vorn::Chain& chain : *model) found.chains.push_back(chain.getIdentifier());
@@ -208,7 +212,7 @@ std::unique_ptr<vorn::ProteinStructure> readFittedStructure(const Parameters& pa
                                                             std::ostream& progress) {
   const std::string& path = parameters.pdbFile;
   if (!checkFile(path))
-    failVerbatim("\nFile \"" + vorn::printable(path) + "\" does not exist ...\n");
+    fail("\"" + vorn::printable(path) + "\" does not exist", RefusalKind::MISSING);
   const vorn::StructureFormat format = vorn::detectStructureFormat(path);
   announceParsing(format, progress);
   ReadingNotes notes;

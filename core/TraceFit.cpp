@@ -21,13 +21,15 @@ namespace {
 void refuseGivenTrace(const std::vector<TraceResidue>& trace) {
   if (trace.size() < 2) {
     fail("the trace given has " + std::to_string(trace.size()) +
-         " C-alpha atoms; at least two are needed ...");
+             " C-alpha atoms; at least two are needed",
+         RefusalKind::UNFIT);
   }
   for (size_t k = 0; k < trace.size(); k++) {
     const vorn::Point<double>& point = trace[k].getPosition();
     if (!std::isfinite(point.x()) || !std::isfinite(point.y()) || !std::isfinite(point.z())) {
       fail("the trace given has a coordinate that is not a finite number at atom " +
-           std::to_string(k) + " ...");
+               std::to_string(k),
+           RefusalKind::UNFIT);
     }
   }
 }
@@ -44,8 +46,9 @@ void refuseSingleAtomPieces(const Parameters& parameters, const std::vector<Trac
   std::ostringstream step;
   step << TracePiece::LONGEST_STEP;
   fail(input + " has no two consecutive C-alpha atoms of one chain within " + step.str() +
-       " A of each other: each of its " + std::to_string(pieces.size()) +
-       " pieces is a single residue, and a piece needs two to be fitted ...");
+           " A of each other: each of its " + std::to_string(pieces.size()) +
+           " pieces is a single residue, and a piece needs two to be fitted",
+       RefusalKind::UNFIT);
 }
 
 std::vector<std::string> chainsInOrder(const std::vector<TraceResidue>& trace) {
@@ -62,7 +65,8 @@ std::vector<std::string> chainsInOrder(const std::vector<TraceResidue>& trace) {
 
 Parameters TraceFit::parametersFor(int maxDegree) {
   if (maxDegree < 1 || maxDegree > 3) {
-    fail("unsupported maximum degree " + std::to_string(maxDegree) + "; it is 1, 2 or 3 ...");
+    fail("unsupported maximum degree " + std::to_string(maxDegree) + "; it is 1, 2 or 3",
+         RefusalKind::REQUEST);
   }
   Parameters parameters;
   parameters.maxDegree = maxDegree;
@@ -102,7 +106,7 @@ TraceFit TraceFit::ofTrace(Parameters parameters, std::vector<TraceResidue> trac
   refuseGivenTrace(trace);
   parameters.pdbFile.clear();
   InputFacts input;
-  input.format = "array";
+  input.format.reset();
   input.model = "1";
   input.chains = chainsInOrder(trace);
   return TraceFit(std::move(parameters), std::move(input), std::move(trace));

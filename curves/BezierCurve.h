@@ -45,7 +45,7 @@ class BezierCurve {
   vorn::Point<T> endPoint() const { return controlPoints[degree]; }
 
   vorn::Point<T> getControlPoint(int i) const {
-    if (i < 0 || i > degree) failVerbatim("Control point index out of bounds ...\n");
+    if (i < 0 || i > degree) throw std::out_of_range("control point index out of bounds");
     return controlPoints[i];
   }
 
@@ -82,8 +82,8 @@ class BezierCurve {
   // so that the polynomial and its derivative remain valid.
   Polynomial<T> expressAsPolynomial(int coordinate) const {
     if (degree < 1 || degree > 3)
-      failVerbatim("Error: unsupported degree of Bezier polynomial ...\n");
-    if (coordinate < 0 || coordinate > 2) failVerbatim("Error: invalid coordinate type ...\n");
+      throw std::invalid_argument("unsupported degree of Bezier polynomial");
+    if (coordinate < 0 || coordinate > 2) throw std::out_of_range("invalid coordinate index");
     std::vector<T> p;
     for (const vorn::Point<T>& point : controlPoints) p.push_back(coordinateOf(point, coordinate));
     std::vector<T> c;
@@ -451,7 +451,8 @@ class BezierCurve {
       c[4] = d.stationaryTerms[4];
       c[5] = d.stationaryTerms[5];
     } else {
-      failVerbatim("Degree of Bezier curve: " + std::to_string(degree) + " not supported.\n");
+      throw std::invalid_argument("degree of Bezier curve " + std::to_string(degree) +
+                                  " not supported");
     }
   }
 

@@ -50,7 +50,7 @@ class Complex {
   // Divisors within 2^-52 of zero end the program: they only arise from a
   // fault in the caller.
   Complex& operator/=(T x) {
-    if (std::fabs(x) < ZERO_THRESHOLD) failVerbatim("Error: division by zero\n");
+    if (std::fabs(x) < ZERO_THRESHOLD) failInWords("Error: division by zero\n");
     realPart /= x;
     imaginaryPart /= x;
     return *this;
@@ -58,7 +58,7 @@ class Complex {
 
   Complex& operator/=(const Complex& z) {
     if (std::fabs(z.realPart) < ZERO_THRESHOLD && std::fabs(z.imaginaryPart) < ZERO_THRESHOLD) {
-      failVerbatim("Error: division by zero\n");
+      failInWords("Error: division by zero\n");
     }
     T m = z.modulus();
     T squared = m * m;

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <stdexcept>
 #include <type_traits>
 #include <vector>
 
@@ -365,9 +366,9 @@ class Polynomial {
 
   Polynomial(const NumberList& c, Checked)
       : degree(static_cast<int>(c.size()) - 1), coefficients(c), originalCoefficients(c) {
-    if (c.empty()) failVerbatim("Error: empty list of coefficients passed.\n");
+    if (c.empty()) throw std::invalid_argument("empty list of polynomial coefficients");
     if (degree >= 1 && std::fabs(c[degree]) <= ZERO_THRESHOLD) {
-      failVerbatim("Error: coefficient of the highest order term is zero.\n");
+      failInWords("Error: coefficient of the highest order term is zero.\n");
     }
   }
 
@@ -736,7 +737,7 @@ class Polynomial {
     for (int i = 1; i <= n; i++) b[i - 1] = static_cast<T>(i) * coefficients[i];
     // The derivative passes the same test as any new polynomial.
     if (m >= 1 && std::fabs(b[m]) <= ZERO_THRESHOLD) {
-      failVerbatim("Error: coefficient of the highest order term is zero.\n");
+      failInWords("Error: coefficient of the highest order term is zero.\n");
     }
     visit(m, b);
 

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "core/BatchRun.h"
+#include "core/RunRequest.h"
 #include "fuzz/FuzzInput.h"
-#include "results/Parameters.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ namespace fs = std::filesystem;
   std::abort();
 }
 
-Parameters archiveRun() {
-  Parameters parameters;
+RunRequest archiveRun() {
+  RunRequest parameters;
   parameters.inputs = {"shard.tar"};
   parameters.outputDirectory = "out";
   parameters.outputs = {"json"};

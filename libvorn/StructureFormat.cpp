@@ -12,6 +12,10 @@
 
 namespace vorn {
 
+std::string formatName(StructureFormat format) {
+  return format == StructureFormat::MMCIF ? "mmcif" : "pdb";
+}
+
 namespace {
 
 // A header line of any length is looked at only up to here: a file whose

@@ -9,6 +9,9 @@ namespace vorn {
 
 enum class StructureFormat { PDB, MMCIF };
 
+// "pdb" or "mmcif", as results and messages name the format.
+std::string formatName(StructureFormat format);
+
 // The format of a structure file, told by its content: a file (plain or
 // gzip-compressed) whose first line that is neither blank nor a comment
 // starts with "data_" is PDBx/mmCIF, whatever its name. Every other file,

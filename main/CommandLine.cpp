@@ -7,11 +7,18 @@
 
 #include "core/BatchInputs.h"
 #include "libvorn/Printable.h"
+#include "results/OutputTable.h"
 #include "support/Refusal.h"
 
 namespace po = boost::program_options;
 
 namespace {
+
+std::string outputsHelp() {
+  static const std::string help =
+      "output files, comma-separated from " + outputNames() + " [report,structure,pymol]";
+  return help;
+}
 
 po::options_description optionTable() {
   po::options_description options("Allowed options", 80);
@@ -22,10 +29,9 @@ po::options_description optionTable() {
                                     "serial number of the model to fit [the first]")(
       "chain", po::value<std::string>(), "chains to fit, comma-separated [all]")(
       "outdir", po::value<std::string>(), "folder for the output files [output]")(
-      "outputs", po::value<std::string>(),
-      "output files, comma-separated from report, structure, pymol, json, "
-      "html [report,structure,pymol]")("split", "fit each gap-free piece of each chain on its own")(
-      "threads", po::value<int>(), "pieces fitted in parallel [1]")(
+      "outputs", po::value<std::string>(), outputsHelp().c_str())(
+      "split", "fit each gap-free piece of each chain on its own")("threads", po::value<int>(),
+                                                                   "pieces fitted in parallel [1]")(
       "residues", po::value<std::string>(),
       "residues read: standard, or polymer (modified and D-amino acids too) [standard]")(
       "min-plddt", po::value<std::string>(),
@@ -92,14 +98,6 @@ std::vector<std::string> commaList(const std::string& text) {
   }
 }
 
-const char* const OUTPUT_NAMES[] = {"report", "structure", "pymol", "json", "html"};
-
-bool isOutputName(const std::string& name) {
-  for (const char* known : OUTPUT_NAMES)
-    if (name == known) return true;
-  return false;
-}
-
 // A predicted model's confidence is a pLDDT from 0 to 100; the whole text
 // must be that number. Leaving residues out cuts the trace, so the run is
 // a split run.
@@ -147,7 +145,7 @@ void readExtendedOptions(const po::variables_map& values, Parameters& parameters
   if (values.count("outputs")) {
     parameters.outputs.clear();
     for (const std::string& name : commaList(values["outputs"].as<std::string>())) {
-      if (!isOutputName(name)) {
+      if (findOutput(name) == nullptr) {
         std::cout << "Unknown output \"" << vorn::printable(name) << "\" in --outputs ...\n";
         Usage(programName, options);
       }
@@ -177,17 +175,19 @@ void readExtendedOptions(const po::variables_map& values, Parameters& parameters
 // The one structure of --pdbfile, or the several of the files after the
 // options and the list of --inputs. A single file after the options, without
 // a list or an output folder, is a run of that file as --pdbfile gives it.
-void readInputs(const po::variables_map& values, Parameters& parameters) {
+void readInputs(const po::variables_map& values, RunRequest& parameters) {
   std::vector<std::string> files;
   if (values.count("input-file")) files = values["input-file"].as<std::vector<std::string>>();
   std::string list = values.count("inputs") ? values["inputs"].as<std::string>() : "";
-  if (values.count("inputs") && list.empty()) fail("--inputs needs the path of a list, or -");
+  if (values.count("inputs") && list.empty())
+    fail("--inputs needs the path of a list, or -", RefusalKind::REQUEST);
   if (values.count("pdbfile")) {
     parameters.pdbFile = values["pdbfile"].as<std::string>();
     if (!files.empty() || !list.empty()) {
       fail(
           "--pdbfile takes one structure file and no other inputs: give several files "
-          "after the options, or a list with --inputs, without --pdbfile");
+          "after the options, or a list with --inputs, without --pdbfile",
+          RefusalKind::REQUEST);
     }
     return;
   }
@@ -204,16 +204,18 @@ void readInputs(const po::variables_map& values, Parameters& parameters) {
 // A run of several structures writes its table and each structure's files
 // into the output folder, so it needs one; the diagnostic files of
 // --verbose belong to a run of one structure.
-void checkManyInputs(const Parameters& parameters) {
+void checkManyInputs(const RunRequest& parameters) {
   if (parameters.outputDirectory.empty()) {
-    fail("--outdir is required with several inputs, a list of inputs or a tar archive");
+    fail("--outdir is required with several inputs, a list of inputs or a tar archive",
+         RefusalKind::REQUEST);
   }
-  if (parameters.verbose) fail("--verbose takes one structure file (--pdbfile)");
+  if (parameters.verbose)
+    fail("--verbose takes one structure file (--pdbfile)", RefusalKind::REQUEST);
 }
 
 }  // namespace
 
-Parameters parseCommandLineInput(int argc, char** argv) {
+RunRequest parseCommandLineInput(int argc, char** argv) {
   // Asked alone, so that no other run's output (the usage text among it)
   // changes by it.
   if (argc == 2 && std::string(argv[1]) == "--version") {
@@ -226,7 +228,7 @@ Parameters parseCommandLineInput(int argc, char** argv) {
 
   if (values.count("help")) Usage(argv[0], options);
 
-  Parameters parameters;
+  RunRequest parameters;
   parameters.verbose = values.count("verbose") ? 1 : 0;
 
   readInputs(values, parameters);

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "results/Parameters.h"
+#include "core/RunRequest.h"
 
 // Reads the options into the run parameters, printing one line per decision;
 // a request that cannot be run ends the process through Usage. The one
 // argument --version prints the version and ends the process with status 0.
-Parameters parseCommandLineInput(int argc, char** argv);
+RunRequest parseCommandLineInput(int argc, char** argv);
 
 // Prints the usage text and ends the process with exit status 1.
 [[noreturn]] void Usage(const char* programName,

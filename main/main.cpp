@@ -12,12 +12,12 @@ int main(int argc, char** argv) {
   // run here with its message and status 1, never with an abort.
   std::string path;
   try {
-    Parameters parameters = parseCommandLineInput(argc, argv);
+    RunRequest parameters = parseCommandLineInput(argc, argv);
     if (parameters.fitsMany()) return BatchRun(parameters).run();
     path = parameters.pdbFile;
     buildSegmentationProfile(parameters);
   } catch (...) {
-    std::cout << failureMessage(path) << std::flush;
+    std::cout << consoleText(refusalOfFailure(path)) << std::flush;
     return 1;
   }
   return 0;

@@ -264,8 +264,9 @@ py::array_t<long long> FitResult::residueNumbers() const {
   for (size_t k = 0; k < trace.size(); k++) {
     long long value = 0;
     if (!wholeNumber(trace[k].getNumber(), value)) {
-      throw Refusal("atom " + std::to_string(k) + " has the residue number \"" +
-                    trace[k].getNumber() + "\", which is not a whole number of 64 bits");
+      throw Refusal(RefusalKind::UNFIT, "atom " + std::to_string(k) + " has the residue number \"" +
+                                            trace[k].getNumber() +
+                                            "\", which is not a whole number of 64 bits");
     }
     view(k) = value;
   }

@@ -36,26 +36,7 @@ bool startsWith(const std::string& text, const std::string& start) {
   return text.compare(0, start.size(), start) == 0;
 }
 
-bool endsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-// The reason alone, from the text the command line prints for a refusal:
-// without the line breaks that set it apart on a console, the "Error: "
-// before it and the " ..." after it. The missing file, which the console
-// announces as `File "NAME" does not exist ...`, reads as the others do,
-// its name first.
-std::string reasonOf(const std::string& text) {
-  const size_t first = text.find_first_not_of("\r\n");
-  if (first == std::string::npos) return "";
-  std::string reason = text.substr(first, text.find_last_not_of("\r\n") - first + 1);
-  if (startsWith(reason, "Error: ")) reason.erase(0, 7);
-  if (endsWith(reason, " ...")) reason.erase(reason.size() - 4);
-  if (startsWith(reason, "File \"") && endsWith(reason, "\" does not exist")) reason.erase(0, 5);
-  return reason;
-}
-
-[[noreturn]] void refuse(const std::string& reason) { throw Refusal(reason); }
+[[noreturn]] void refuse(const std::string& reason) { throw Refusal(RefusalKind::REQUEST, reason); }
 
 // The labels of every atom, given once for all frames: None, one value for
 // every atom, or one value per atom.
@@ -175,7 +156,7 @@ FitResult fitFile(const py::object& path, const py::object& maxDegree, const py:
   try {
     return FitResult(TraceFit::ofFile(parameters));
   } catch (...) {
-    throw Refusal(failureMessage(parameters.pdbFile));
+    throw refusalOfFailure(parameters.pdbFile);
   }
 }
 
@@ -227,7 +208,7 @@ FitResult fitStructure(const py::object& structure, const py::object& maxDegree,
     std::istringstream input(std::move(text));
     return FitResult(TraceFit::ofStream(parameters, input));
   } catch (...) {
-    throw Refusal(failureMessage(parameters.pdbFile));
+    throw refusalOfFailure(parameters.pdbFile);
   }
 }
 
@@ -249,7 +230,8 @@ std::vector<FitResult> fitMany(const py::object& frames, const py::object& threa
     try {
       traces.push_back(traceOf(frame, labels));
     } catch (const Refusal& refusal) {
-      throw Refusal("frame " + std::to_string(traces.size()) + ": " + reasonOf(refusal.text()));
+      throw Refusal(refusal.kind(),
+                    "frame " + std::to_string(traces.size()) + ": " + refusal.reason());
     }
   }
   std::vector<std::optional<FitResult>> results(traces.size());
@@ -265,7 +247,7 @@ std::vector<FitResult> fitMany(const py::object& frames, const py::object& threa
     try {
       std::rethrow_exception(failures[k]);
     } catch (const Refusal& refusal) {
-      throw Refusal("frame " + std::to_string(k) + ": " + reasonOf(refusal.text()));
+      throw Refusal(refusal.kind(), "frame " + std::to_string(k) + ": " + refusal.reason());
     }
   }
   std::vector<FitResult> fitted;
@@ -370,7 +352,7 @@ PYBIND11_MODULE(_tracefit, module) {
     try {
       if (failure) std::rethrow_exception(failure);
     } catch (const Refusal& refusal) {
-      error(reasonOf(refusal.text()).c_str());
+      error(refusal.reason().c_str());
     }
   });
 

@@ -18,13 +18,34 @@ bool outputFileRefused(const std::string& path) {
   return reported.count(path) != 0;
 }
 
+namespace {
+
+// Says once for each path that it cannot be written.
+void warnOnce(const std::string& path, const std::string& reason) {
+  std::lock_guard<std::mutex> lock(guard);
+  if (reported.insert(path).second) {
+    std::cout << "Warning: cannot write \"" << path << "\"" << reason << std::endl;
+  }
+}
+
+}  // namespace
+
+bool openStagedFile(OutputFile& file) {
+  if (file.open()) return true;
+  warnOnce(file.path(), "");
+  return false;
+}
+
+bool commitStagedFile(OutputFile& file) {
+  if (file.commit()) return true;
+  warnOnce(file.path(), ": " + file.reason());
+  return false;
+}
+
 bool openOutputFile(std::ofstream& stream, const std::string& path, std::ios::openmode mode) {
   stream.open(path, mode);
   if (stream.is_open()) return true;
-  std::lock_guard<std::mutex> lock(guard);
-  if (reported.insert(path).second) {
-    std::cout << "Warning: cannot write \"" << path << "\"" << std::endl;
-  }
+  warnOnce(path, "");
   return false;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "results/OutputFile.h"
 #include "support/Coordinates.h"
 
 // Opens an output file for writing. A file that cannot be opened is skipped,
@@ -16,6 +17,13 @@
 // that no result is lost without a word.
 bool openOutputFile(std::ofstream& stream, const std::string& path,
                     std::ios::openmode mode = std::ios::out | std::ios::trunc);
+
+// The same for a file written under a temporary name and put in place when
+// complete: false, after the same warning, when it cannot be opened.
+bool openStagedFile(OutputFile& file);
+// Puts the file in place; a file that failed on the way is removed and
+// warned about with the reason, and counts as refused.
+bool commitStagedFile(OutputFile& file);
 
 // Whether an opening of the file by openOutputFile has failed in this
 // process: a run asks this of the files it was to write.

@@ -2,17 +2,19 @@
 #define TRACEFIT_RESULTS_INPUTFACTS_H
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "libvorn/ResidueRule.h"
+#include "libvorn/StructureFormat.h"
 
 // What the reader found in the input, which the results state beside the
-// options of the run: its format ("pdb", "mmcif", or "array" for a trace
-// given atom by atom), the serial number of the model fitted and the chains
-// of that model the trace runs through, in file order.
+// options of the run: its format (none for a trace given atom by atom), the
+// serial number of the model fitted and the chains of that model the trace
+// runs through, in file order.
 struct InputFacts {
-  std::string format = "pdb";
+  std::optional<vorn::StructureFormat> format = vorn::StructureFormat::PDB;
   std::string model;
   std::vector<std::string> chains;
   // The residues of the fitted model (and of the chains asked for) that the
@@ -20,6 +22,9 @@ struct InputFacts {
   // fitted under the polymer rule, left out under the standard rule. Model
   // numbers as `model` states them.
   std::vector<vorn::ResidueLabel> polymerOnlyResidues;
+
+  // The format as the results name it: "pdb", "mmcif", or "array".
+  std::string formatName() const { return format ? vorn::formatName(*format) : "array"; }
 
   // The model's serial number as the results state it: a number in every
   // format the tool reads, 1 when the file gives none.

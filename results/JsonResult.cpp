@@ -86,7 +86,7 @@ void JsonResult::write(std::ostream& out) const {
 
 ordered_json JsonResult::inputPart() const {
   ordered_json part = {{"path", parameters.pdbFile},
-                       {"format", input.format},
+                       {"format", input.formatName()},
                        {"model", input.modelNumber()},
                        {"chains", input.chains}};
   // Stated only when they say something, so that a file read in full under

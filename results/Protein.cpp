@@ -13,6 +13,7 @@
 #include "results/CurveSampleBatch.h"
 #include "results/FileOutput.h"
 #include "results/MmcifStructureWriter.h"
+#include "results/OutputFile.h"
 #include "results/ReportRows.h"
 #include "results/SegmentPalette.h"
 #include "results/TraceResidue.h"
@@ -97,32 +98,21 @@ std::vector<Identifier> Protein::mapToActualSegments(const std::vector<int>& bou
   return ids;
 }
 
-std::string Protein::getControlPointChainID() const { return controlPointChainID; }
-
-std::string Protein::getCurveChainID() const { return curveChainID; }
-
 // ---------------------------------------------------------------------------
 // Reconstruction
 
 Segmentation Protein::reconstruct(const std::string& pdbFile, const std::string& outputFile,
                                   const CodeLengthMatrix& codeLengthMatrix,
                                   const std::vector<OptimalFit>& chosenFits,
-                                  const std::vector<int>& boundaries,
-                                  const std::string& controlString,
+                                  const std::vector<int>& boundaries, const std::string&,
                                   const vorn::Matrix<double>& transformation) {
   std::vector<Identifier> ids = mapToActualSegments(boundaries);
   // From here on the structure shows every atom of its model, not only the
   // C-alpha atoms of the trace.
   structure->undoLastSelection();
   vorn::Matrix<double> inverse = transformation.inverse();
-  // The two pseudo-atom chains enter the structure empty: their atoms, the
-  // intermediate control points and the curve samples of every segment,
-  // are written straight to the file from the curves (see
-  // writeModifiedStructure). A long trace has thousands of segments and
-  // millions of samples, which the tree would hold twice over.
-  auto controlPointChain = std::make_shared<vorn::Chain>(controlPointChainID);
-  auto curveChain = std::make_shared<vorn::Chain>(curveChainID);
-  const size_t firstCurve = curves.size();
+  firstCurve = curves.size();
+  stretches.clear();
   curveControlPoints.push_back(originalCoordinates[0]);
 
   std::ofstream report;
@@ -141,14 +131,42 @@ Segmentation Protein::reconstruct(const std::string& pdbFile, const std::string&
                          codeLengthMatrix.get(start, end), polygon);
 
     curves.push_back(BezierCurve<double>(polygon));
+    stretches.emplace_back(start, end);
   }
-  addPseudoAtomChains(controlPointChain, curveChain);
+  addPseudoAtomChains();
   report.close();
 
-  std::string name = extractName(pdbFile);
-  writeModifiedStructure(name, controlPointChain, curveChain, firstCurve);
-  createPymolScript(name, chosenFits, boundaries, controlString, ids);
+  writeFilesOfReconstruction(extractName(pdbFile));
   return Segmentation(static_cast<int>(coordinates.size()), curves);
+}
+
+// The rebuilt structure and the viewer script in ./output/, each file that
+// cannot be written skipped with a warning. The script's progress line is
+// shown even then, as it always was.
+void Protein::writeFilesOfReconstruction(const std::string& name) {
+  const std::string structurePath = "./output/" + rebuiltStructureFileName(name);
+  const std::string notice = formatNotice(structurePath);
+  if (!notice.empty()) std::cout << notice << std::endl;
+  OutputFile rebuilt(structurePath);
+  if (openStagedFile(rebuilt)) {
+    writeRebuiltStructure(rebuilt.stream(), name);
+    commitStagedFile(rebuilt);
+  }
+  const std::string scriptPath = "./output/" + name + ".pml";
+  const std::string problem = viewerScriptProblem(name);
+  if (!problem.empty()) {
+    std::cout << "Warning: viewer script \"" << scriptPath << "\" not written: " << problem
+              << std::endl;
+    return;
+  }
+  OutputFile script(scriptPath);
+  const bool opened = openStagedFile(script);
+  std::cout << "Generating Pymol visualization \"" << scriptPath << "\" ..." << std::flush;
+  if (opened) {
+    writeViewerScript(script.stream(), name);
+    commitStagedFile(script);
+  }
+  std::cout << " done" << std::endl;
 }
 
 // The segment's intermediate control points, mapped back to the frame of
@@ -168,8 +186,13 @@ void Protein::mapControlPoints(const OptimalFit& fit, const vorn::Matrix<double>
 // The pseudo-atom chains take the first identifiers the model does not use,
 // "x" and "y" when free, so that a model with chains of those names still
 // gets its curves. The library's own duplicate test decides what is taken.
-void Protein::addPseudoAtomChains(const std::shared_ptr<vorn::Chain>& controlPointChain,
-                                  const std::shared_ptr<vorn::Chain>& curveChain) {
+// Both enter the structure empty: their atoms, the intermediate control
+// points and the curve samples of every segment, are written straight from
+// the curves. A long trace has thousands of segments and millions of
+// samples, which the tree would hold twice over.
+void Protein::addPseudoAtomChains() {
+  controlPointChain = std::make_shared<vorn::Chain>("x");
+  curveChain = std::make_shared<vorn::Chain>("y");
   size_t candidate = 0;
   for (const auto& chain : {controlPointChain, curveChain}) {
     for (;; candidate++) {
@@ -183,8 +206,14 @@ void Protein::addPseudoAtomChains(const std::shared_ptr<vorn::Chain>& controlPoi
     }
     candidate++;
   }
-  controlPointChainID = controlPointChain->getIdentifier();
-  curveChainID = curveChain->getIdentifier();
+}
+
+std::string Protein::getControlPointChainID() const {
+  return controlPointChain ? controlPointChain->getIdentifier() : "x";
+}
+
+std::string Protein::getCurveChainID() const {
+  return curveChain ? curveChain->getIdentifier() : "y";
 }
 
 // The intermediate control points of a segment's curve as the atoms "A1"
@@ -205,10 +234,6 @@ static void writeControlPoints(std::ostream& out, const std::shared_ptr<vorn::Ch
   }
 }
 
-void Protein::writeRebuiltStructureAsMmcif() { mmcifOutput = true; }
-
-void Protein::setModelNumber(const std::string& number) { modelNumber = number; }
-
 namespace {
 
 // Residue numbers of pseudo-atoms run up to the number of segments; the PDB
@@ -216,30 +241,32 @@ namespace {
 constexpr size_t PDB_SEGMENT_LIMIT = 9999;
 
 }  // namespace
-std::string Protein::rebuiltStructureFileName(const std::string& name, size_t segments) const {
-  bool mmcif = mmcifOutput || segments > PDB_SEGMENT_LIMIT;
-  return name + (mmcif ? ".modified.cif" : ".modified.pdb");
+
+// The rebuilt structure is written in the input's format; a PDB file whose
+// pseudo-atom residue numbers would overflow their columns goes to mmCIF
+// instead, with a warning, rather than into a file whose columns have
+// shifted.
+bool Protein::writesMmcif() const {
+  return options.format == vorn::StructureFormat::MMCIF ||
+         curves.size() - firstCurve > PDB_SEGMENT_LIMIT;
 }
 
-// The rebuilt structure in the input's format; a PDB file whose pseudo-atom
-// residue numbers would overflow their columns goes to mmCIF instead, with
-// a warning, rather than into a file whose columns have shifted.
-void Protein::writeModifiedStructure(const std::string& name,
-                                     const std::shared_ptr<vorn::Chain>& controlPointChain,
-                                     const std::shared_ptr<vorn::Chain>& curveChain,
-                                     size_t firstCurve) {
+std::string Protein::rebuiltStructureFileName(const std::string& name) const {
+  return name + (writesMmcif() ? ".modified.cif" : ".modified.pdb");
+}
+
+std::string Protein::formatNotice(const std::string& path) const {
   const size_t segments = curves.size() - firstCurve;
-  if (!mmcifOutput && segments > PDB_SEGMENT_LIMIT) {
-    mmcifOutput = true;
-    *console << "Warning: " << segments << " segments do not fit the PDB format; writing \""
-             << outputFolder << name << ".modified.cif\" instead" << std::endl;
-  }
-  std::ofstream file;
-  if (!openOutputFile(file, outputFolder + rebuiltStructureFileName(name, segments))) return;
-  if (mmcifOutput) {
-    writeModifiedMmcif(file, name, controlPointChain, curveChain, firstCurve);
+  if (options.format == vorn::StructureFormat::MMCIF || segments <= PDB_SEGMENT_LIMIT) return "";
+  return "Warning: " + std::to_string(segments) +
+         " segments do not fit the PDB format; writing \"" + path + "\" instead";
+}
+
+void Protein::writeRebuiltStructure(std::ostream& out, const std::string& name) const {
+  if (writesMmcif()) {
+    writeModifiedMmcif(out, name);
   } else {
-    writeModifiedPdb(file, controlPointChain, curveChain, firstCurve);
+    writeModifiedPdb(out);
   }
 }
 
@@ -271,11 +298,8 @@ void walkRebuiltStructure(const vorn::ProteinStructure& structure,
 
 }  // namespace
 
-void Protein::writeModifiedPdb(std::ostream& file,
-                               const std::shared_ptr<vorn::Chain>& controlPointChain,
-                               const std::shared_ptr<vorn::Chain>& curveChain,
-                               size_t firstCurve) const {
-  CurveSampleBatch samples(curveChain->getIdentifier(), curves, firstCurve, threads);
+void Protein::writeModifiedPdb(std::ostream& file) const {
+  CurveSampleBatch samples(curveChain->getIdentifier(), curves, firstCurve, options.threads);
   walkRebuiltStructure(
       *structure, controlPointChain.get(), curveChain.get(), curves, firstCurve,
       [&file](const vorn::Atom& atom) { file << atom.formatPDBLine() << "\n"; },
@@ -288,11 +312,8 @@ void Protein::writeModifiedPdb(std::ostream& file,
 }
 
 // The same walk, written as one mmCIF table.
-void Protein::writeModifiedMmcif(std::ostream& file, const std::string& name,
-                                 const std::shared_ptr<vorn::Chain>& controlPointChain,
-                                 const std::shared_ptr<vorn::Chain>& curveChain,
-                                 size_t firstCurve) const {
-  MmcifStructureWriter writer(file, name, modelNumber);
+void Protein::writeModifiedMmcif(std::ostream& file, const std::string& name) const {
+  MmcifStructureWriter writer(file, name, options.modelNumber);
   walkRebuiltStructure(
       *structure, controlPointChain.get(), curveChain.get(), curves, firstCurve,
       [&writer](const vorn::Atom& atom) { writer.writeAtom(atom); },
@@ -346,30 +367,30 @@ std::vector<Identifier> Protein::stretchIdentifiers(int start, int end) const {
                                  traceIdentifiers.begin() + end + 1);
 }
 
-// Why the script cannot be written safely, or empty when it can: every text
-// of the input that the script may name is checked, that is the structure
-// name and the identifiers of the chains the trace runs through and of
-// their residues.
-std::string Protein::unsafeScriptText(const std::string& name,
-                                      const PymolSelection::ChainResidues& residues,
-                                      const std::vector<std::pair<int, int>>& stretches) const {
+// Every text of the input that the script may name is checked: the
+// structure name and the identifiers of the chains the trace runs through
+// and of their residues.
+std::string Protein::viewerScriptProblem(const std::string& name) const {
+  if (stretches.empty()) return "";
   if (!PymolSelection::isSafeName(name)) {
     return "the structure name \"" + name + "\" holds characters PyMOL would misread";
   }
-  std::set<std::string> chains = {curveChainID};
+  const bool mmcif = writesMmcif();
+  PymolSelection::ChainResidues residues = chainResidues();
+  std::set<std::string> chains = {getCurveChainID()};
   for (const auto& stretch : stretches) {
     for (int k = stretch.first; k <= stretch.second; k++) {
       chains.insert(traceIdentifiers[k].getChainID());
     }
   }
   for (const std::string& chain : chains) {
-    if (!PymolSelection::isSafeChain(chain, mmcifOutput)) {
+    if (!PymolSelection::isSafeChain(chain, mmcif)) {
       return "the chain identifier \"" + chain + "\" is not one PyMOL can select";
     }
     auto found = residues.find(chain);
     if (found == residues.end()) continue;
     for (const std::string& residue : found->second) {
-      if (!PymolSelection::isSafeResidue(residue, mmcifOutput)) {
+      if (!PymolSelection::isSafeResidue(residue, mmcif)) {
         return "the residue identifier \"" + residue + "\" of chain \"" + chain +
                "\" is not one PyMOL can select";
       }
@@ -378,7 +399,18 @@ std::string Protein::unsafeScriptText(const std::string& name,
   return "";
 }
 
-static void writeScriptHead(std::ofstream& script, const std::string& name, bool mmcif) {
+Coordinates Protein::segmentColours() const {
+  const int segments = static_cast<int>(stretches.size());
+  if (!options.reportColours) return generateProteinColors(segments);
+  Coordinates colours;
+  for (int s = 1; s <= segments; s++) {
+    IntegerColor colour = SegmentPalette::componentsOf(s);
+    colours.push_back({colour[0] / 255.0, colour[1] / 255.0, colour[2] / 255.0});
+  }
+  return colours;
+}
+
+static void writeScriptHead(std::ostream& script, const std::string& name, bool mmcif) {
   script << "load " << name << (mmcif ? ".modified.cif\n" : ".modified.pdb\n") << "bg_color white\n"
          << "hide\n"
          << "show cartoon\n"
@@ -386,73 +418,38 @@ static void writeScriptHead(std::ofstream& script, const std::string& name, bool
          << "set sphere_color, yellow\n";
 }
 
-void Protein::createPymolScript(const std::string& name, const std::vector<OptimalFit>&,
-                                const std::vector<int>& boundaries, const std::string&,
-                                const std::vector<Identifier>&) {
-  std::vector<std::pair<int, int>> stretches;
-  for (size_t k = 1; k < boundaries.size(); k++) {
-    stretches.emplace_back(boundaries[k - 1], boundaries[k]);
-  }
-  writeViewerScript(name, stretches);
-}
-
-void Protein::writeViewerScript(const std::string& name,
-                                const std::vector<std::pair<int, int>>& stretches) {
-  int segments = static_cast<int>(stretches.size());
-  Coordinates colors;
-  if (reportColours) {
-    for (int s = 1; s <= segments; s++) {
-      IntegerColor color = SegmentPalette::componentsOf(s);
-      colors.push_back({color[0] / 255.0, color[1] / 255.0, color[2] / 255.0});
-    }
-  } else {
-    colors = generateProteinColors(segments);
-  }
-  std::string path = outputFolder + name + ".pml";
-  PymolSelection::ChainResidues residues = chainResidues();
-  std::string problem = segments < 1 ? "" : unsafeScriptText(name, residues, stretches);
-  if (!problem.empty()) {
-    *console << "Warning: viewer script \"" << path << "\" not written: " << problem << std::endl;
-    return;
-  }
-
-  std::ofstream script;
-  openOutputFile(script, path);
-  *console << "Generating Pymol visualization \"" << path << "\" ..." << std::flush;
-  writeScriptHead(script, name, mmcifOutput);
-  PymolSelection selection(residues);
-  std::string curveChain = PymolSelection::chainTerm(curveChainID);
-  for (int s = 1; s <= segments; s++) {
+void Protein::writeViewerScript(std::ostream& script, const std::string& name) const {
+  Coordinates colors = segmentColours();
+  writeScriptHead(script, name, writesMmcif());
+  PymolSelection selection(chainResidues());
+  std::string curveChainTerm = PymolSelection::chainTerm(getCurveChainID());
+  for (size_t s = 1; s <= stretches.size(); s++) {
     const auto& color = colors[s - 1];
     const auto& stretch = stretches[s - 1];
     script << "set_color c" << s << " = [" << color[0] << "," << color[1] << "," << color[2]
            << "]\n"
            << "select seg" << s << ", "
            << selection.ofStretch(stretchIdentifiers(stretch.first, stretch.second)) << "\n"
-           << "select curve" << s << ", " << curveChain << " and resi " << s << "\n"
+           << "select curve" << s << ", " << curveChainTerm << " and resi " << s << "\n"
            << "show spheres, curve" << s << "\n"
            << "alter curve" << s << ", vdw=0.2\n"
            << "rebuild\n"
            << "color c" << s << ", seg" << s << "\n";
   }
-  *console << " done" << std::endl;
 }
 
 // ---------------------------------------------------------------------------
 // Rebuilding from curves fitted piece by piece
 
-void Protein::rebuild(const std::string& name,
-                      const std::vector<std::vector<vorn::Point<double>>>& polygons,
-                      const std::vector<std::pair<int, int>>& stretches, bool writeStructure,
-                      bool writeScript) {
+void Protein::rebuild(const std::vector<std::vector<vorn::Point<double>>>& polygons,
+                      const std::vector<std::pair<int, int>>& fittedStretches,
+                      const RebuildOptions& rebuildOptions) {
+  options = rebuildOptions;
   // From here on the structure shows every atom of its model, not only the
   // C-alpha atoms of the trace.
   structure->undoLastSelection();
-  auto controlPointChain = std::make_shared<vorn::Chain>(controlPointChainID);
-  auto curveChain = std::make_shared<vorn::Chain>(curveChainID);
-  const size_t firstCurve = curves.size();
+  firstCurve = curves.size();
   for (const auto& polygon : polygons) curves.push_back(BezierCurve<double>(polygon));
-  addPseudoAtomChains(controlPointChain, curveChain);
-  if (writeStructure) writeModifiedStructure(name, controlPointChain, curveChain, firstCurve);
-  if (writeScript) writeViewerScript(name, stretches);
+  stretches = fittedStretches;
+  addPseudoAtomChains();
 }

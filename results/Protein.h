@@ -15,6 +15,7 @@
 #include "libvorn/Point.h"
 #include "libvorn/ProteinStructure.h"
 #include "libvorn/Residue.h"
+#include "libvorn/StructureFormat.h"
 #include "results/Identifier.h"
 #include "results/PymolSelection.h"
 #include "results/Segmentation.h"
@@ -25,6 +26,9 @@
 
 // The C-alpha trace of a structure, together with the structure itself, so
 // that the chosen curves can be written back into it and shown in PyMOL.
+// Rebuilding (adding the curves to the structure) is apart from writing:
+// the writers take a stream and leave opening, checking and naming files to
+// their caller.
 class Protein : public Structure {
  public:
   // Takes the atoms the structure shows, in tree order, as the trace. The
@@ -57,43 +61,43 @@ class Protein : public Structure {
   // n viewer colours, components 0 .. 1.
   Coordinates generateProteinColors(int n) const;
 
-  // Writes output/<name>.pml: loads the rebuilt structure, colours every
-  // segment and draws its curve as spheres. The fits and the digit string
-  // play no part in the script. Text taken from the input that PyMOL could
-  // misread stops the script with a warning line instead.
-  void createPymolScript(const std::string& name, const std::vector<OptimalFit>& chosenFits,
-                         const std::vector<int>& boundaries, const std::string& controlString,
-                         const std::vector<Identifier>& ids);
+  // How a rebuilt structure and its viewer script are written.
+  struct RebuildOptions {
+    // The rebuilt structure's format: that of the input. A PDB file whose
+    // pseudo-atom residue numbers would not fit the PDB columns is written
+    // as mmCIF instead.
+    vorn::StructureFormat format = vorn::StructureFormat::PDB;
+    // The serial number the rebuilt mmCIF file gives its model.
+    std::string modelNumber = "1";
+    // The viewer script colours segment s as the HTML report does
+    // (SegmentPalette::colourOf), instead of at random.
+    bool reportColours = false;
+    // Threads that compose the curve samples of the rebuilt structure.
+    int threads = 1;
+  };
 
-  // The rebuilt structure is written as PDBx/mmCIF (NAME.modified.cif), as
-  // for an input in that format. Without this call it is written in the PDB
-  // format, unless its residue numbers would not fit the PDB columns.
-  void writeRebuiltStructureAsMmcif();
-  // The rebuilt structure's file name for a run of that many segments.
-  std::string rebuiltStructureFileName(const std::string& name, size_t segments) const;
-  // The serial number the rebuilt mmCIF file gives its model.
-  void setModelNumber(const std::string& number);
-  // The folder prefix of the rebuilt structure and the viewer script,
-  // "./output/" unless set.
-  void setOutputFolder(const std::string& folder) { outputFolder = folder; }
-  // The viewer script colours segment s as the HTML report does
-  // (SegmentPalette::colourOf), instead of at random.
-  void useReportColours() { reportColours = true; }
-  // Where the progress and warning lines go: standard output unless set.
-  void setConsole(std::ostream& stream) { console = &stream; }
-  // Threads that compose the curve samples of the rebuilt structure (1
-  // unless set).
-  void setThreads(int count) { threads = count; }
+  // Adds the curves fitted piece by piece to the structure: polygons[s]
+  // holds every control point of curve s + 1 in the frame of the file,
+  // stretches[s] its first and last trace position. From here on the
+  // structure shows every atom of its model.
+  void rebuild(const std::vector<std::vector<vorn::Point<double>>>& polygons,
+               const std::vector<std::pair<int, int>>& stretches, const RebuildOptions& options);
 
-  // The rebuilt structure and the viewer script of curves fitted piece by
-  // piece: polygons[s] holds every control point of curve s + 1 in the frame
-  // of the file, stretches[s] its first and last trace position. The
-  // structure file is written when asked for, the script when asked for;
-  // no curve sample is made when the structure file is not.
-  void rebuild(const std::string& name,
-               const std::vector<std::vector<vorn::Point<double>>>& polygons,
-               const std::vector<std::pair<int, int>>& stretches, bool writeStructure,
-               bool writeScript);
+  // After rebuild: the rebuilt structure's file name (NAME.modified.pdb or
+  // NAME.modified.cif), and the warning line to give before it is written
+  // at the path when its format is not the input's (empty otherwise).
+  std::string rebuiltStructureFileName(const std::string& name) const;
+  std::string formatNotice(const std::string& path) const;
+  // Writes the rebuilt structure, every atom of the model and the two
+  // pseudo-atom chains; no curve sample is made before this.
+  void writeRebuiltStructure(std::ostream& out, const std::string& name) const;
+
+  // Why the viewer script cannot be written safely (text taken from the
+  // input that PyMOL could misread), or empty when it can.
+  std::string viewerScriptProblem(const std::string& name) const;
+  // Writes NAME.pml: loads the rebuilt structure, colours every segment
+  // and draws its curve as spheres.
+  void writeViewerScript(std::ostream& out, const std::string& name) const;
 
   // The identifiers the pseudo-atom chains received ("x" and "y" unless the
   // model already uses them).
@@ -105,39 +109,27 @@ class Protein : public Structure {
 
   void mapControlPoints(const OptimalFit& fit, const vorn::Matrix<double>& inverse,
                         std::vector<vorn::Point<double>>& polygon);
-  void addPseudoAtomChains(const std::shared_ptr<vorn::Chain>& controlPointChain,
-                           const std::shared_ptr<vorn::Chain>& curveChain);
-  void writeModifiedStructure(const std::string& name,
-                              const std::shared_ptr<vorn::Chain>& controlPointChain,
-                              const std::shared_ptr<vorn::Chain>& curveChain, size_t firstCurve);
-  void writeModifiedPdb(std::ostream& file, const std::shared_ptr<vorn::Chain>& controlPointChain,
-                        const std::shared_ptr<vorn::Chain>& curveChain, size_t firstCurve) const;
-  void writeModifiedMmcif(std::ostream& file, const std::string& name,
-                          const std::shared_ptr<vorn::Chain>& controlPointChain,
-                          const std::shared_ptr<vorn::Chain>& curveChain, size_t firstCurve) const;
+  void addPseudoAtomChains();
+  void writeFilesOfReconstruction(const std::string& name);
+  bool writesMmcif() const;
+  void writeModifiedPdb(std::ostream& file) const;
+  void writeModifiedMmcif(std::ostream& file, const std::string& name) const;
 
-  void writeViewerScript(const std::string& name,
-                         const std::vector<std::pair<int, int>>& stretches);
   PymolSelection::ChainResidues chainResidues() const;
   std::vector<Identifier> stretchIdentifiers(int start, int end) const;
-  std::string unsafeScriptText(const std::string& name,
-                               const PymolSelection::ChainResidues& residues,
-                               const std::vector<std::pair<int, int>>& stretches) const;
+  Coordinates segmentColours() const;
 
   vorn::ProteinStructure* structure;
   // Chain and residue of every trace point, in trace order: the viewer
   // script selects each stretch by the chains it runs through.
   std::vector<Identifier> traceIdentifiers;
-  std::string controlPointChainID = "x";
-  std::string curveChainID = "y";
-  // Whether the rebuilt structure is (to be) written as mmCIF, and the
-  // model number it gives.
-  bool mmcifOutput = false;
-  std::string modelNumber = "1";
-  std::string outputFolder = "./output/";
-  bool reportColours = false;
-  std::ostream* console = &std::cout;
-  int threads = 1;
+  // The two pseudo-atom chains of the last rebuilding, in the structure but
+  // empty: their atoms are written from the curves, from firstCurve on.
+  std::shared_ptr<vorn::Chain> controlPointChain;
+  std::shared_ptr<vorn::Chain> curveChain;
+  size_t firstCurve = 0;
+  std::vector<std::pair<int, int>> stretches;
+  RebuildOptions options;
 };
 
 #endif

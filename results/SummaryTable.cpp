@@ -102,7 +102,7 @@ std::vector<std::string> SummaryTable::cells(const SummaryRow& row) {
         if (degree >= 1 && degree <= 3) degrees[degree - 1]++;
       }
     }
-    figures = {row.input.format,
+    figures = {row.input.formatName(),
                number(row.input.modelNumber()),
                commaJoined(row.input.chains),
                number(totals.fittedResidues),

@@ -71,8 +71,8 @@ double sideLength(const Coordinates& coordinates, unsigned axis) {
 }
 
 void refuseEmptyOrAxis(const Coordinates& coordinates, unsigned axis) {
-  if (coordinates.empty()) failVerbatim("Empty list of coordinates passed ...\nexiting ...\n");
-  if (axis > 2) failVerbatim("Index exceeds std::array<> size ...\nexiting ...\n");
+  if (coordinates.empty()) failInWords("Empty list of coordinates passed ...\nexiting ...\n");
+  if (axis > 2) failInWords("Index exceeds std::array<> size ...\nexiting ...\n");
 }
 
 }  // namespace

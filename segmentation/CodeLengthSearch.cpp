@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -33,11 +34,11 @@ CodeLengthMatrix CodeLengthSearch::emptyMatrix(bool bezier) const {
 
 Segment CodeLengthSearch::segment(unsigned start, unsigned end) const {
   if (end < start) {
-    failVerbatim(
+    failInWords(
         "Index of segment's end point is less than the index "
         " of the segment's start point...\n");
   }
-  if (end >= coordinates.size()) fail("the stretch ends beyond the trace");
+  if (end >= coordinates.size()) throw std::out_of_range("the stretch ends beyond the trace");
   Coordinates stretch(coordinates.begin() + start, coordinates.begin() + end + 1);
   return Segment(std::move(stretch), options, volume);
 }

@@ -93,9 +93,9 @@ TEST(TraceFit, RefusesWithThePrintedMessage) {
     expectRefusal([&] { TraceFit::ofTrace(parameters, c.trace); }, c.message);
   }
   for (int degree : {0, 4, -1}) {
-    expectRefusal([&] { TraceFit::parametersFor(degree); }, "\nError: unsupported maximum degree " +
-                                                                std::to_string(degree) +
-                                                                "; it is 1, 2 or 3 ...\n");
+    expectRefusal(
+        [&] { TraceFit::parametersFor(degree); },
+        "\nError: unsupported maximum degree " + std::to_string(degree) + "; it is 1, 2 or 3\n");
   }
   Parameters noModel = fileParameters("reader/two_models.pdb", false);
   noModel.model = 9;
@@ -135,10 +135,10 @@ TEST(FailureMessage, NamesTheFileAndTheReason) {
     try {
       throw failure;
     } catch (...) {
-      return failureMessage("in\nput.pdb");
+      return consoleText(refusalOfFailure("in\nput.pdb"));
     }
   };
-  EXPECT_EQ(messageOf(Refusal("\nFile \"x\" does not exist ...\n")),
+  EXPECT_EQ(messageOf(Refusal(RefusalKind::MISSING, "\"x\" does not exist")),
             "\nFile \"x\" does not exist ...\n");
   EXPECT_EQ(messageOf(vorn::ParserError("damaged stream", "in\nput.pdb")),
             "\nError: cannot read \"in\\x0aput.pdb\": " +

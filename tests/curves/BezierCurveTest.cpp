@@ -9,7 +9,6 @@
 
 #include "curves/BezierCurve.h"
 #include "curves/TestCurves.h"
-#include "helpers/ExpectRefusal.h"
 #include "support/Numeric.h"
 
 using namespace test_curves;
@@ -17,8 +16,6 @@ using vorn::Point;
 using vorn::Vector;
 
 namespace {
-
-using testing_support::expectRefusal;
 
 std::vector<double> coefficientsOf(const Polynomial<double>& p) {
   std::vector<double> c;
@@ -51,8 +48,8 @@ TEST(BezierCurveTest, ControlPoints) {
 }
 
 TEST(BezierCurveDeathTest, ControlPointIndexOutOfBounds) {
-  expectRefusal([] { arch().getControlPoint(3); }, "Control point index out of bounds ...\n");
-  expectRefusal([] { arch().getControlPoint(-1); }, "Control point index out of bounds ...\n");
+  EXPECT_THROW(arch().getControlPoint(3), std::out_of_range);
+  EXPECT_THROW(arch().getControlPoint(-1), std::out_of_range);
 }
 
 TEST(BezierCurveTest, GetPoint) {
@@ -137,14 +134,13 @@ TEST(BezierCurveTest, PolynomialFormAgreesWithGetPoint) {
 }
 
 TEST(BezierCurveDeathTest, ExpressAsPolynomialRefusals) {
-  expectRefusal([] { arch().expressAsPolynomial(3); }, "Error: invalid coordinate type ...\n");
-  expectRefusal([] { arch().expressAsPolynomial(-1); }, "Error: invalid coordinate type ...\n");
+  EXPECT_THROW(arch().expressAsPolynomial(3), std::out_of_range);
+  EXPECT_THROW(arch().expressAsPolynomial(-1), std::out_of_range);
   // The degree is tested before the coordinate.
   Curve quartic = curve({Point<double>(0, 0, 0), Point<double>(1, 0, 0), Point<double>(2, 1, 0),
                          Point<double>(3, 0, 0), Point<double>(4, 0, 0)});
-  expectRefusal([&] { quartic.expressAsPolynomial(3); },
-                "Error: unsupported degree of Bezier polynomial ...\n");
-  expectRefusal([&] { quartic.length(); }, "Error: unsupported degree of Bezier polynomial ...\n");
+  EXPECT_THROW(quartic.expressAsPolynomial(3), std::invalid_argument);
+  EXPECT_THROW(quartic.length(), std::invalid_argument);
 }
 
 TEST(BezierCurveTest, TangentVector) {

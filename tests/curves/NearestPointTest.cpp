@@ -12,7 +12,6 @@
 
 #include "curves/BezierCurve.h"
 #include "curves/TestCurves.h"
-#include "helpers/ExpectRefusal.h"
 #include "libvorn/Plane.h"
 #include "support/Numeric.h"
 
@@ -21,8 +20,6 @@ using vorn::Point;
 using vorn::Vector;
 
 namespace {
-
-using testing_support::expectRefusal;
 
 Curve unitLine() { return curve({Point<double>(0, 0, 0), Point<double>(1, 0, 0)}); }
 
@@ -244,8 +241,7 @@ TEST(NearestPointTest, UnsignedDistanceIsTheMagnitudeOfTheSignedOne) {
 TEST(NearestPointDeathTest, UnsupportedDegree) {
   Curve quartic = curve({Point<double>(0, 0, 0), Point<double>(1, 0, 0), Point<double>(2, 1, 0),
                          Point<double>(3, 0, 0), Point<double>(4, 0, 0)});
-  expectRefusal([&] { quartic.project(Point<double>(1, 1, 1)); },
-                "Degree of Bezier curve: 4 not supported.\n");
+  EXPECT_THROW(quartic.project(Point<double>(1, 1, 1)), std::invalid_argument);
 }
 
 TEST(NearestPointTest, StraightCurvesOfHigherDegreeAreSolvedAsLines) {

@@ -64,7 +64,7 @@ List expand(double leading, const List& roots, const std::vector<List>& quadrati
 }  // namespace
 
 TEST(PolynomialDeathTest, ConstructionRefusals) {
-  expectRefusal([] { polynomial({}); }, "Error: empty list of coefficients passed.\n");
+  EXPECT_THROW(polynomial({}), std::invalid_argument);
   expectRefusal(
       [] {
         polynomial({1, 2, 0});

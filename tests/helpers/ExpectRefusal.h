@@ -2,8 +2,8 @@
 #define TRACEFIT_TESTS_HELPERS_EXPECTREFUSAL_H
 
 // Checks that a call refuses with exactly the given message (the text the
-// program prints before it exits with status 1), and that it refuses by
-// throwing rather than by ending the process.
+// program prints for the refusal before it exits with status 1), and that it
+// refuses by throwing rather than by ending the process.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ void expectRefusal(Call call, const std::string& message) {
     call();
     ADD_FAILURE() << "no refusal; expected " << ::testing::PrintToString(message);
   } catch (const Refusal& refusal) {
-    EXPECT_EQ(refusal.text(), message);
+    EXPECT_EQ(consoleText(refusal), message);
   }
 }
 

@@ -155,13 +155,13 @@ INSTANTIATE_TEST_SUITE_P(
             CHECKING + "the argument ('first') for option '--model' is invalid\n" + usageText()}),
     [](const ::testing::TestParamInfo<CommandLineCase>& info) { return info.param.label; });
 
-Parameters parse(std::vector<std::string> words) {
+RunRequest parse(std::vector<std::string> words) {
   std::vector<char*> argv;
   static std::string program = "tracefit";
   argv.push_back(program.data());
   for (auto& word : words) argv.push_back(word.data());
   ::testing::internal::CaptureStdout();
-  Parameters parameters = parseCommandLineInput(static_cast<int>(argv.size()), argv.data());
+  RunRequest parameters = parseCommandLineInput(static_cast<int>(argv.size()), argv.data());
   ::testing::internal::GetCapturedStdout();
   return parameters;
 }
