@@ -1,5 +1,7 @@
 #include "results/OutputTable.h"
 
+#include <utility>
+
 #include "results/FitReport.h"
 #include "results/HtmlReport.h"
 #include "results/JsonResult.h"
@@ -7,31 +9,54 @@
 
 namespace {
 
-OutputKind reportOutput() {
+using FileName = std::function<std::string(const FittedStructure&)>;
+using Writer = std::function<void(std::ostream&, const FittedStructure&)>;
+
+OutputKind row(const char* name, const char* help, FileName fileName, const char* announce,
+               Writer write) {
   OutputKind output;
-  output.name = "report";
-  output.help = "the text report: figures of the run and a table of its segments";
-  output.fileName = [](const FittedStructure& fitted) {
-    bool nonlinear = fitted.parameters.controlPoints.size() >= 2;
-    return fitted.name + (nonlinear ? "-nonlinear-fit" : "-linear-fit") + ".log";
-  };
-  output.announce = "Writing segmentation results to";
-  output.write = [](std::ostream& out, const FittedStructure& fitted) {
-    FitReport(fitted.parameters, fitted.input, fitted.trace, fitted.fits).write(out);
-  };
+  output.name = name;
+  output.help = help;
+  output.fileName = std::move(fileName);
+  output.announce = announce;
+  output.write = std::move(write);
   return output;
 }
 
+// NAME plus the suffix.
+FileName named(const char* suffix) {
+  return [suffix](const FittedStructure& fitted) { return fitted.name + suffix; };
+}
+
+std::string reportFileName(const FittedStructure& fitted) {
+  bool nonlinear = fitted.parameters.controlPoints.size() >= 2;
+  return fitted.name + (nonlinear ? "-nonlinear-fit" : "-linear-fit") + ".log";
+}
+
+void writeReport(std::ostream& out, const FittedStructure& fitted) {
+  FitReport(fitted.parameters, fitted.input, fitted.trace, fitted.fits).write(out);
+}
+
+void writeJson(std::ostream& out, const FittedStructure& fitted) {
+  JsonResult(fitted.parameters, fitted.input, fitted.trace, fitted.fits).write(out);
+}
+
+void writeHtml(std::ostream& out, const FittedStructure& fitted) {
+  HtmlReport(fitted.parameters, fitted.input, fitted.name, fitted.trace, fitted.fits,
+             fitted.structure.getSecondaryStructure())
+      .write(out);
+}
+
 OutputKind structureOutput() {
-  OutputKind output;
-  output.name = "structure";
-  output.help = "the structure with its curves' control points and samples as two chains";
-  output.fileName = [](const FittedStructure& fitted) {
-    return fitted.rebuilt().rebuiltStructureFileName(fitted.name);
-  };
-  output.write = [](std::ostream& out, const FittedStructure& fitted) {
-    fitted.rebuilt().writeRebuiltStructure(out, fitted.name);
-  };
+  OutputKind output = row(
+      "structure", "the structure with its curves' control points and samples as two chains",
+      [](const FittedStructure& fitted) {
+        return fitted.rebuilt().rebuiltStructureFileName(fitted.name);
+      },
+      "",
+      [](std::ostream& out, const FittedStructure& fitted) {
+        fitted.rebuilt().writeRebuiltStructure(out, fitted.name);
+      });
   output.notice = [](const FittedStructure& fitted, const std::string& path) {
     return fitted.rebuilt().formatNotice(path);
   };
@@ -39,14 +64,11 @@ OutputKind structureOutput() {
 }
 
 OutputKind pymolOutput() {
-  OutputKind output;
-  output.name = "pymol";
-  output.help = "a PyMOL script that loads the structure and colours each segment";
-  output.fileName = [](const FittedStructure& fitted) { return fitted.name + ".pml"; };
-  output.announce = "Generating Pymol visualization";
-  output.write = [](std::ostream& out, const FittedStructure& fitted) {
-    fitted.rebuilt().writeViewerScript(out, fitted.name);
-  };
+  OutputKind output = row(
+      "pymol", "a PyMOL script that loads the structure and colours each segment", named(".pml"),
+      "Generating Pymol visualization", [](std::ostream& out, const FittedStructure& fitted) {
+        fitted.rebuilt().writeViewerScript(out, fitted.name);
+      });
   output.needs = "structure";
   output.warnedAs = "viewer script";
   output.problem = [](const FittedStructure& fitted) {
@@ -55,29 +77,9 @@ OutputKind pymolOutput() {
   return output;
 }
 
-OutputKind jsonOutput() {
-  OutputKind output;
-  output.name = "json";
-  output.help = "the results for programs (docs/tracefit-result.schema.json)";
-  output.fileName = [](const FittedStructure& fitted) { return fitted.name + ".json"; };
-  output.announce = "Writing JSON results to";
-  output.write = [](std::ostream& out, const FittedStructure& fitted) {
-    JsonResult(fitted.parameters, fitted.input, fitted.trace, fitted.fits).write(out);
-  };
-  return output;
-}
-
 OutputKind htmlOutput() {
-  OutputKind output;
-  output.name = "html";
-  output.help = "a self-contained page: 3D view, chart and table of the segments";
-  output.fileName = [](const FittedStructure& fitted) { return fitted.name + ".html"; };
-  output.announce = "Writing HTML report to";
-  output.write = [](std::ostream& out, const FittedStructure& fitted) {
-    HtmlReport(fitted.parameters, fitted.input, fitted.name, fitted.trace, fitted.fits,
-               fitted.structure.getSecondaryStructure())
-        .write(out);
-  };
+  OutputKind output = row("html", "a self-contained page: 3D view, chart and table of the segments",
+                          named(".html"), "Writing HTML report to", writeHtml);
   // A report without its 3D view would be a lesser report than asked for.
   output.unavailable = []() -> std::string {
     if (!ReportAssets::viewerLibrary().empty()) return "";
@@ -90,8 +92,15 @@ OutputKind htmlOutput() {
 }  // namespace
 
 const std::vector<OutputKind>& structureOutputs() {
-  static const std::vector<OutputKind> outputs = {reportOutput(), structureOutput(), pymolOutput(),
-                                                  jsonOutput(), htmlOutput()};
+  static const std::vector<OutputKind> outputs = {
+      row("report", "the text report: figures of the run and a table of its segments",
+          reportFileName, "Writing segmentation results to", writeReport),
+      structureOutput(),
+      pymolOutput(),
+      row("json", "the results for programs (docs/tracefit-result.schema.json)", named(".json"),
+          "Writing JSON results to", writeJson),
+      htmlOutput(),
+  };
   return outputs;
 }
 
