@@ -24,7 +24,14 @@ namespace {
 const fs::path MMCIF_DIR = fs::path(TRACEFIT_DATA_DIR).parent_path() / "mmcif";
 const std::string HELPERS = std::string(TRACEFIT_SOURCE_DIR) + "/tests/helpers/";
 
-bool haveMmcifData() { return fs::is_directory(MMCIF_DIR) && testing_support::haveRealData(); }
+// A real file (an mmCIF name under ../shared/mmcif, any other under
+// ../shared/data), or one of the project's under tests/ when the name starts
+// with "fixtures/": those run in every checkout.
+fs::path dataFile(const std::string& file) {
+  if (file.rfind("fixtures/", 0) == 0) return testing_support::sourcePath("tests/" + file);
+  const bool mmcif = file.find(".cif") != std::string::npos;
+  return (mmcif ? MMCIF_DIR : fs::path(TRACEFIT_DATA_DIR)) / file;
+}
 
 // A scratch folder with an output folder and the given inputs linked in, so
 // that the tool is given bare file names whose structure names do not
@@ -38,6 +45,15 @@ fs::path scratchWith(const std::vector<fs::path>& inputs) {
 
 std::string nameOf(const fs::path& file) {
   return testing_support::structureName(file.filename().string());
+}
+
+// A test's name for a file: its structure name, every character but a
+// letter or digit written "_".
+std::string testNameOf(const std::string& file) {
+  std::string name = nameOf(file);
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
 }
 
 std::string reportName(const std::string& name, const std::string& degree) {
@@ -69,18 +85,23 @@ struct Pair {
   std::string pdb, mmcif;
 };
 
-const std::vector<Pair> PAIRS = {{"1crn.pdb", "1CRN.cif.gz"},
-                                 {"1igy.pdb", "1igy.cif.gz"},
-                                 {"1l2y.pdb", "1l2y.cif"},
-                                 {"1o1z.pdb", "1o1z.cif"},
-                                 {"1A8O.pdb.gz", "1A8O.cif.gz"}};
+const std::vector<Pair> PAIRS = {
+    {"1crn.pdb", "1CRN.cif.gz"},
+    {"1igy.pdb", "1igy.cif.gz"},
+    {"1l2y.pdb", "1l2y.cif"},
+    {"1o1z.pdb", "1o1z.cif"},
+    {"1A8O.pdb.gz", "1A8O.cif.gz"},
+    {"fixtures/plddt/5eep-plddt.pdb", "fixtures/plddt/5eep-modelcif.cif"},
+    {"fixtures/reader/modified.pdb", "fixtures/reader/modified.cif"}};
 
 class FormatPair : public ::testing::TestWithParam<Pair> {};
 
 TEST_P(FormatPair, GivesTheSameReportAndSelectionsInBothFormats) {
-  if (!haveMmcifData()) GTEST_SKIP() << "no ../shared/mmcif or ../shared/data";
-  const fs::path pdb = fs::path(TRACEFIT_DATA_DIR) / GetParam().pdb;
-  const fs::path mmcif = MMCIF_DIR / GetParam().mmcif;
+  const fs::path pdb = dataFile(GetParam().pdb);
+  const fs::path mmcif = dataFile(GetParam().mmcif);
+  for (const fs::path& file : {pdb, mmcif}) {
+    if (!fs::exists(file)) GTEST_SKIP() << "no " << file;
+  }
   for (std::string degree : {"1", "2", "3"}) {
     // Both files of a pair have the same structure name: each runs apart.
     fs::path pdbRun = scratchWith({pdb}), mmcifRun = scratchWith({mmcif});
@@ -109,23 +130,18 @@ TEST_P(FormatPair, GivesTheSameReportAndSelectionsInBothFormats) {
 
 INSTANTIATE_TEST_SUITE_P(Entries, FormatPair, ::testing::ValuesIn(PAIRS),
                          [](const ::testing::TestParamInfo<Pair>& info) {
-                           return nameOf(info.param.pdb);
+                           return testNameOf(info.param.pdb);
                          });
 
 // The report head of a run that chose its model or chains, and the refusals
 // of a model or chain the file does not hold, in both formats.
 struct ChoiceCase {
   std::string label;
-  std::string file;  // under ../shared/data, or ../shared/mmcif when it ends in .cif(.gz)
+  std::string file;  // as dataFile takes it
   std::vector<std::string> options;
   int status;
   std::string expected;  // lines the report head holds, or the refusal's end
 };
-
-fs::path dataFile(const std::string& file) {
-  const bool mmcif = file.find(".cif") != std::string::npos;
-  return (mmcif ? MMCIF_DIR : fs::path(TRACEFIT_DATA_DIR)) / file;
-}
 
 const std::vector<ChoiceCase> CHOICES = {
     {"NmrModelPdb",
@@ -180,14 +196,54 @@ const std::vector<ChoiceCase> CHOICES = {
      {"--chain", "a"},
      1,
      "has no chain \"a\" in model 1; its chains are A, B, G, R, N ...\n"},
+    {"FixtureModelPdb",
+     "fixtures/reader/two_models.pdb",
+     {"--model", "2"},
+     0,
+     "Model: 2\nChains: A\nNumber of residues: 2\n"},
+    {"FixtureModelMmcif",
+     "fixtures/reader/two_models.cif",
+     {"--model", "2"},
+     0,
+     "Model: 2\nChains: A\nNumber of residues: 4\n"},
+    {"FixtureChainsInFileOrderPdb",
+     "fixtures/reader/chains.pdb",
+     {"--chain", "B,A"},
+     0,
+     "Model: 1\nChains: A B\nNumber of residues: 5\n"},
+    {"FixtureChainsInFileOrderMmcif",
+     "fixtures/reader/modified.cif",
+     {"--chain", "B,A", "--residues", "polymer"},
+     0,
+     "Model: 1\nChains: A B\nNumber of residues: 8\n"},
+    {"FixtureMissingModelPdb",
+     "fixtures/reader/two_models.pdb",
+     {"--model", "3"},
+     1,
+     "has no model 3; its models are 1, 2 ...\n"},
+    {"FixtureMissingModelMmcif",
+     "fixtures/reader/two_models.cif",
+     {"--model", "0"},
+     1,
+     "has no model 0; its models are 1, 2 ...\n"},
+    {"FixtureMissingChainPdb",
+     "fixtures/reader/chains.pdb",
+     {"--chain", "A,Q"},
+     1,
+     "has no chain \"Q\" in model 1; its chains are A, B, C, E ...\n"},
+    {"FixtureMissingChainMmcif",
+     "fixtures/reader/modified.cif",
+     {"--chain", "A,Q"},
+     1,
+     "has no chain \"Q\" in model 1; its chains are A, B ...\n"},
 };
 
 class ModelAndChainChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(ModelAndChainChoice, FitsWhatIsChosenOrRefusesWithWhatThereIs) {
-  if (!haveMmcifData()) GTEST_SKIP() << "no ../shared/mmcif or ../shared/data";
   const ChoiceCase& c = GetParam();
   const fs::path input = dataFile(c.file);
+  if (!fs::exists(input)) GTEST_SKIP() << "no " << input;
   fs::path scratch = scratchWith({input});
   std::vector<std::string> arguments = {"--pdbfile", input.filename().string()};
   arguments.insert(arguments.end(), c.options.begin(), c.options.end());
@@ -211,25 +267,33 @@ INSTANTIATE_TEST_SUITE_P(Files, ModelAndChainChoice, ::testing::ValuesIn(CHOICES
                            return info.param.label;
                          });
 
-// Another model is another trace: the NMR models of one entry differ.
-TEST(ModelChoice, FitsTheChosenModelsCoordinates) {
-  if (!haveMmcifData()) GTEST_SKIP() << "no ../shared/mmcif or ../shared/data";
-  const fs::path input = MMCIF_DIR / "1l2y.cif";
+// Another model is another trace: the NMR models of one entry differ, and
+// so do the two of a fixture.
+class ModelChoice : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ModelChoice, FitsTheChosenModelsCoordinates) {
+  const fs::path input = dataFile(GetParam());
+  if (!fs::exists(input)) GTEST_SKIP() << "no " << input;
+  const std::string file = input.filename().string();
   fs::path scratch = scratchWith({input});
-  const fs::path report = scratch / "output" / reportName("1l2y", "1");
-  ASSERT_EQ(testing_support::runTool({"--pdbfile", "1l2y.cif"}, scratch).exitStatus, 0);
+  const fs::path report = scratch / "output" / reportName(nameOf(input), "1");
+  ASSERT_EQ(testing_support::runTool({"--pdbfile", file}, scratch).exitStatus, 0);
   const std::string first = readWholeFile(report);
-  ASSERT_EQ(testing_support::runTool({"--pdbfile", "1l2y.cif", "--model", "1"}, scratch).exitStatus,
-            0);
+  ASSERT_EQ(testing_support::runTool({"--pdbfile", file, "--model", "1"}, scratch).exitStatus, 0);
   const std::string chosenFirst = readWholeFile(report);
-  ASSERT_EQ(testing_support::runTool({"--pdbfile", "1l2y.cif", "--model", "2"}, scratch).exitStatus,
-            0);
+  ASSERT_EQ(testing_support::runTool({"--pdbfile", file, "--model", "2"}, scratch).exitStatus, 0);
   const std::string second = readWholeFile(report);
   auto box = [](const std::string& text) { return text.substr(text.find("Bounding box volume")); };
   EXPECT_EQ(box(first).substr(0, 40), box(chosenFirst).substr(0, 40));
   EXPECT_NE(box(first).substr(0, 40), box(second).substr(0, 40));
   fs::remove_all(scratch);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, ModelChoice,
+                         ::testing::Values("1l2y.cif", "fixtures/reader/two_models.cif"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return testNameOf(info.param);
+                         });
 
 using testing_support::Command;
 using testing_support::run;

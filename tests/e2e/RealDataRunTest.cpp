@@ -1,6 +1,7 @@
-// Every real structure file, at every degree, ends in one of two ways: exit
-// status 0 with all three outputs written and free of NaN and infinity, or
-// exit status 1 with one clear message. Nothing on standard error.
+// Every real structure file, and every PDB file of the project's own, at
+// every degree, ends in one of two ways: exit status 0 with all three outputs
+// written and free of NaN and infinity, or exit status 1 with one clear
+// message. Nothing on standard error.
 
 #include <gtest/gtest.h>
 
@@ -20,38 +21,56 @@ using testing_support::readWholeFile;
 namespace {
 
 struct RunCase {
-  std::string file;
+  fs::path file;
   std::string degree;
 };
 
-std::vector<RunCase> realDataCases() {
-  std::vector<RunCase> cases;
-  if (!testing_support::haveRealData()) return cases;
-  std::vector<std::string> files;
-  for (const auto& entry : fs::directory_iterator(TRACEFIT_DATA_DIR)) {
-    std::string name = entry.path().filename().string();
-    if (name != "README.md") files.push_back(name);
-  }
+std::vector<RunCase> casesOf(std::vector<fs::path> files) {
   std::sort(files.begin(), files.end());
+  std::vector<RunCase> cases;
   for (const auto& file : files) {
     for (std::string degree : {"1", "2", "3"}) cases.push_back({file, degree});
   }
   return cases;
 }
 
-// Files that cannot be fitted: no C-alpha atom of an amino acid, or a
-// damaged file.
-const std::set<std::string> UNFITTABLE = {"1bna.pdb", "HEM.pdb", "5eep_truncated_derived.pdb.gz",
-                                          "1ubi_badcoord_derived.pdb"};
+std::vector<RunCase> realDataCases() {
+  std::vector<fs::path> files;
+  if (!testing_support::haveRealData()) return {};
+  for (const auto& entry : fs::directory_iterator(TRACEFIT_DATA_DIR)) {
+    if (entry.path().filename() != "README.md") files.push_back(entry.path());
+  }
+  return casesOf(files);
+}
 
-class RealDataRun : public ::testing::TestWithParam<RunCase> {};
+// The bundled example and the PDB files, plain or compressed, of the
+// fixtures: what every checkout holds.
+std::vector<RunCase> projectCases() {
+  std::vector<fs::path> files = {testing_support::sourcePath("examples/5eep.pdb.gz")};
+  for (const char* folder : {"reader", "results", "split", "plddt"}) {
+    const fs::path fixtures = testing_support::sourcePath("tests/fixtures") / folder;
+    for (const auto& entry : fs::directory_iterator(fixtures)) {
+      if (entry.path().filename().string().find(".pdb") != std::string::npos) {
+        files.push_back(entry.path());
+      }
+    }
+  }
+  return casesOf(files);
+}
 
-TEST_P(RealDataRun, EndsWithAllOutputsOrOneMessage) {
+// Files that cannot be fitted: no C-alpha atom of an amino acid, a single
+// one, or a damaged file.
+const std::set<std::string> UNFITTABLE = {
+    "1bna.pdb", "HEM.pdb",         "5eep_truncated_derived.pdb.gz", "1ubi_badcoord_derived.pdb",
+    "crlf.pdb", "truncated.pdb.gz"};
+
+class WholeRun : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(WholeRun, EndsWithAllOutputsOrOneMessage) {
   const RunCase& c = GetParam();
   fs::path scratch = testing_support::makeScratchDirectory("real");
   fs::create_directories(scratch / "output");
-  const std::string input =
-      testing_support::linkInput(fs::path(TRACEFIT_DATA_DIR) / c.file, scratch);
+  const std::string input = testing_support::linkInput(c.file, scratch);
   auto result = testing_support::runTool({"--pdbfile", input, "--maxdegree", c.degree}, scratch);
   EXPECT_EQ(result.err, "");
 
@@ -60,11 +79,11 @@ TEST_P(RealDataRun, EndsWithAllOutputsOrOneMessage) {
   std::vector<fs::path> outputs = {scratch / "output" / report,
                                    scratch / "output" / (name + ".modified.pdb"),
                                    scratch / "output" / (name + ".pml")};
-  if (UNFITTABLE.count(c.file)) {
+  if (UNFITTABLE.count(input)) {
     EXPECT_EQ(result.exitStatus, 1);
     std::string last = result.out.substr(result.out.rfind('\n', result.out.size() - 2) + 1);
     EXPECT_EQ(last.rfind("Error: ", 0), 0u) << result.out;
-    EXPECT_NE(last.find(c.file), std::string::npos) << last;
+    EXPECT_NE(last.find(input), std::string::npos) << last;
     for (const auto& output : outputs) EXPECT_FALSE(fs::exists(output)) << output;
   } else {
     ASSERT_EQ(result.exitStatus, 0) << result.out;
@@ -77,14 +96,15 @@ TEST_P(RealDataRun, EndsWithAllOutputsOrOneMessage) {
   fs::remove_all(scratch);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, RealDataRun, ::testing::ValuesIn(realDataCases()),
-                         [](const ::testing::TestParamInfo<RunCase>& info) {
-                           std::string name = info.param.file + "_degree" + info.param.degree;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RealDataRun);
+std::string caseName(const ::testing::TestParamInfo<RunCase>& info) {
+  std::string name = info.param.file.filename().string() + "_degree" + info.param.degree;
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WholeRun, ::testing::ValuesIn(realDataCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(ProjectFiles, WholeRun, ::testing::ValuesIn(projectCases()), caseName);
 
 TEST(RealData, FolderIsPresentOrSkipped) {
   if (!testing_support::haveRealData()) GTEST_SKIP() << "no real data beside the project";

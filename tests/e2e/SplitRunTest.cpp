@@ -38,11 +38,13 @@ bool pymolAvailable() {
              "test -x /usr/bin/pymol") == 0;
 }
 
-// The real structures skip when ../shared/data is absent; the fixture is
-// the project's own.
+// The real structures skip when ../shared/data is absent; the fixtures (a
+// missing loop; three chains with insertion codes and a break) are the
+// project's own.
 std::vector<std::string> splitInputs() {
   std::vector<std::string> files = {
-      testing_support::sourcePath("tests/fixtures/split/missing-loop.pdb")};
+      testing_support::sourcePath("tests/fixtures/split/missing-loop.pdb"),
+      testing_support::sourcePath("tests/fixtures/results/insertion_codes_chain_break.pdb")};
   for (std::string file : {"3J6R.pdb", "1igy.pdb"}) {
     fs::path path = fs::path(TRACEFIT_DATA_DIR) / file;
     if (fs::exists(path)) files.push_back(path);

@@ -48,6 +48,10 @@ std::vector<std::string> fittableFiles() {
   }
   files.push_back(testing_support::sourcePath("tests/golden/chain-break/input/cb.pdb"));
   files.push_back(testing_support::sourcePath("examples/5eep.pdb.gz"));
+  // mmCIF files of the project's own: a predicted model, and residues beyond
+  // the standard rule in four chains.
+  files.push_back(testing_support::sourcePath("tests/fixtures/plddt/5eep-modelcif.cif"));
+  files.push_back(testing_support::sourcePath("tests/fixtures/reader/modified.cif"));
   std::sort(files.begin(), files.end());
   return files;
 }
