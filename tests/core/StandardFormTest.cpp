@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <filesystem>
-#include <random>
 
 #include "core/StandardForm.h"
+#include "helpers/RandomWalk.h"
 #include "helpers/RunTool.h"
 #include "libvorn/BrookhavenPDBParser.h"
 #include "libvorn/CASelector.h"
@@ -14,6 +14,7 @@
 #include "segmentation/Message.h"
 
 namespace fs = std::filesystem;
+using testing_support::randomWalk;
 using vorn::Point;
 
 namespace {
@@ -41,18 +42,6 @@ Parameters parametersOfDegree(int maxDegree) {
   parameters.maxDegree = maxDegree;
   for (int count = 0; count < maxDegree; count++) parameters.controlPoints.push_back(count);
   return parameters;
-}
-
-std::vector<Point<double>> randomWalk(int n, unsigned seed) {
-  std::mt19937 generator(seed);
-  std::normal_distribution<double> step(0.0, 1.0);
-  std::vector<Point<double>> points = {Point<double>(12.5, -3.25, 40.0)};
-  for (int k = 1; k < n; k++) {
-    Point<double> direction(step(generator), step(generator), step(generator));
-    double length = std::sqrt(direction * direction);
-    points.push_back(points.back() + direction * (3.8 / length));
-  }
-  return points;
 }
 
 // StandardForm shows the orientation a step at a time; its steps land where

@@ -1,33 +1,19 @@
-#include "segmentation/CanonicalFrame.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 #include <vector>
 
+#include "helpers/RandomWalk.h"
 #include "libvorn/Geometry.h"
+#include "segmentation/CanonicalFrame.h"
 
+using testing_support::randomWalk;
 using vorn::Point;
 
 namespace {
 
-std::vector<Point<double>> randomWalk(int n, unsigned seed) {
-  std::mt19937 generator(seed);
-  std::normal_distribution<double> step(0.0, 1.0);
-  std::vector<Point<double>> points = {Point<double>(12.5, -3.25, 40.0)};
-  for (int k = 1; k < n; k++) {
-    Point<double> direction(step(generator), step(generator), step(generator));
-    double length = std::sqrt(direction * direction);
-    points.push_back(points.back() + direction * (3.8 / length));
-  }
-  return points;
-}
-
-double distance(const std::array<double, 3> &a,
-                const std::array<double, 3> &b) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) +
-                   (a[1] - b[1]) * (a[1] - b[1]) +
+double distance(const std::array<double, 3> &a, const std::array<double, 3> &b) {
+  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
                    (a[2] - b[2]) * (a[2] - b[2]));
 }
 
@@ -49,16 +35,14 @@ TEST(CanonicalFrame, PutsFirstLastAndSecondPointsInPlace) {
     EXPECT_NEAR(canonical.back()[1], 0, tolerance);
     EXPECT_NEAR(canonical.back()[2], 0, tolerance);
     Coordinates original;
-    for (const auto &p : points)
-      original.push_back({p.x(), p.y(), p.z()});
-    EXPECT_NEAR(canonical.back()[0], distance(original[0], original.back()),
-                tolerance);
+    for (const auto &p : points) original.push_back({p.x(), p.y(), p.z()});
+    EXPECT_NEAR(canonical.back()[0], distance(original[0], original.back()), tolerance);
     EXPECT_NEAR(canonical[1][2], 0, tolerance);
     EXPECT_GE(canonical[1][1], -tolerance);
     for (size_t a = 0; a < original.size(); a += 3) {
       for (size_t b = a + 1; b < original.size(); b += 5) {
-        EXPECT_NEAR(distance(canonical[a], canonical[b]),
-                    distance(original[a], original[b]), tolerance);
+        EXPECT_NEAR(distance(canonical[a], canonical[b]), distance(original[a], original[b]),
+                    tolerance);
       }
     }
     const vorn::Matrix<double> &m = frame.getTransformation();
@@ -89,16 +73,14 @@ TEST(CanonicalFrame, DegeneratePositionsRotateByZero) {
   for (const auto &trace : traces) {
     CanonicalFrame frame = frameOf(trace);
     for (const auto &point : frame.getCoordinates()) {
-      for (double value : point)
-        EXPECT_TRUE(std::isfinite(value));
+      for (double value : point) EXPECT_TRUE(std::isfinite(value));
     }
     EXPECT_NEAR(frame.getCoordinates().back()[1], 0, 1e-12);
     EXPECT_NEAR(frame.getCoordinates().back()[2], 0, 1e-12);
   }
   // A second point on the negative Y side is turned by pi about X.
   CanonicalFrame turned =
-      frameOf({Point<double>(0, 0, 0), Point<double>(1, -2, 0),
-               Point<double>(5, 0, 0)});
+      frameOf({Point<double>(0, 0, 0), Point<double>(1, -2, 0), Point<double>(5, 0, 0)});
   EXPECT_NEAR(turned.getCoordinates()[1][1], 2, 1e-12);
 }
 
@@ -106,11 +88,10 @@ TEST(CanonicalFrame, DegeneratePositionsRotateByZero) {
 // accuracy of a coordinate instead, so the null model stays finite.
 TEST(CanonicalFrame, FlatAndStraightTracesHaveAPositiveVolume) {
   std::vector<Point<double>> straight;
-  for (int k = 0; k < 6; k++)
-    straight.push_back(Point<double>(2 * k, 1, 1));
+  for (int k = 0; k < 6; k++) straight.push_back(Point<double>(2 * k, 1, 1));
   EXPECT_NEAR(frameOf(straight).getVolume(), 10 * 0.001 * 0.001, 1e-15);
-  std::vector<Point<double>> flat = {
-      Point<double>(0, 0, 0), Point<double>(3, 4, 0), Point<double>(6, 0, 0)};
+  std::vector<Point<double>> flat = {Point<double>(0, 0, 0), Point<double>(3, 4, 0),
+                                     Point<double>(6, 0, 0)};
   EXPECT_NEAR(frameOf(flat).getVolume(), 6 * 4 * 0.001, 1e-12);
 }
 
@@ -132,4 +113,4 @@ TEST(CanonicalFrame, BoundingBoxOfTheCanonicalTrace) {
   EXPECT_EQ(frame.getVolume(), CanonicalFrame::boundingBoxVolume(canonical));
 }
 
-} // namespace
+}  // namespace
