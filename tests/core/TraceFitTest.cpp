@@ -10,6 +10,7 @@
 #include "core/TraceFit.h"
 #include "helpers/ExpectRefusal.h"
 #include "helpers/RunTool.h"
+#include "helpers/WithoutTimes.h"
 #include "libvorn/Printable.h"
 #include "libvorn/exceptions/ParserError.h"
 #include "support/Refusal.h"
@@ -19,18 +20,7 @@ namespace {
 using nlohmann::ordered_json;
 using testing_support::expectRefusal;
 using testing_support::sourcePath;
-
-// The document with every CPU time, which changes from run to run, set to 0.
-ordered_json withoutTimes(ordered_json document) {
-  if (document.is_object()) {
-    for (auto& [key, value] : document.items()) {
-      value = key == "cpu_seconds" ? ordered_json(0) : withoutTimes(value);
-    }
-  } else if (document.is_array()) {
-    for (auto& value : document) value = withoutTimes(value);
-  }
-  return document;
-}
+using testing_support::withoutTimes;
 
 Parameters fileParameters(const std::string& fixture, bool split) {
   Parameters parameters = TraceFit::parametersFor(3);

@@ -17,6 +17,7 @@
 #include "helpers/OutputChecks.h"
 #include "helpers/RunTool.h"
 #include "helpers/StagedInput.h"
+#include "helpers/WithoutTimes.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -53,18 +54,6 @@ bool traceHolds(const json& result, const std::string& number) {
     if (atom.at("number") == number) return true;
   }
   return false;
-}
-
-// The document without what a run on the same trace may change: CPU times.
-json withoutTimes(json document) {
-  if (document.is_object()) {
-    for (auto& [key, value] : document.items()) {
-      value = key == "cpu_seconds" ? json(0) : withoutTimes(value);
-    }
-  } else if (document.is_array()) {
-    for (auto& value : document) value = withoutTimes(value);
-  }
-  return document;
 }
 
 class PredictedModelRun : public ::testing::Test {

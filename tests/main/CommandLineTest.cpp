@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "helpers/RunTool.h"
@@ -66,6 +67,21 @@ const std::string UNSUPPORTED = "Unsupported degree specified ...\n";
 const std::string DEFAULT_DEGREE =
     "Degree of Bezier curve unspecified ...\nFitting default linear model ...\n\n";
 
+// A command line the option library rejects: its message, then the usage.
+CommandLineCase rejectedByTheLibrary(const std::string& label, std::vector<std::string> arguments,
+                                     const std::string& message) {
+  return {label, std::move(arguments), CHECKING + message + "\n" + usageText()};
+}
+
+// An option beyond the classic four given a value it cannot use, after a
+// file and no degree: the run states both, then refuses the value.
+CommandLineCase refusedOption(const std::string& label, std::vector<std::string> option,
+                              const std::string& message) {
+  std::vector<std::string> arguments = {"--pdbfile", "x.pdb"};
+  arguments.insert(arguments.end(), option.begin(), option.end());
+  return {label, arguments, CHECKING + USING + DEFAULT_DEGREE + message + " ...\n" + usageText()};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineRefusal,
     ::testing::Values(
@@ -104,55 +120,28 @@ INSTANTIATE_TEST_SUITE_P(
                             "degree 3\n\n" +
                             missingFile("dir.old/1abc.pdb", "1abc.pdb")},
         // Command lines the option library itself rejects.
-        CommandLineCase{"UndeclaredOption",
-                        {"--pdbfile", "x.pdb", "--colour"},
-                        CHECKING + "unrecognised option '--colour'\n" + usageText()},
-        CommandLineCase{
-            "RepeatedOption",
-            {"--pdbfile", "x.pdb", "--pdbfile", "y.pdb"},
-            CHECKING + "option '--pdbfile' cannot be specified more than once\n" + usageText()},
-        CommandLineCase{
-            "MissingValue",
-            {"--pdbfile"},
-            CHECKING + "the required argument for option '--pdbfile' is missing\n" + usageText()},
-        CommandLineCase{
-            "DegreeNotAnInteger",
-            {"--pdbfile", "x.pdb", "--maxdegree", "two"},
-            CHECKING + "the argument ('two') for option '--maxdegree' is invalid\n" + usageText()},
-        CommandLineCase{"DegreeBeyondInt",
-                        {"--pdbfile", "x.pdb", "--maxdegree", "4294967298"},
-                        CHECKING +
-                            "the argument ('4294967298') for option '--maxdegree' is invalid\n" +
-                            usageText()},
+        rejectedByTheLibrary("UndeclaredOption", {"--pdbfile", "x.pdb", "--colour"},
+                             "unrecognised option '--colour'"),
+        rejectedByTheLibrary("RepeatedOption", {"--pdbfile", "x.pdb", "--pdbfile", "y.pdb"},
+                             "option '--pdbfile' cannot be specified more than once"),
+        rejectedByTheLibrary("MissingValue", {"--pdbfile"},
+                             "the required argument for option '--pdbfile' is missing"),
+        rejectedByTheLibrary("DegreeNotAnInteger", {"--pdbfile", "x.pdb", "--maxdegree", "two"},
+                             "the argument ('two') for option '--maxdegree' is invalid"),
+        rejectedByTheLibrary("DegreeBeyondInt", {"--pdbfile", "x.pdb", "--maxdegree", "4294967298"},
+                             "the argument ('4294967298') for option '--maxdegree' is invalid"),
         // The options beyond the classic four refuse what they cannot use.
-        CommandLineCase{"UnknownOutput",
-                        {"--pdbfile", "x.pdb", "--outputs", "report,pdf"},
-                        CHECKING + USING + DEFAULT_DEGREE +
-                            "Unknown output \"pdf\" in --outputs ...\n" + usageText()},
-        CommandLineCase{"EmptyOutputName",
-                        {"--pdbfile", "x.pdb", "--outputs", "json,"},
-                        CHECKING + USING + DEFAULT_DEGREE +
-                            "Unknown output \"\" in --outputs ...\n" + usageText()},
-        CommandLineCase{"UnknownResidueRule",
-                        {"--pdbfile", "x.pdb", "--residues", "all"},
-                        CHECKING + USING + DEFAULT_DEGREE +
-                            "Unknown residue rule \"all\" in --residues ...\n" + usageText()},
-        CommandLineCase{"EmptyChain",
-                        {"--pdbfile", "x.pdb", "--chain", "A,,B"},
-                        CHECKING + USING + DEFAULT_DEGREE +
-                            "Empty chain identifier in --chain ...\n" + usageText()},
-        CommandLineCase{"EmptyOutputFolder",
-                        {"--pdbfile", "x.pdb", "--outdir", ""},
-                        CHECKING + USING + DEFAULT_DEGREE +
-                            "Empty output folder in --outdir ...\n" + usageText()},
-        CommandLineCase{"NoThreads",
-                        {"--pdbfile", "x.pdb", "--threads", "0"},
-                        CHECKING + USING + DEFAULT_DEGREE +
-                            "Unsupported number of threads specified ...\n" + usageText()},
-        CommandLineCase{
-            "ModelNotANumber",
-            {"--pdbfile", "x.pdb", "--model", "first"},
-            CHECKING + "the argument ('first') for option '--model' is invalid\n" + usageText()}),
+        refusedOption("UnknownOutput", {"--outputs", "report,pdf"},
+                      "Unknown output \"pdf\" in --outputs"),
+        refusedOption("EmptyOutputName", {"--outputs", "json,"},
+                      "Unknown output \"\" in --outputs"),
+        refusedOption("UnknownResidueRule", {"--residues", "all"},
+                      "Unknown residue rule \"all\" in --residues"),
+        refusedOption("EmptyChain", {"--chain", "A,,B"}, "Empty chain identifier in --chain"),
+        refusedOption("EmptyOutputFolder", {"--outdir", ""}, "Empty output folder in --outdir"),
+        refusedOption("NoThreads", {"--threads", "0"}, "Unsupported number of threads specified"),
+        rejectedByTheLibrary("ModelNotANumber", {"--pdbfile", "x.pdb", "--model", "first"},
+                             "the argument ('first') for option '--model' is invalid")),
     [](const ::testing::TestParamInfo<CommandLineCase>& info) { return info.param.label; });
 
 RunRequest parse(std::vector<std::string> words) {
