@@ -197,27 +197,35 @@ std::function<void(const fs::path&)> text(Content content) {
       [content](const fs::path& path) { std::ofstream(path, std::ios::binary) << content.make(); };
 }
 
-TortureCase fitted(const std::string& label, Content content, int residues,
-                   const std::string& degree = "3") {
-  return {label, "input.pdb", text(content), Outcome::Fitted, std::to_string(residues), degree};
-}
+// The cases of one input format, whose file is input.EXTENSION, or
+// input.EXTENSION.gz when compressed.
+struct FormatCases {
+  std::string extension;
 
-TortureCase refused(const std::string& label, Content content, const std::string& reason) {
-  return {label, "input.pdb", text(content), Outcome::Refused, reason};
-}
+  TortureCase fitted(const std::string& label, Content content, int residues,
+                     const std::string& degree = "3") const {
+    return {label,           "input." + extension,     text(content),
+            Outcome::Fitted, std::to_string(residues), degree};
+  }
+  TortureCase refused(const std::string& label, Content content, const std::string& reason) const {
+    return {label, "input." + extension, text(content), Outcome::Refused, reason};
+  }
+  TortureCase compressed(const std::string& label, Content content, Outcome outcome,
+                         const std::string& expectation) const {
+    return {label, "input." + extension + ".gz", text(content), outcome, expectation};
+  }
+};
 
-TortureCase compressed(const std::string& label, Content content, Outcome outcome,
-                       const std::string& expectation) {
-  return {label, "input.pdb.gz", text(content), outcome, expectation};
-}
+const FormatCases PDB{"pdb"};
+const FormatCases CIF{"cif"};
 
 std::vector<TortureCase> fileCases() {
   const std::string helix12 = joined(helixTrace(12));
   static const auto megabyte = [] { return std::string(1 << 20, 'x'); };
   static const auto helixText = [] { return joined(helixTrace(12)); };
   return {
-      refused("Empty", "", "File is empty"),
-      refused("Binary", binaryNoise(4096), "Invalid Record"),
+      PDB.refused("Empty", "", "File is empty"),
+      PDB.refused("Binary", binaryNoise(4096), "Invalid Record"),
       {"Directory", "input.pdb", [](const fs::path& path) { fs::create_directory(path); },
        Outcome::Refused, "File is not a PDB file"},
       // A pipe that nobody writes to must be refused, not waited on.
@@ -228,101 +236,102 @@ std::vector<TortureCase> fileCases() {
       // A name with a newline and an escape sequence still gives one line.
       {"ControlCharactersInName", "new\nline\x1b[31m.pdb", text("REMARK\n"), Outcome::Refused,
        "0 C-alpha atoms"},
-      compressed("GzipEmptyFile", "", Outcome::Refused, "File is empty"),
-      compressed(
+      PDB.compressed("GzipEmptyFile", "", Outcome::Refused, "File is empty"),
+      PDB.compressed(
           "GzipOfNothing", [] { return gzipped(""); }, Outcome::Refused, "0 C-alpha atoms"),
       // Compression is told by the first bytes, not by the name.
-      compressed("GzipPlainText", helix12, Outcome::Fitted, "12"),
-      compressed(
+      PDB.compressed("GzipPlainText", helix12, Outcome::Fitted, "12"),
+      PDB.compressed(
           "GzipTruncated",
           [] { return gzipped(helixText()).substr(0, gzipped(helixText()).size() / 2); },
           Outcome::Refused, "Damaged compressed file"),
-      compressed(
+      PDB.compressed(
           "GzipHeaderOnly", [] { return gzipped(helixText()).substr(0, 10); }, Outcome::Refused,
           "Damaged compressed file"),
-      compressed(
+      PDB.compressed(
           "GzipChecksumDamaged",
           [] { return gzipped(helixText()).replace(gzipped(helixText()).size() - 6, 1, "!"); },
           Outcome::Refused, "Damaged compressed file"),
       // Two members, as concatenating two compressed files gives: both count.
-      compressed(
+      PDB.compressed(
           "GzipTwoMembers",
           [] {
             return gzipped(helixText().substr(0, 6 * 81)) + gzipped(helixText().substr(6 * 81));
           },
           Outcome::Fitted, "12"),
-      compressed(
+      PDB.compressed(
           "GzipFine", [] { return gzipped(helixText() + "END\n"); }, Outcome::Fitted, "12"),
-      fitted(
+      PDB.fitted(
           "MegabyteRemark", [] { return "REMARK   1 " + megabyte() + "\n" + helixText(); }, 12),
-      fitted(
+      PDB.fitted(
           "MegabyteAtomLine",
           [] { return editedHelix([](std::string& line) { line += megabyte(); }, 3); }, 12),
-      refused("MegabyteOfGarbage", megabyte, "Invalid Record"),
-      fitted(
+      PDB.refused("MegabyteOfGarbage", megabyte, "Invalid Record"),
+      PDB.fitted(
           "MillionBlankLines",
           [] { return std::string(1000000, '\n') + helixText() + std::string(1000, '\n'); }, 12),
-      refused(
+      PDB.refused(
           "OnlyBlankLines", [] { return std::string(1000000, '\n'); }, "0 C-alpha atoms"),
-      refused("NulBytes", std::string(4096, '\0'), "Invalid Record: \\x00"),
-      fitted("NulInUnreadColumns", editedHelix([](std::string& line) { line[70] = '\0'; }), 12),
-      fitted("NulInResidueName", editedHelix([](std::string& line) { line[19] = '\0'; }, 4), 12),
-      refused("NulInRecordName", std::string("ATOM\0\0", 6) + helix12.substr(6),
-              "Invalid Record: ATOM\\x00\\x00"),
+      PDB.refused("NulBytes", std::string(4096, '\0'), "Invalid Record: \\x00"),
+      PDB.fitted("NulInUnreadColumns", editedHelix([](std::string& line) { line[70] = '\0'; }), 12),
+      PDB.fitted("NulInResidueName", editedHelix([](std::string& line) { line[19] = '\0'; }, 4),
+                 12),
+      PDB.refused("NulInRecordName", std::string("ATOM\0\0", 6) + helix12.substr(6),
+                  "Invalid Record: ATOM\\x00\\x00"),
       // A classic Mac file is one line to the reader: one atom at most.
-      refused("CarriageReturnsOnly", joined(helixTrace(12), "\r"), "1 C-alpha atoms"),
-      fitted("CarriageReturnLineFeed", joined(helixTrace(12), "\r\n"), 12),
-      fitted("NoFinalNewline", helix12.substr(0, helix12.size() - 1), 12),
-      refused("CoordinateNan", withCoordinate("     nan"), "Invalid coordinate"),
-      refused("CoordinateNegativeNan", withCoordinate("    -nan"), "Invalid coordinate"),
-      refused("CoordinateInf", withCoordinate("     inf"), "Invalid coordinate"),
-      refused("CoordinateNegativeInfinity", withCoordinate("-Infinit"), "Invalid coordinate"),
-      refused("CoordinateOverflow", withCoordinate("  1e+999"), "Invalid coordinate"),
-      refused("CoordinateHuge", withCoordinate("  1e+308"), "Invalid coordinate"),
-      refused("CoordinateOutOfRange", withCoordinate("1.0e+008"), "Invalid coordinate"),
-      refused("CoordinateOutOfRangeNegative", withCoordinate("-1.00e08"), "Invalid coordinate"),
-      refused("OccupancyNan",
-              editedHelix([](std::string& line) { line.replace(54, 6, "   nan"); }, 2),
-              "Invalid occupancy"),
-      refused("OccupancyOverflow",
-              editedHelix([](std::string& line) { line.replace(54, 6, "1e+308"); }, 2),
-              "Invalid occupancy"),
-      refused("TemperatureFactorInf",
-              editedHelix([](std::string& line) { line.replace(60, 6, "  -inf"); }, 7),
-              "Invalid temperature factor"),
-      fitted("CoordinateTiny", withCoordinate("  1e-320"), 12),
-      fitted("CoordinateHex", withCoordinate("  0x1p+3"), 12),
-      fitted("CoordinatesFarApart",
-             // The widest values the eight coordinate columns hold.
-             joined(trace({{-999.999, -999.999, -999.999},
-                           {9999.999, -999.999, 9999.999},
-                           {-999.999, 9999.999, 9999.999},
-                           {9999.999, 9999.999, -999.999}})),
-             4),
-      fitted("SerialsPastTwoToThe63",
-             "MODEL     9223372036854775808\n" + editedHelix([](std::string& line) {
-               line.replace(6, 5, "99999");
-             }) + "TER   18446744073709551616999999      ALA A  12\nENDMDL\n",
-             12),
+      PDB.refused("CarriageReturnsOnly", joined(helixTrace(12), "\r"), "1 C-alpha atoms"),
+      PDB.fitted("CarriageReturnLineFeed", joined(helixTrace(12), "\r\n"), 12),
+      PDB.fitted("NoFinalNewline", helix12.substr(0, helix12.size() - 1), 12),
+      PDB.refused("CoordinateNan", withCoordinate("     nan"), "Invalid coordinate"),
+      PDB.refused("CoordinateNegativeNan", withCoordinate("    -nan"), "Invalid coordinate"),
+      PDB.refused("CoordinateInf", withCoordinate("     inf"), "Invalid coordinate"),
+      PDB.refused("CoordinateNegativeInfinity", withCoordinate("-Infinit"), "Invalid coordinate"),
+      PDB.refused("CoordinateOverflow", withCoordinate("  1e+999"), "Invalid coordinate"),
+      PDB.refused("CoordinateHuge", withCoordinate("  1e+308"), "Invalid coordinate"),
+      PDB.refused("CoordinateOutOfRange", withCoordinate("1.0e+008"), "Invalid coordinate"),
+      PDB.refused("CoordinateOutOfRangeNegative", withCoordinate("-1.00e08"), "Invalid coordinate"),
+      PDB.refused("OccupancyNan",
+                  editedHelix([](std::string& line) { line.replace(54, 6, "   nan"); }, 2),
+                  "Invalid occupancy"),
+      PDB.refused("OccupancyOverflow",
+                  editedHelix([](std::string& line) { line.replace(54, 6, "1e+308"); }, 2),
+                  "Invalid occupancy"),
+      PDB.refused("TemperatureFactorInf",
+                  editedHelix([](std::string& line) { line.replace(60, 6, "  -inf"); }, 7),
+                  "Invalid temperature factor"),
+      PDB.fitted("CoordinateTiny", withCoordinate("  1e-320"), 12),
+      PDB.fitted("CoordinateHex", withCoordinate("  0x1p+3"), 12),
+      PDB.fitted("CoordinatesFarApart",
+                 // The widest values the eight coordinate columns hold.
+                 joined(trace({{-999.999, -999.999, -999.999},
+                               {9999.999, -999.999, 9999.999},
+                               {-999.999, 9999.999, 9999.999},
+                               {9999.999, 9999.999, -999.999}})),
+                 4),
+      PDB.fitted("SerialsPastTwoToThe63",
+                 "MODEL     9223372036854775808\n" + editedHelix([](std::string& line) {
+                   line.replace(6, 5, "99999");
+                 }) + "TER   18446744073709551616999999      ALA A  12\nENDMDL\n",
+                 12),
       // A 20-digit serial pushes every later field right: the residue columns
       // then hold digits of the serial, the same for every atom.
-      refused("SerialsPastTwoToThe63Misaligned",
-              editedHelix([](std::string& line) { line.insert(6, "184467440737095516"); }),
-              "Invalid coordinate"),
-      fitted("NegativeSerials", editedHelix([](std::string& line) { line.replace(6, 5, "-9999"); }),
-             12),
-      fitted("ModelWithoutEndmdl", "MODEL        1\n" + helix12, 12),
-      fitted("EndmdlWithoutModel", helix12 + "ENDMDL\n", 12),
+      PDB.refused("SerialsPastTwoToThe63Misaligned",
+                  editedHelix([](std::string& line) { line.insert(6, "184467440737095516"); }),
+                  "Invalid coordinate"),
+      PDB.fitted("NegativeSerials",
+                 editedHelix([](std::string& line) { line.replace(6, 5, "-9999"); }), 12),
+      PDB.fitted("ModelWithoutEndmdl", "MODEL        1\n" + helix12, 12),
+      PDB.fitted("EndmdlWithoutModel", helix12 + "ENDMDL\n", 12),
       // The open model is dropped, but its open chain runs on into the next.
-      refused(
+      PDB.refused(
           "ModelInsideModel",
           "MODEL        1\n" + joined(helixTrace(5)) + "MODEL        2\n" + helix12 + "ENDMDL\n",
           "already exists"),
-      refused("DuplicateModels",
-              "MODEL        1\n" + helix12 + "ENDMDL\nMODEL        1\n" + helix12 + "ENDMDL\n",
-              "Duplicate model identifier"),
-      refused("DuplicateResidues", helix12 + helix12, "already exists"),
-      fitted("ChainsNamedXAndY", joined(trace(helix(6), "x") + trace(helix(12), "y")), 18),
+      PDB.refused("DuplicateModels",
+                  "MODEL        1\n" + helix12 + "ENDMDL\nMODEL        1\n" + helix12 + "ENDMDL\n",
+                  "Duplicate model identifier"),
+      PDB.refused("DuplicateResidues", helix12 + helix12, "already exists"),
+      PDB.fitted("ChainsNamedXAndY", joined(trace(helix(6), "x") + trace(helix(12), "y")), 18),
       // Every one-character identifier is taken: the curves get two-character
       // chains, which the viewer script cannot select.
       {"EveryOneCharacterChainIdentifierTaken", "input.pdb", text(chainOfEveryName()),
@@ -331,22 +340,25 @@ std::vector<TortureCase> fileCases() {
       {"EveryShortChainIdentifierTaken", "input.pdb", text(everyShortChainTaken),
        Outcome::FittedWithoutScript, "2"},
       {"UnsafeStructureName", "semi;colon.pdb", text(helix12), Outcome::FittedWithoutScript, "12"},
-      refused("HeaderOnly",
-              "HEADER    NOTHING HERE                            01-JAN-00   1NIL              \n",
-              "0 C-alpha atoms"),
-      refused("LigandsOnly",
-              "HETATM    1  O   HOH A 101       1.000   2.000   3.000  1.00 20.00           O  \n"
-              "HETATM    2 FE   HEM A 102       4.000   5.000   6.000  1.00 20.00          FE  \n",
-              "0 C-alpha atoms"),
-      refused("NucleotidesOnly",
-              "ATOM      1  P    DA B   1       1.000   2.000   3.000  1.00 20.00           P  \n"
-              "ATOM      2  P    DT B   2       4.000   5.000   6.000  1.00 20.00           P  \n",
-              "0 C-alpha atoms"),
-      refused("NoCAlpha", joined(withoutCAlpha(8)), "0 C-alpha atoms"),
-      refused("OneCAlpha", joined(helixTrace(1) + withoutCAlpha(3)), "1 C-alpha atoms"),
-      fitted("TwoCAlpha", joined(helixTrace(2)), 2),
-      fitted("ThreeCAlpha", joined(helixTrace(3)), 3),
-      fitted("TwoIdenticalCAlpha", joined(trace({{1, 2, 3}, {1, 2, 3}})), 2),
+      PDB.refused(
+          "HeaderOnly",
+          "HEADER    NOTHING HERE                            01-JAN-00   1NIL              \n",
+          "0 C-alpha atoms"),
+      PDB.refused(
+          "LigandsOnly",
+          "HETATM    1  O   HOH A 101       1.000   2.000   3.000  1.00 20.00           O  \n"
+          "HETATM    2 FE   HEM A 102       4.000   5.000   6.000  1.00 20.00          FE  \n",
+          "0 C-alpha atoms"),
+      PDB.refused(
+          "NucleotidesOnly",
+          "ATOM      1  P    DA B   1       1.000   2.000   3.000  1.00 20.00           P  \n"
+          "ATOM      2  P    DT B   2       4.000   5.000   6.000  1.00 20.00           P  \n",
+          "0 C-alpha atoms"),
+      PDB.refused("NoCAlpha", joined(withoutCAlpha(8)), "0 C-alpha atoms"),
+      PDB.refused("OneCAlpha", joined(helixTrace(1) + withoutCAlpha(3)), "1 C-alpha atoms"),
+      PDB.fitted("TwoCAlpha", joined(helixTrace(2)), 2),
+      PDB.fitted("ThreeCAlpha", joined(helixTrace(3)), 3),
+      PDB.fitted("TwoIdenticalCAlpha", joined(trace({{1, 2, 3}, {1, 2, 3}})), 2),
   };
 }
 
@@ -369,8 +381,8 @@ std::vector<TortureCase> geometryCases() {
   std::vector<TortureCase> cases;
   for (const auto& [name, positions] : shapes) {
     for (std::string degree : {"1", "2", "3"}) {
-      cases.push_back(fitted(name + "Degree" + degree, joined(trace(positions)),
-                             static_cast<int>(positions.size()), degree));
+      cases.push_back(PDB.fitted(name + "Degree" + degree, joined(trace(positions)),
+                                 static_cast<int>(positions.size()), degree));
     }
   }
   return cases;
@@ -386,13 +398,13 @@ std::vector<TortureCase> lineLengthCases() {
     const std::string label = "AtomLineOfLength" + std::to_string(length);
     const std::string content = joined(lines);
     if (length == 0)
-      cases.push_back(refused(label, content, "0 C-alpha atoms"));
+      cases.push_back(PDB.refused(label, content, "0 C-alpha atoms"));
     else if (length < 4)
-      cases.push_back(refused(label, content, "Invalid Record"));
+      cases.push_back(PDB.refused(label, content, "Invalid Record"));
     else if (length < 60)
-      cases.push_back(refused(label, content, "Record too short"));
+      cases.push_back(PDB.refused(label, content, "Record too short"));
     else
-      cases.push_back(fitted(label, content, 5));
+      cases.push_back(PDB.fitted(label, content, 5));
   }
   return cases;
 }
@@ -464,19 +476,6 @@ std::string withCifValue(const std::string& column, const std::string& value) {
   return editedCif([&](CifTable& table) { table.rows[5][columnOf(table, column)] = value; });
 }
 
-TortureCase cifFitted(const std::string& label, Content content, int residues) {
-  return {label, "input.cif", text(content), Outcome::Fitted, std::to_string(residues)};
-}
-
-TortureCase cifRefused(const std::string& label, Content content, const std::string& reason) {
-  return {label, "input.cif", text(content), Outcome::Refused, reason};
-}
-
-TortureCase cifCompressed(const std::string& label, Content content, Outcome outcome,
-                          const std::string& expectation) {
-  return {label, "input.cif.gz", text(content), outcome, expectation};
-}
-
 std::vector<TortureCase> mmcifCases() {
   static const auto helixText = [] { return cifText(cifHelix()); };
   static const auto megabyte = [] { return std::string(1 << 20, 'x'); };
@@ -484,16 +483,16 @@ std::vector<TortureCase> mmcifCases() {
   const std::string body = helix12.substr(helix12.find('\n') + 1);  // without "data_test"
   const std::string badCoordinate = "Invalid coordinate (_atom_site row 6)";
   return {
-      cifFitted("CifHelix", helix12, 12),
-      cifFitted("CifCarriageReturnLineFeed", cifText(cifHelix(), "\r\n"), 12),
-      cifFitted("CifCarriageReturnsOnly", cifText(cifHelix(), "\r"), 12),
-      cifFitted("CifNoFinalNewline", helix12.substr(0, helix12.size() - 1), 12),
-      cifFitted("CifCommentsAndBlankLinesFirst", "# made by hand\n\n   \n#\n" + helix12, 12),
-      cifFitted(
+      CIF.fitted("CifHelix", helix12, 12),
+      CIF.fitted("CifCarriageReturnLineFeed", cifText(cifHelix(), "\r\n"), 12),
+      CIF.fitted("CifCarriageReturnsOnly", cifText(cifHelix(), "\r"), 12),
+      CIF.fitted("CifNoFinalNewline", helix12.substr(0, helix12.size() - 1), 12),
+      CIF.fitted("CifCommentsAndBlankLinesFirst", "# made by hand\n\n   \n#\n" + helix12, 12),
+      CIF.fitted(
           "CifMegabyteLine",
           [] { return "data_test\n_struct.title " + megabyte() + "\n" + helixText().substr(10); },
           12),
-      cifFitted(
+      CIF.fitted(
           "CifOneValuePerLine",
           [] {
             std::string text = helixText();
@@ -502,83 +501,84 @@ std::vector<TortureCase> mmcifCases() {
             return text;
           },
           12),
-      cifFitted("CifQuotedValues", editedCif([](CifTable& table) {
-                  for (auto& row : table.rows) {
-                    row[3] = "\"ALA\"";
-                    row[4] = "'A'";
-                  }
-                }),
-                12),
+      CIF.fitted("CifQuotedValues", editedCif([](CifTable& table) {
+                   for (auto& row : table.rows) {
+                     row[3] = "\"ALA\"";
+                     row[4] = "'A'";
+                   }
+                 }),
+                 12),
       // Only the first block is read.
-      cifFitted("CifSecondBlockIgnored", helix12 + "data_other\n_entry.id ?\n", 12),
-      cifCompressed(
+      CIF.fitted("CifSecondBlockIgnored", helix12 + "data_other\n_entry.id ?\n", 12),
+      CIF.compressed(
           "CifGzipFine", [] { return gzipped(helixText()); }, Outcome::Fitted, "12"),
-      cifCompressed(
+      CIF.compressed(
           "CifGzipTruncated",
           [] { return gzipped(helixText()).substr(0, gzipped(helixText()).size() / 2); },
           Outcome::Refused, "Damaged compressed file: input.cif.gz"),
-      cifCompressed(
+      CIF.compressed(
           "CifGzipWithoutEnd",
           [] { return gzipped(helixText()).substr(0, gzipped(helixText()).size() - 8); },
           Outcome::Refused, "Damaged compressed file: input.cif.gz"),
-      cifRefused("CifLoopCutShort", editedCif([](CifTable& table) { table.rows.back().resize(5); }),
-                 "Wrong number of values in the loop: input.cif on line: 1"),
-      cifRefused("CifMissingCoordinateColumn", withoutColumn("Cartn_z"),
-                 "Missing column _atom_site.Cartn_z: input.cif"),
-      cifRefused("CifNoCoordinateColumns", editedCif([](CifTable& table) {
-                   table.columns.resize(6);
-                   for (auto& row : table.rows) row.resize(6);
-                 }),
-                 "No _atom_site table: input.cif"),
-      cifRefused("CifMissingAtomNameColumn", withoutColumn("label_atom_id"),
-                 "Missing column _atom_site.auth_atom_id: input.cif"),
-      cifRefused("CifCoordinateNotANumber", withCifValue("Cartn_y", "12.3x5"), badCoordinate),
-      cifRefused("CifCoordinateUnknown", withCifValue("Cartn_x", "?"), badCoordinate),
-      cifRefused("CifCoordinateInapplicable", withCifValue("Cartn_z", "."), badCoordinate),
-      cifRefused("CifCoordinateNan", withCifValue("Cartn_x", "nan"), badCoordinate),
-      cifRefused("CifCoordinateInfinite", withCifValue("Cartn_y", "-inf"), badCoordinate),
-      cifRefused("CifCoordinateHuge", withCifValue("Cartn_z", "1e+308"), badCoordinate),
-      cifRefused("CifOccupancyNotANumber", editedCif([](CifTable& table) {
-                   table.columns.push_back("occupancy");
-                   for (auto& row : table.rows) row.push_back("1.00");
-                   table.rows[2].back() = "1.0.0";
-                 }),
-                 "Invalid occupancy (_atom_site row 3): input.cif"),
-      cifRefused("CifDataLineOnly", "data_\n", "No _atom_site table: input.cif"),
-      cifRefused("CifBlockNameOnly", "data_x", "No _atom_site table: input.cif"),
-      cifRefused("CifEmptyLoop", editedCif([](CifTable& table) { table.rows.clear(); }),
-                 "0 C-alpha atoms"),
-      cifRefused("CifDuplicateAtom",
-                 editedCif([](CifTable& table) { table.rows.push_back(table.rows[3]); }),
-                 "already exists: CA (_atom_site row 13): input.cif"),
-      cifRefused("CifDuplicateColumn", editedCif([](CifTable& table) {
-                   table.columns.push_back("Cartn_x");
-                   for (auto& row : table.rows) row.push_back("1.0");
-                 }),
-                 "duplicate tag _atom_site.Cartn_x: input.cif on line: 1"),
-      cifRefused("CifTagWithoutValue", "data_test\n_struct.title\n" + body,
-                 "_struct.title has no value: input.cif on line: 1"),
-      cifRefused("CifUnterminatedQuote", withCifValue("label_asym_id", "'A"),
-                 "unterminated 'string': input.cif on line: 17"),
-      cifRefused("CifUnterminatedTextField", "data_test\n_struct.title\n;never closed\n" + body,
-                 "unterminated text field: input.cif on line: 26"),
-      cifRefused("CifBinaryAfterDataLine", "data_test\n" + binaryNoise(4096),
-                 "parse error: input.cif on line: "),
-      cifRefused("CifNulBytesAfterDataLine", "data_test\n" + std::string(4096, '\0'),
-                 "parse error: input.cif on line: 1"),
-      cifRefused(
+      CIF.refused("CifLoopCutShort",
+                  editedCif([](CifTable& table) { table.rows.back().resize(5); }),
+                  "Wrong number of values in the loop: input.cif on line: 1"),
+      CIF.refused("CifMissingCoordinateColumn", withoutColumn("Cartn_z"),
+                  "Missing column _atom_site.Cartn_z: input.cif"),
+      CIF.refused("CifNoCoordinateColumns", editedCif([](CifTable& table) {
+                    table.columns.resize(6);
+                    for (auto& row : table.rows) row.resize(6);
+                  }),
+                  "No _atom_site table: input.cif"),
+      CIF.refused("CifMissingAtomNameColumn", withoutColumn("label_atom_id"),
+                  "Missing column _atom_site.auth_atom_id: input.cif"),
+      CIF.refused("CifCoordinateNotANumber", withCifValue("Cartn_y", "12.3x5"), badCoordinate),
+      CIF.refused("CifCoordinateUnknown", withCifValue("Cartn_x", "?"), badCoordinate),
+      CIF.refused("CifCoordinateInapplicable", withCifValue("Cartn_z", "."), badCoordinate),
+      CIF.refused("CifCoordinateNan", withCifValue("Cartn_x", "nan"), badCoordinate),
+      CIF.refused("CifCoordinateInfinite", withCifValue("Cartn_y", "-inf"), badCoordinate),
+      CIF.refused("CifCoordinateHuge", withCifValue("Cartn_z", "1e+308"), badCoordinate),
+      CIF.refused("CifOccupancyNotANumber", editedCif([](CifTable& table) {
+                    table.columns.push_back("occupancy");
+                    for (auto& row : table.rows) row.push_back("1.00");
+                    table.rows[2].back() = "1.0.0";
+                  }),
+                  "Invalid occupancy (_atom_site row 3): input.cif"),
+      CIF.refused("CifDataLineOnly", "data_\n", "No _atom_site table: input.cif"),
+      CIF.refused("CifBlockNameOnly", "data_x", "No _atom_site table: input.cif"),
+      CIF.refused("CifEmptyLoop", editedCif([](CifTable& table) { table.rows.clear(); }),
+                  "0 C-alpha atoms"),
+      CIF.refused("CifDuplicateAtom",
+                  editedCif([](CifTable& table) { table.rows.push_back(table.rows[3]); }),
+                  "already exists: CA (_atom_site row 13): input.cif"),
+      CIF.refused("CifDuplicateColumn", editedCif([](CifTable& table) {
+                    table.columns.push_back("Cartn_x");
+                    for (auto& row : table.rows) row.push_back("1.0");
+                  }),
+                  "duplicate tag _atom_site.Cartn_x: input.cif on line: 1"),
+      CIF.refused("CifTagWithoutValue", "data_test\n_struct.title\n" + body,
+                  "_struct.title has no value: input.cif on line: 1"),
+      CIF.refused("CifUnterminatedQuote", withCifValue("label_asym_id", "'A"),
+                  "unterminated 'string': input.cif on line: 17"),
+      CIF.refused("CifUnterminatedTextField", "data_test\n_struct.title\n;never closed\n" + body,
+                  "unterminated text field: input.cif on line: 26"),
+      CIF.refused("CifBinaryAfterDataLine", "data_test\n" + binaryNoise(4096),
+                  "parse error: input.cif on line: "),
+      CIF.refused("CifNulBytesAfterDataLine", "data_test\n" + std::string(4096, '\0'),
+                  "parse error: input.cif on line: 1"),
+      CIF.refused(
           "CifMegabyteOfGarbage", [] { return "data_test\n" + megabyte() + "\n"; },
           "parse error: input.cif on line: 1"),
-      cifRefused("CifPdbRecordsAfterDataLine", "data_test\n" + joined(helixTrace(12)),
-                 "parse error: input.cif on line: 1"),
-      cifRefused("CifNucleotidesOnly", editedCif([](CifTable& table) {
-                   for (auto& row : table.rows) {
-                     row[2] = "P";
-                     row[3] = "DA";
-                   }
-                 }),
-                 "0 C-alpha atoms"),
-      cifRefused("CifOneCAlpha", cifText(cifHelix(1)), "1 C-alpha atoms"),
+      CIF.refused("CifPdbRecordsAfterDataLine", "data_test\n" + joined(helixTrace(12)),
+                  "parse error: input.cif on line: 1"),
+      CIF.refused("CifNucleotidesOnly", editedCif([](CifTable& table) {
+                    for (auto& row : table.rows) {
+                      row[2] = "P";
+                      row[3] = "DA";
+                    }
+                  }),
+                  "0 C-alpha atoms"),
+      CIF.refused("CifOneCAlpha", cifText(cifHelix(1)), "1 C-alpha atoms"),
   };
 }
 

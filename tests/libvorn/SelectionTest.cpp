@@ -55,6 +55,14 @@ ProteinStructure makeStructure() {
   return structure;
 }
 
+// A chain C of one residue (N, CA, C) added to every model's stack, as a
+// reader would add it after the tree was built.
+void addChainC(ProteinStructure& structure) {
+  auto chain = std::make_shared<Chain>("C");
+  chain->addResidue(makeResidue("1", {"N", "CA", "C"}));
+  structure.addChain(chain);
+}
+
 }  // namespace
 
 TEST(SelectionTest, AtomNameSelectorsCompareExactNames) {
@@ -187,9 +195,7 @@ TEST(SelectionTest, EachLevelFiltersItsOwnChildren) {
 TEST(SelectionTest, ChildrenAddedLaterStartWithoutSelection) {
   ProteinStructure structure = makeStructure();
   structure.select(CASelector());
-  auto chain = std::make_shared<Chain>("C");
-  chain->addResidue(makeResidue("1", {"N", "CA", "C"}));
-  structure.addChain(chain);
+  addChainC(structure);
   // The model's stack accepts every chain; the new chain's residue shows all.
   EXPECT_EQ(structure["1"]["C"]["1"].getNumberOfAtoms(), 3u);
   EXPECT_EQ(structure["1"].getNumberOfAtoms(), 7u);
@@ -201,9 +207,7 @@ TEST(SelectionTest, ChildrenAddedLaterStartWithoutSelection) {
 TEST(SelectionTest, SelectionsOfTheTreeKeepEachLevelsOwnHistory) {
   ProteinStructure structure = makeStructure();
   structure.select(CASelector());
-  auto late = std::make_shared<Chain>("C");
-  late->addResidue(makeResidue("1", {"N", "CA", "C"}));
-  structure.addChain(late);
+  addChainC(structure);
   Residue& alone = *structure.begin()->begin()->begin();  // model 1, chain A, residue 1
   alone.select(BackboneSelector());
 
