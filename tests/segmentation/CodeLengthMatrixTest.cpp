@@ -1,8 +1,8 @@
-#include "segmentation/CodeLengthMatrix.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
+
+#include "segmentation/CodeLengthMatrix.h"
 
 namespace {
 
@@ -15,8 +15,7 @@ TEST(ShortestSegmentation, TiesAndCuts) {
   // Five residues whose cheapest cut is at residue 2.
   CodeLengthMatrix five(5, 30);
   for (int i = 0; i < 5; i++)
-    for (int j = i + 1; j < 5; j++)
-      five.set(i, j, 10.0 * (j - i));
+    for (int j = i + 1; j < 5; j++) five.set(i, j, 10.0 * (j - i));
   five.set(0, 2, 3);
   five.set(2, 4, 4);
   EXPECT_EQ(five.shortestSegmentation(), SegmentationResult(7, {0, 2, 4}));
@@ -31,8 +30,7 @@ TEST(ShortestSegmentation, TiesAndCuts) {
   // Two equal cuts: the earlier one wins.
   CodeLengthMatrix earliest(4, 30);
   for (int i = 0; i < 4; i++)
-    for (int j = i + 1; j < 4; j++)
-      earliest.set(i, j, 100);
+    for (int j = i + 1; j < 4; j++) earliest.set(i, j, 100);
   earliest.set(0, 1, 1);
   earliest.set(1, 3, 1);
   earliest.set(0, 2, 1);
@@ -46,8 +44,7 @@ TEST(ShortestSegmentation, NeverChoosesAStretchThatWasNotFitted) {
   const int n = 200;
   CodeLengthMatrix matrix(n, 30);
   for (int i = 0; i < n; i++)
-    for (int j = i + 1; j <= matrix.lastEnd(i); j++)
-      matrix.set(i, j, 20000.0 * (j - i));
+    for (int j = i + 1; j <= matrix.lastEnd(i); j++) matrix.set(i, j, 20000.0 * (j - i));
   matrix.setUnpriced(0, 1);
   matrix.set(0, 2, 40000);
   SegmentationResult result = matrix.shortestSegmentation();
@@ -67,9 +64,10 @@ TEST(CodeLengthMatrixTable, WritesEveryEntryInFieldsOfNine) {
   matrix.set(1, 2, 3);
   std::ostringstream out;
   matrix.writeTable(out);
-  EXPECT_EQ(out.str(), "    0.000   12.3461000000.000\n"
-                       "    0.000    0.000    3.000\n"
-                       "    0.000    0.000    0.000\n");
+  EXPECT_EQ(out.str(),
+            "    0.000   12.3461000000.000\n"
+            "    0.000    0.000    3.000\n"
+            "    0.000    0.000    0.000\n");
 }
 
-} // namespace
+}  // namespace

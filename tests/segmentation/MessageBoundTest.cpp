@@ -1,5 +1,3 @@
-#include "segmentation/MessageBound.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "segmentation/Message.h"
+#include "segmentation/MessageBound.h"
 
 namespace {
 
@@ -20,14 +19,12 @@ struct Stretch {
 
   int count() const { return static_cast<int>(offPlane.size()); }
   double exactBits() const {
-    return fixedBits + Message::encodeUsingNormalModel(offPlane.data(),
-                                                       offCurve.data(),
-                                                       along.data(), count());
+    return fixedBits +
+           Message::encodeUsingNormalModel(offPlane.data(), offCurve.data(), along.data(), count());
   }
   double offPlaneSquares() const {
     double sum = 0;
-    for (double d : offPlane)
-      sum += d * d;
+    for (double d : offPlane) sum += d * d;
     return sum;
   }
 };
@@ -74,9 +71,8 @@ TEST(MessageBound, NeverExceedsTheExactLength) {
     const double exact = stretch.exactBits();
     std::vector<bool> reached = decisions(stretch, exact);
     for (size_t step = 0; step < reached.size(); step++) {
-      ASSERT_FALSE(reached[step])
-          << "trial " << trial << ", " << stretch.count()
-          << " deviations, step " << step << ", exact " << exact;
+      ASSERT_FALSE(reached[step]) << "trial " << trial << ", " << stretch.count()
+                                  << " deviations, step " << step << ", exact " << exact;
     }
   }
 }
@@ -89,24 +85,21 @@ TEST(MessageBound, StopsOnceTheLengthIsCertainlyReached) {
     Stretch stretch = randomStretch(generator);
     const double exact = stretch.exactBits();
     ASSERT_TRUE(decisions(stretch, exact - 1.0).back())
-        << "trial " << trial << ", " << stretch.count() << " deviations, exact "
-        << exact;
+        << "trial " << trial << ", " << stretch.count() << " deviations, exact " << exact;
   }
 }
 
 TEST(MessageBound, AnInfiniteLimitOrTooFewPointsTurnItOff) {
   std::mt19937 generator(3);
   Stretch stretch = randomStretch(generator);
-  for (bool reached :
-       decisions(stretch, std::numeric_limits<double>::infinity())) {
+  for (bool reached : decisions(stretch, std::numeric_limits<double>::infinity())) {
     EXPECT_FALSE(reached);
   }
   Stretch one;
   one.offPlane = {50.0};
   one.offCurve = {50.0};
   one.along = {50.0};
-  for (bool reached : decisions(one, 0.0))
-    EXPECT_FALSE(reached);
+  for (bool reached : decisions(one, 0.0)) EXPECT_FALSE(reached);
 }
 
-} // namespace
+}  // namespace
