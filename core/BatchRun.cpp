@@ -97,10 +97,10 @@ SummaryRow BatchRun::fitOne(BatchItem& item, std::string& noted) const {
         item.path, JsonResult(one, row.input, fileRun.traceResidues(), row.fits).pieces());
   } catch (const Refusal& refusal) {
     row.status = "refused";
-    row.message = refusal.reason();
+    row.message = consoleLine(refusal);
   } catch (...) {
     row.status = "failed";
-    row.message = refusalOfFailure(item.path).reason();
+    row.message = consoleLine(refusalOfFailure(item.path));
   }
   noted = said.str() + warningsIn(quiet.str());
   return row;

@@ -44,6 +44,16 @@ void failInWords(const std::string& wording, RefusalKind kind) {
   throw Refusal(kind, reasonInWords(wording), wording);
 }
 
+std::string consoleLine(const Refusal& refusal) {
+  const std::string text = consoleText(refusal);
+  const size_t end = text.find_last_not_of('\n');
+  if (end == std::string::npos) return "";
+  std::string line = text.substr(0, end + 1);
+  line = line.substr(line.rfind('\n') + 1);
+  if (startsWith(line, "Error: ")) line.erase(0, 7);
+  return line;
+}
+
 std::string consoleText(const Refusal& refusal) {
   if (!refusal.wording().empty()) return refusal.wording();
   if (refusal.kind() == RefusalKind::MISSING) {

@@ -57,5 +57,9 @@ class Refusal : public std::runtime_error {
 // open), closed by " ..." for an input that cannot be fitted, as the tool
 // has always written those.
 std::string consoleText(const Refusal& refusal);
+// The same on one line, as a run of several structures shows it beside the
+// input and keeps it in its table: the last line of the console's text,
+// without "Error: ".
+std::string consoleLine(const Refusal& refusal);
 
 #endif

@@ -22,6 +22,8 @@ TEST(Refusal, ConsoleFramesTheReasonByItsKind) {
     EXPECT_EQ(refusal.reason(), "why");
     EXPECT_STREQ(refusal.what(), "why");
     EXPECT_EQ(consoleText(refusal), c.console);
+    EXPECT_EQ("\nError: " + consoleLine(refusal) + "\n",
+              c.kind == RefusalKind::MISSING ? "\nError: File why ...\n" : c.console);
   }
 }
 

@@ -133,9 +133,7 @@ def single_run(tracefit, structure, options, scratch, cwd=None):
         last = done.stdout.rstrip("\n").split("\n")[-1]
         check(done.returncode == 1 and last.startswith("Error: "),
               f"{structure} is fitted or refused with a message alone")
-        # The console closes a reason for an input it cannot fit with " ...";
-        # the table holds the reason alone.
-        message = last[len("Error: "):].removesuffix(" ...")
+        message = last[len("Error: "):]
         # A file the tool cannot read is failed, one it reads but turns down
         # is refused.
         row.update(status="failed" if message.startswith('cannot read "') else "refused",
