@@ -8,8 +8,10 @@ Both binaries run, one case at a time, in fresh working directories on:
   - the golden cases of tests/golden/<case>/ (args, input/, dirs), if any;
   - every file of ../shared/data and ../shared/mmcif at --maxdegree 1, 2
     and 3;
-  - runs with the newer options: --split on two threads, and --outputs
-    json,html, into a folder of their own;
+  - runs with the newer options: --split on two threads, --outputs
+    json,html and --outputs structure,pymol, into a folder of their own;
+  - runs of several structures: every file of both folders at once, and a
+    tar shard of a few of them;
   - a few verbose runs and a run without the output folders;
   - synthetic C-alpha traces made by make-trace.py (helix, strand, random
     walk, mixed, and one trace long enough to be split into two chains).
@@ -23,7 +25,7 @@ Standard output, the exit status and every file a run leaves behind must be
 identical byte for byte. Only these are masked, as they change from run to
 run: the figure of "CPU time used:" in the report, the colour values of
 "set_color" in the viewer script, and the "cpu_seconds" figures of the JSON
-result (also in the HTML report, which carries it).
+result (also in the HTML report, which carries it) and of the tables.
 
 The reference's outputs are kept in the cache folder (keyed by the digest of
 the reference binary), so that comparing several candidates against one
@@ -33,11 +35,13 @@ matches, 1 otherwise.
 
 import argparse
 import hashlib
+import io
 import os
 import re
 import shutil
 import subprocess
 import sys
+import tarfile
 import tempfile
 
 from benchtools import executables, make_trace
@@ -119,6 +123,33 @@ def extended_cases():
         cases.append(Case("extended/%s/json-html" % f,
                           ["--pdbfile", path, "--maxdegree", "2", "--outputs", "json,html",
                            "--outdir", "out"], dirs=()))
+        cases.append(Case("extended/%s/structure-pymol" % f,
+                          ["--pdbfile", path, "--maxdegree", "3", "--outputs", "structure,pymol",
+                           "--outdir", "out"], dirs=()))
+    return cases
+
+
+def batch_cases(cache):
+    """Runs of several structures: every file of both data folders in one
+    run, and a tar shard of a few of them with a member that is no
+    structure."""
+    cases = []
+    files = [os.path.join(folder, f) for folder in (DATA, MMCIF) if os.path.isdir(folder)
+             for f in sorted(os.listdir(folder)) if not f.endswith(".md")]
+    if not files:
+        return cases
+    cases.append(Case("batch/several", ["--maxdegree", "3", "--threads", "2", "--outdir", "out",
+                                        "--outputs", "json,report"] + files, dirs=()))
+    shard = os.path.join(cache, "batch", "shard.tar")
+    os.makedirs(os.path.dirname(shard), exist_ok=True)
+    with tarfile.open(shard, "w") as archive:
+        for path in files[:4]:
+            archive.add(path, arcname="members/" + os.path.basename(path))
+        notes = tarfile.TarInfo("members/README.txt")
+        text = b"not a structure\n"
+        notes.size = len(text)
+        archive.addfile(notes, io.BytesIO(text))
+    cases.append(Case("batch/tar-shard", ["--maxdegree", "2", "--outdir", "out", shard], dirs=()))
     return cases
 
 
@@ -184,7 +215,24 @@ def masked(relative, content):
         return COLOUR.sub(rb"set_color \1 = [*]", content)
     if relative.endswith(".json") or relative.endswith(".html"):
         return CPU_SECONDS.sub(b'"cpu_seconds": *', content)
+    if relative.endswith(".tsv"):
+        return masked_columns(content, b"cpu_seconds")
     return content
+
+
+def masked_columns(table, column):
+    """The table with every cell of the named column as "*"."""
+    lines = table.split(b"\n")
+    header = lines[0].split(b"\t")
+    if column not in header:
+        return table
+    at = header.index(column)
+    for k in range(1, len(lines)):
+        cells = lines[k].split(b"\t")
+        if len(cells) > at:
+            cells[at] = b"*"
+            lines[k] = b"\t".join(cells)
+    return b"\n".join(lines)
 
 
 def run_case(binary, case, destination):
@@ -283,7 +331,7 @@ def main():
         cases = generated_cases(args.cache, args.generated)
     else:
         cases = (golden_cases() + data_cases() + mmcif_cases() + extended_cases() +
-                 synthetic_cases(args.cache))
+                 batch_cases(args.cache) + synthetic_cases(args.cache))
     cases = [c for c in cases if args.only in c.name]
     if args.list:
         for c in cases:
