@@ -130,6 +130,7 @@ class BrookhavenPDBParser::Reading {
   void placeInChain(Chain& chain, const std::vector<Candidate*>& candidates);
   void placeOwnChain(const std::vector<Candidate*>& candidates);
   void noteTaken(const Candidate& candidate, const Chain& chain);
+  bool isDropped(const Model* model) const;
   bool polymerRule() const { return _parser.getResidueRule() == ResidueRule::POLYMER; }
 
   void readLine(const std::string& line);
@@ -178,6 +179,10 @@ class BrookhavenPDBParser::Reading {
   std::shared_ptr<Chain> _last_chain;
   // Polymer-only residues taken, with the order they were met in.
   std::vector<std::pair<size_t, ResidueLabel>> _taken;
+  // Models opened again before their ENDMDL, dropped from the tree but kept
+  // alive to the end of the reading: their chains still name them as their
+  // parent, and candidates may still hold those chains.
+  std::vector<std::shared_ptr<Model>> _dropped;
 };
 
 // A damaged compressed stream or a failing disk must not pass for the end of
@@ -364,6 +369,7 @@ void BrookhavenPDBParser::Reading::openModel(const std::string& line) {
   for (const std::string& existing : _structure->getModelIdentifiers()) {
     if (existing == identifier) throw ExistenceError("Duplicate model identifier", identifier);
   }
+  if (_model) _dropped.push_back(_model);
   _model = std::make_shared<Model>(identifier);
   _candidate.reset();
   _closed_chains.clear();
@@ -573,9 +579,11 @@ void BrookhavenPDBParser::Reading::completePolymer() {
     ownChains[found.first->second].push_back(candidate.get());
   }
   for (Chain* chain : chains) {
-    // A chain the selector or the end of the file left out takes its
-    // candidates with it.
-    if (chain->getParent()) placeInChain(*chain, inChain[chain]);
+    // A chain the selector, the end of the file or a model dropped left out
+    // takes its candidates with it.
+    if (chain->getParent() && !isDropped(chain->getParent())) {
+      placeInChain(*chain, inChain[chain]);
+    }
   }
   for (const auto& group : ownChains) placeOwnChain(group);
   std::stable_sort(_taken.begin(), _taken.end(),
@@ -683,6 +691,13 @@ void BrookhavenPDBParser::Reading::placeOwnChain(const std::vector<Candidate*>& 
                                                        candidate->residue->getIdentifier(),
                                                        candidate->residue->getName()});
   }
+}
+
+bool BrookhavenPDBParser::Reading::isDropped(const Model* model) const {
+  for (const auto& dropped : _dropped) {
+    if (dropped.get() == model) return true;
+  }
+  return false;
 }
 
 void BrookhavenPDBParser::Reading::noteTaken(const Candidate& candidate, const Chain& chain) {

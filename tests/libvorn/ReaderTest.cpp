@@ -474,3 +474,20 @@ TEST_F(ReaderTest, EndAndEndOfInputCloseWhatIsOpen) {
   EXPECT_EQ(structure->getNumberOfModels(), 0u);
   EXPECT_THROW(structure->getDefaultModel(), ExistenceError);
 }
+
+// A model opened again before ENDMDL drops the open one; a polymer-only
+// residue of a chain it had closed goes with it, under either rule, and the
+// chain's place is never looked up in the dropped model.
+TEST_F(ReaderTest, ModelDroppedWithoutEndmdlTakesItsCandidatesAlong) {
+  const std::string a2 = atomLine("2", "CA", ' ', "SEP", "A", "   2 ", "HETATM");
+  const std::string a3 = atomLine("3", "CA", ' ', "ALA", "A", "   3 ");
+  const std::string text = joinLines(
+      {"MODEL        1", ATOM_LINE, a2, a3, "TER", "MODEL        2", ATOM_LINE, a3, "ENDMDL"});
+  for (ResidueRule rule : {ResidueRule::STANDARD, ResidueRule::POLYMER}) {
+    parser.setResidueRule(rule);
+    auto structure = readText("dropped.pdb", text);
+    EXPECT_EQ(structure->getModelIdentifiers(), (std::vector<std::string>{"2"}));
+    EXPECT_EQ(residueIdentifiers(*structure, "A"), (std::vector<std::string>{"1", "3"}));
+    EXPECT_TRUE(parser.getPolymerOnlyResidues().empty());
+  }
+}
