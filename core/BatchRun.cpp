@@ -45,9 +45,21 @@ BatchRun::BatchRun(const RunRequest& request, std::ostream& console, std::ostrea
 int BatchRun::run() {
   BatchInputs inputs(parameters.inputs, parameters.inputList);
   OutputFolder(parameters.outputDirectory, console).prepare();
+  removeEarlierTables();
   fitInputs(inputs);
   writeTable();
   return printCounts(inputs.skippedMembers());
+}
+
+// Tables an earlier run left in the folder would stand beside this run's
+// files as if they described them, were this run stopped before its own are
+// in place.
+void BatchRun::removeEarlierTables() const {
+  for (const SetTableKind& kind : setTables()) {
+    std::error_code ignored;  // a table that cannot go cannot be written either
+    std::filesystem::remove(std::filesystem::path(parameters.outputDirectory) / kind.fileName,
+                            ignored);
+  }
 }
 
 // Each thread takes the next input as it is free, so that one large

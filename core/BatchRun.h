@@ -35,6 +35,7 @@ class BatchRun {
   const std::vector<SummaryRow>& rows() const { return table; }
 
  private:
+  void removeEarlierTables() const;
   void fitInputs(BatchInputs& inputs);
   SummaryRow fitOne(BatchItem& item, std::string& noted) const;
   void record(size_t index, SummaryRow row, std::string noted);

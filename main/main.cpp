@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 
 #include "core/BatchRun.h"
@@ -6,8 +7,27 @@
 #include "main/CommandLine.h"
 #include "support/HeapPages.h"
 
-int main(int argc, char** argv) {
-  backHeapWithLargePages();
+namespace {
+
+// A file-size limit, or a reader that closes the pipe of standard output
+// early, would end the process by a signal: without a word, and before a run
+// of several structures writes its tables. Ignored, they make the write
+// fail, and the run reports it like any other write that failed.
+void failWritesInsteadOfSignals() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+// Lines that standard output could not take are a lost output too, said
+// where it can still be read.
+int checkedConsole(int status) {
+  std::cout.flush();
+  if (std::cout) return status;
+  std::cerr << "Error: cannot write to standard output" << std::endl;
+  return 1;
+}
+
+int run(int argc, char** argv) {
   // Whatever the reader, the structure library or the fitting raises ends the
   // run here with its message and status 1, never with an abort.
   std::string path;
@@ -21,4 +41,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  backHeapWithLargePages();
+  failWritesInsteadOfSignals();
+  return checkedConsole(run(argc, argv));
 }

@@ -1,6 +1,7 @@
 // A run whose files cannot all be written (here under a file-size limit, as
 // on a full disk) ends with status 1 naming what was lost, and leaves no
 // file cut short under its final name: every file that is there is whole.
+// The limit's signal, which would end the process, is the tool's to ignore.
 
 #include <gtest/gtest.h>
 
@@ -68,9 +69,8 @@ TEST_P(LostOutputRun, EndsWithStatusOneAndLeavesOnlyWholeFiles) {
 
   // The rebuilt structure (about 700 kB) is over the limit; the other files
   // are far below it.
-  Command run =
-      testing_support::run("cd " + shellQuote(limited.string()) +
-                           " && trap '' XFSZ && ulimit -f 256 && " + commandLine(arguments));
+  Command run = testing_support::run("cd " + shellQuote(limited.string()) +
+                                     " && ulimit -f 256 && " + commandLine(arguments));
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_EQ(lastLineOf(run.output), c.lastLine) << run.output;
 

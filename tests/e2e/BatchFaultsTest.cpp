@@ -1,0 +1,69 @@
+// A run of several structures under faults of its surroundings: a reader
+// that closes standard output early, and tables of an earlier run in its
+// folder. It finishes its work, writes its tables whole or not at all, and
+// says what failed.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "helpers/RunTool.h"
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path EXAMPLE = sourcePath("examples/5eep.pdb.gz");
+const fs::path CHAINS = sourcePath("tests/fixtures/reader/chains.pdb");
+
+std::string commandLine(const std::vector<std::string>& arguments) {
+  std::string command = shellQuote(TRACEFIT_BINARY);
+  for (const std::string& argument : arguments) command += " " + shellQuote(argument);
+  return command;
+}
+
+// Standard output a pipe whose reader has gone before the tool writes a
+// line: the first write fails, whatever the timing.
+TEST(BatchFaults, ClosedStandardOutputStillGivesTheTablesAndSaysSo) {
+  const fs::path scratch = makeScratchDirectory("closed-output");
+  const std::string script =
+      "import os, subprocess, sys\n"
+      "r, w = os.pipe()\n"
+      "os.close(r)\n"
+      "done = subprocess.run(sys.argv[1:], stdout=w, stderr=subprocess.PIPE)\n"
+      "print(done.returncode)\n"
+      "print(done.stderr.decode(), end='')\n";
+  Command run = testing_support::run(
+      "cd " + shellQuote(scratch.string()) + " && /usr/bin/python3 -c " + shellQuote(script) + " " +
+      commandLine({"--outdir", "out", EXAMPLE.string(), CHAINS.string()}));
+  EXPECT_EQ(run.output, "1\nError: cannot write to standard output\n");
+  const std::string summary = readWholeFile(scratch / "out" / "summary.tsv");
+  size_t fitted = 0;
+  for (size_t at = summary.find("\tok\t"); at != std::string::npos;
+       at = summary.find("\tok\t", at + 1)) {
+    fitted++;
+  }
+  EXPECT_EQ(fitted, 2u) << summary;
+  EXPECT_TRUE(fs::exists(scratch / "out" / "segments.tsv"));
+  fs::remove_all(scratch);
+}
+
+// An earlier run's summary is gone as soon as the run starts: were this run
+// stopped, or its own tables lost, none would stand beside the new files.
+TEST(BatchFaults, EarlierTablesDoNotOutliveAFailedRun) {
+  const fs::path scratch = makeScratchDirectory("earlier-tables");
+  fs::create_directories(scratch / "out" / "segments.tsv" / "in-the-way");
+  std::ofstream(scratch / "out" / "summary.tsv") << "path\tstatus\nold.pdb\tok\n";
+  RunResult result = runTool({"--outdir", "out", EXAMPLE.string(), CHAINS.string()}, scratch);
+  EXPECT_EQ(result.exitStatus, 1) << result.out;
+  EXPECT_NE(result.out.find("Error: cannot write \"out/segments.tsv\""), std::string::npos)
+      << result.out;
+  EXPECT_FALSE(fs::exists(scratch / "out" / "summary.tsv"));
+  fs::remove_all(scratch);
+}
+
+}  // namespace
