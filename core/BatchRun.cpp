@@ -66,7 +66,7 @@ void BatchRun::removeEarlierTables() const {
 // structure does not hold the others up; each structure is fitted on the
 // thread that took it.
 void BatchRun::fitInputs(BatchInputs& inputs) {
-  const int threads = std::max(1, parameters.threads);
+  const int threads = threadsGranted(parameters.threads);
   std::vector<std::exception_ptr> failures =
       runOnThreads(static_cast<size_t>(threads), threads, [&](size_t) {
         BatchItem item;

@@ -194,7 +194,7 @@ void CodeLengthSearch::fillSerially(CodeLengthMatrix& matrix) const {
 
 double CodeLengthSearch::fillOnThreads(CodeLengthMatrix& matrix, int threads) const {
   // Threads beyond the number of columns would find none to take.
-  threads = std::min(threads, matrix.getNumberOfResidues() - 1);
+  threads = std::min(threadsGranted(threads), matrix.getNumberOfResidues() - 1);
   ColumnSchedule schedule(matrix, 2 * threads);
   std::vector<double> cpuSeconds(threads, 0.0);
   std::vector<char> onCaller(threads, 0);

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <thread>
 
+int threadsGranted(int asked) { return std::min(std::max(asked, 1), MAXIMUM_THREADS); }
+
 std::vector<std::exception_ptr> runOnThreads(size_t count, int threads,
                                              const std::function<void(size_t)>& work) {
   std::vector<std::exception_ptr> failures(count);
@@ -20,7 +22,7 @@ std::vector<std::exception_ptr> runOnThreads(size_t count, int threads,
       }
     }
   };
-  size_t workers = std::min<size_t>(static_cast<size_t>(std::max(threads, 1)), count);
+  size_t workers = std::min<size_t>(static_cast<size_t>(threadsGranted(threads)), count);
   std::vector<std::thread> running;
   // A system that grants fewer threads than asked for (a very large count,
   // a limit on processes or memory) gets the work done by those it grants:

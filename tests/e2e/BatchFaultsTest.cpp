@@ -66,4 +66,15 @@ TEST(BatchFaults, EarlierTablesDoNotOutliveAFailedRun) {
   fs::remove_all(scratch);
 }
 
+// Threads beyond any machine's are not all started: the run ends as one on
+// a few threads would.
+TEST(BatchFaults, AbsurdThreadCountsRunAsFewThreads) {
+  const fs::path scratch = makeScratchDirectory("threads");
+  RunResult result = runTool(
+      {"--threads", "2147483647", "--outdir", "out", EXAMPLE.string(), CHAINS.string()}, scratch);
+  EXPECT_EQ(result.exitStatus, 0) << result.out;
+  EXPECT_NE(result.out.find("Summary: 2 inputs, 2 ok"), std::string::npos) << result.out;
+  fs::remove_all(scratch);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -37,6 +38,21 @@ TEST(WorkQueue, EveryItemRunsOnceAndKeepsWhatItThrew) {
       EXPECT_TRUE(everyItemRanOnce(count, threads)) << threads << " threads, " << count << " items";
     }
   }
+}
+
+TEST(WorkQueue, ThreadsGrantedStayWithinTheirBounds) {
+  const int most = std::numeric_limits<int>::max();
+  for (auto [asked, granted] :
+       std::vector<std::pair<int, int>>{{-5, 1},
+                                        {0, 1},
+                                        {1, 1},
+                                        {8, 8},
+                                        {MAXIMUM_THREADS, MAXIMUM_THREADS},
+                                        {MAXIMUM_THREADS + 1, MAXIMUM_THREADS},
+                                        {most, MAXIMUM_THREADS}}) {
+    EXPECT_EQ(threadsGranted(asked), granted) << asked;
+  }
+  EXPECT_TRUE(everyItemRanOnce(3, most));
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
