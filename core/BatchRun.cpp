@@ -47,8 +47,13 @@ int BatchRun::run() {
   OutputFolder(parameters.outputDirectory, console).prepare();
   removeEarlierTables();
   fitInputs(inputs);
-  writeTable();
-  return printCounts(inputs.skippedMembers());
+  try {
+    writeTable();
+  } catch (const Refusal&) {
+    printCounts(inputs.skippedMembers(), false);
+    throw;
+  }
+  return printCounts(inputs.skippedMembers(), true);
 }
 
 // Tables an earlier run left in the folder would stand beside this run's
@@ -107,15 +112,39 @@ SummaryRow BatchRun::fitOne(BatchItem& item, std::string& noted) const {
     row.fits = fileRun.pieceFits();
     row.segments = SummaryTable::segmentRowsOf(
         item.path, JsonResult(one, row.input, fileRun.traceResidues(), row.fits).pieces());
-  } catch (const Refusal& refusal) {
-    row.status = "refused";
-    row.message = consoleLine(refusal);
   } catch (...) {
-    row.status = "failed";
-    row.message = consoleLine(refusalOfFailure(item.path));
+    const Refusal refusal = refusalOfFailure(item.path);
+    row.status = countsAsFailed(refusal) ? "failed" : "refused";
+    row.message = consoleLine(refusal);
+    removeEarlierOutputs(one);
   }
   noted = said.str() + warningsIn(quiet.str());
   return row;
+}
+
+// An input that cannot be read, or whose outputs could not be written, has
+// failed; one read but turned down is refused.
+bool BatchRun::countsAsFailed(const Refusal& refusal) {
+  switch (refusal.kind()) {
+    case RefusalKind::UNREADABLE:
+    case RefusalKind::OUTPUT:
+    case RefusalKind::FAULT: return true;
+    default: return false;
+  }
+}
+
+// The files an earlier run wrote for this structure would stand beside its
+// row as if they were this run's: those of the outputs asked for go.
+void BatchRun::removeEarlierOutputs(const Parameters& one) const {
+  for (const OutputKind& output : structureOutputs()) {
+    if (!one.wants(output.name)) continue;
+    for (const std::string& suffix : output.suffixes) {
+      const auto path = std::filesystem::path(one.outputDirectory) / (one.outputName + suffix);
+      std::error_code ignored;  // nothing there, or nothing this run can change
+      if (std::filesystem::is_directory(std::filesystem::symlink_status(path, ignored))) continue;
+      std::filesystem::remove(path, ignored);
+    }
+  }
 }
 
 // Rows are printed in input order: a row that ends before an earlier one
@@ -165,7 +194,7 @@ void BatchRun::writeWhole(const std::string& path, Write write) const {
   fail("cannot write \"" + vorn::printable(path) + "\": " + file.reason(), RefusalKind::OUTPUT);
 }
 
-int BatchRun::printCounts(size_t skippedMembers) const {
+int BatchRun::printCounts(size_t skippedMembers, bool tableWritten) const {
   std::map<std::string, size_t> counts = {{"ok", 0}, {"refused", 0}, {"failed", 0}, {"missing", 0}};
   for (const SummaryRow& row : table) counts[row.status]++;
   console << "Summary: " << table.size() << (table.size() == 1 ? " input" : " inputs") << ", "
@@ -176,6 +205,10 @@ int BatchRun::printCounts(size_t skippedMembers) const {
             << (skippedMembers == 1 ? " archive member" : " archive members")
             << " skipped (not structure files)";
   }
-  console << "; table written to \"" << vorn::printable(tablePath) << "\"" << std::endl;
+  if (tableWritten) {
+    console << "; table written to \"" << vorn::printable(tablePath) << "\"" << std::endl;
+  } else {
+    console << "; table not written" << std::endl;
+  }
   return !table.empty() && counts["ok"] == table.size() ? 0 : 1;
 }

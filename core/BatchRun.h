@@ -12,6 +12,7 @@
 #include "core/BatchInputs.h"
 #include "core/RunRequest.h"
 #include "results/SummaryTable.h"
+#include "support/Refusal.h"
 
 // The run of several structures in one process: every input (the files
 // given, the paths of a list, the structure members of tar archives) is
@@ -43,7 +44,9 @@ class BatchRun {
   void writeTable() const;
   template <class Write>
   void writeWhole(const std::string& path, Write write) const;
-  int printCounts(size_t skippedMembers) const;
+  int printCounts(size_t skippedMembers, bool tableWritten) const;
+  static bool countsAsFailed(const Refusal& refusal);
+  void removeEarlierOutputs(const Parameters& one) const;
 
   RunRequest parameters;
   std::ostream& console;

@@ -68,9 +68,9 @@ void FileRun::refuseUnavailableOutputs() const {
     if (!output.unavailable || !parameters.wants(output.name)) continue;
     const std::string reason = output.unavailable();
     if (reason.empty()) continue;
-    fail(
-        "cannot write \"" + vorn::printable(files.path(name + "." + output.name)) + "\": " + reason,
-        RefusalKind::OUTPUT);
+    fail("cannot write \"" + vorn::printable(files.path(name + output.suffixes.front())) +
+             "\": " + reason,
+         RefusalKind::OUTPUT);
   }
 }
 

@@ -12,12 +12,13 @@ namespace {
 using FileName = std::function<std::string(const FittedStructure&)>;
 using Writer = std::function<void(std::ostream&, const FittedStructure&)>;
 
-OutputKind row(const char* name, const char* help, FileName fileName, const char* announce,
-               Writer write) {
+OutputKind row(const char* name, const char* help, FileName fileName,
+               std::vector<std::string> suffixes, const char* announce, Writer write) {
   OutputKind output;
   output.name = name;
   output.help = help;
   output.fileName = std::move(fileName);
+  output.suffixes = std::move(suffixes);
   output.announce = announce;
   output.write = std::move(write);
   return output;
@@ -53,7 +54,7 @@ OutputKind structureOutput() {
       [](const FittedStructure& fitted) {
         return fitted.rebuilt().rebuiltStructureFileName(fitted.name);
       },
-      "",
+      {".modified.pdb", ".modified.cif"}, "",
       [](std::ostream& out, const FittedStructure& fitted) {
         fitted.rebuilt().writeRebuiltStructure(out, fitted.name);
       });
@@ -64,11 +65,12 @@ OutputKind structureOutput() {
 }
 
 OutputKind pymolOutput() {
-  OutputKind output = row(
-      "pymol", "a PyMOL script that loads the structure and colours each segment", named(".pml"),
-      "Generating Pymol visualization", [](std::ostream& out, const FittedStructure& fitted) {
-        fitted.rebuilt().writeViewerScript(out, fitted.name);
-      });
+  OutputKind output =
+      row("pymol", "a PyMOL script that loads the structure and colours each segment",
+          named(".pml"), {".pml"}, "Generating Pymol visualization",
+          [](std::ostream& out, const FittedStructure& fitted) {
+            fitted.rebuilt().writeViewerScript(out, fitted.name);
+          });
   output.needs = "structure";
   output.warnedAs = "viewer script";
   output.problem = [](const FittedStructure& fitted) {
@@ -79,7 +81,7 @@ OutputKind pymolOutput() {
 
 OutputKind htmlOutput() {
   OutputKind output = row("html", "a self-contained page: 3D view, chart and table of the segments",
-                          named(".html"), "Writing HTML report to", writeHtml);
+                          named(".html"), {".html"}, "Writing HTML report to", writeHtml);
   // A report without its 3D view would be a lesser report than asked for.
   output.unavailable = []() -> std::string {
     if (!ReportAssets::viewerLibrary().empty()) return "";
@@ -94,11 +96,12 @@ OutputKind htmlOutput() {
 const std::vector<OutputKind>& structureOutputs() {
   static const std::vector<OutputKind> outputs = {
       row("report", "the text report: figures of the run and a table of its segments",
-          reportFileName, "Writing segmentation results to", writeReport),
+          reportFileName, {"-linear-fit.log", "-nonlinear-fit.log"},
+          "Writing segmentation results to", writeReport),
       structureOutput(),
       pymolOutput(),
       row("json", "the results for programs (docs/tracefit-result.schema.json)", named(".json"),
-          "Writing JSON results to", writeJson),
+          {".json"}, "Writing JSON results to", writeJson),
       htmlOutput(),
   };
   return outputs;

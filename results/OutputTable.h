@@ -19,6 +19,10 @@ struct OutputKind {
   std::string help;
   // The file's name in the output folder.
   std::function<std::string(const FittedStructure&)> fileName;
+  // What that name may add to the structure's name, whatever the fit: a
+  // file of one of these names beside a structure that could not be fitted
+  // is an earlier run's.
+  std::vector<std::string> suffixes;
   // The words of the progress line before the path ("Writing JSON results
   // to"); no line when empty.
   std::string announce;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,49 @@ TEST(BatchFaults, EarlierTablesDoNotOutliveAFailedRun) {
   EXPECT_EQ(result.exitStatus, 1) << result.out;
   EXPECT_NE(result.out.find("Error: cannot write \"out/segments.tsv\""), std::string::npos)
       << result.out;
+  EXPECT_NE(result.out.find("Summary: 2 inputs, 2 ok, 0 refused, 0 failed, 0 missing; table not "
+                            "written\n"),
+            std::string::npos)
+      << result.out;
   EXPECT_FALSE(fs::exists(scratch / "out" / "summary.tsv"));
+  fs::remove_all(scratch);
+}
+
+// The status and message of the input in the run's summary table.
+std::string rowOf(const fs::path& summary, const std::string& input) {
+  std::istringstream lines(readWholeFile(summary));
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.compare(0, input.size() + 1, input + "\t") == 0) return line;
+  }
+  return "";
+}
+
+// A structure fitted once, then damaged, or its output refused, in a run
+// into the same folder: its row says it failed, and no file of the earlier
+// run stands beside the row as if it were this run's.
+TEST(BatchFaults, FailedInputKeepsNoEarlierOutputs) {
+  const fs::path scratch = makeScratchDirectory("earlier-outputs");
+  fs::copy_file(EXAMPLE, scratch / "damaged.pdb.gz");
+  fs::copy_file(EXAMPLE, scratch / "refused.pdb.gz");
+  const std::vector<std::string> arguments = {"--outputs", "json,report",    "--outdir",
+                                              "out",       "damaged.pdb.gz", "refused.pdb.gz"};
+  ASSERT_EQ(runTool(arguments, scratch).exitStatus, 0);
+  ASSERT_TRUE(fs::exists(scratch / "out" / "damaged.json"));
+
+  std::ofstream(scratch / "damaged.pdb.gz", std::ios::binary | std::ios::trunc) << "\x1f\x8b";
+  fs::remove(scratch / "out" / "refused.json");
+  fs::create_directory(scratch / "out" / "refused.json");
+  RunResult result = runTool(arguments, scratch);
+  EXPECT_EQ(result.exitStatus, 1) << result.out;
+  for (const std::string input : {"damaged", "refused"}) {
+    EXPECT_NE(rowOf(scratch / "out" / "summary.tsv", input + ".pdb.gz").find("\tfailed\t"),
+              std::string::npos)
+        << input << ": " << readWholeFile(scratch / "out" / "summary.tsv");
+    EXPECT_FALSE(fs::exists(scratch / "out" / (input + "-linear-fit.log"))) << input;
+  }
+  EXPECT_FALSE(fs::exists(scratch / "out" / "damaged.json"));
+  EXPECT_TRUE(fs::is_directory(scratch / "out" / "refused.json"));
   fs::remove_all(scratch);
 }
 
