@@ -53,6 +53,8 @@ class BatchInputs {
 
   // Archive members that are not structure files, skipped.
   size_t skippedMembers() const;
+  // The files given and listed (archives among them), as given.
+  const std::vector<std::string>& files() const { return paths; }
 
   // Whether a name ends as a structure file does (.pdb, .ent, .cif, plain or
   // .gz, in any case).

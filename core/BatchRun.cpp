@@ -1,13 +1,14 @@
 #include "core/BatchRun.h"
 
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "core/FailureMessage.h"
 #include "core/FileRun.h"
 #include "libvorn/Printable.h"
 #include "libvorn/exceptions/ParserError.h"
+#include "results/InputFiles.h"
 #include "results/JsonResult.h"
 #include "results/OutputFile.h"
 #include "results/OutputFolder.h"
@@ -44,6 +45,10 @@ BatchRun::BatchRun(const RunRequest& request, std::ostream& console, std::ostrea
 
 int BatchRun::run() {
   BatchInputs inputs(parameters.inputs, parameters.inputList);
+  // A structure's outputs must not replace an input read after it.
+  auto files = std::make_shared<InputFiles>();
+  for (const std::string& path : inputs.files()) files->add(path);
+  parameters.inputFiles = std::move(files);
   OutputFolder(parameters.outputDirectory, console).prepare();
   removeEarlierTables();
   fitInputs(inputs);
@@ -142,6 +147,8 @@ void BatchRun::removeEarlierOutputs(const Parameters& one) const {
       const auto path = std::filesystem::path(one.outputDirectory) / (one.outputName + suffix);
       std::error_code ignored;  // nothing there, or nothing this run can change
       if (std::filesystem::is_directory(std::filesystem::symlink_status(path, ignored))) continue;
+      // An input is never removed, whatever its name.
+      if (parameters.inputFiles && parameters.inputFiles->holds(path.string())) continue;
       std::filesystem::remove(path, ignored);
     }
   }

@@ -9,6 +9,7 @@
 #include "core/StructureInput.h"
 #include "core/TraceFit.h"
 #include "libvorn/Printable.h"
+#include "results/FileIdentity.h"
 #include "results/FitReport.h"
 #include "segmentation/FitTotals.h"
 #include "support/Refusal.h"
@@ -23,7 +24,10 @@ FileRun::FileRun(const Parameters& parameters, std::ostream& console, std::ostre
       classic(!parameters.extendedRun),
       files(parameters.outputDirectory, console, !parameters.extendedRun),
       name(parameters.outputName.empty() ? extractName(parameters.pdbFile)
-                                         : parameters.outputName) {}
+                                         : parameters.outputName) {
+  files.keepUntouched(parameters.inputFiles,
+                      text ? std::nullopt : FileIdentity::of(parameters.pdbFile));
+}
 
 Segmentation FileRun::run() {
   if (classic)

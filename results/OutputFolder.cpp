@@ -34,8 +34,24 @@ void OutputFolder::prepare() const {
        RefusalKind::OUTPUT);
 }
 
-// The default folder's warning has always named the file alone.
+bool OutputFolder::isInput(const std::string& path) const {
+  if (inputs && inputs->holds(path)) return true;
+  return structureFile && FileIdentity::of(path) == structureFile;
+}
+
+// The default folder's warning has always named the file alone. An input
+// is never replaced: it may be read again, by this run or the user.
 bool OutputFolder::open(OutputFile& file) {
+  if (isInput(file.path())) {
+    if (userNamed) {
+      fail("cannot write " + quoted(file.path()) + ": it is an input of this run",
+           RefusalKind::OUTPUT);
+    }
+    console << "Warning: cannot write \"" << file.path() << "\": it is an input of this run"
+            << std::endl;
+    noteLost(file.path());
+    return false;
+  }
   if (file.open()) return true;
   if (userNamed) {
     fail("cannot write " + quoted(file.path()) + ": " + file.reason(), RefusalKind::OUTPUT);

@@ -2,10 +2,15 @@
 #define TRACEFIT_RESULTS_OUTPUTFOLDER_H
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "results/FileIdentity.h"
+#include "results/InputFiles.h"
 #include "results/OutputFile.h"
 
 // The one place where a run's output files are opened, handed to their
@@ -26,6 +31,15 @@ class OutputFolder {
   // progress line even when the file could not be opened, as it always did.
   OutputFolder(const std::string& outputDirectory, std::ostream& console,
                bool classicLines = false);
+
+  // Files no output may replace: the run's inputs (shared by the runs of
+  // several structures) and the structure file read. An output path that
+  // names one of them cannot be opened.
+  void keepUntouched(std::shared_ptr<const InputFiles> runInputs,
+                     std::optional<FileIdentity> input) {
+    inputs = std::move(runInputs);
+    structureFile = input;
+  }
 
   // The folder as it prefixes every path: "./output/" or "DIR/".
   const std::string& folder() const { return prefix; }
@@ -60,11 +74,14 @@ class OutputFolder {
  private:
   void noteLost(const std::string& path);
   bool finish(OutputFile& file);
+  bool isInput(const std::string& path) const;
 
   std::string prefix;
   bool userNamed;
   std::ostream& console;
   bool classicLines;
+  std::shared_ptr<const InputFiles> inputs;
+  std::optional<FileIdentity> structureFile;
   std::vector<std::string> writtenPaths;
   std::vector<std::string> lostPaths;
 };

@@ -1,8 +1,11 @@
 #ifndef TRACEFIT_RESULTS_OUTPUTOPTIONS_H
 #define TRACEFIT_RESULTS_OUTPUTOPTIONS_H
 
+#include <memory>
 #include <set>
 #include <string>
+
+#include "results/InputFiles.h"
 
 // What a run writes, and where.
 struct OutputOptions {
@@ -18,6 +21,10 @@ struct OutputOptions {
   // and viewer colours exactly as the tool always has; true when any option
   // beyond the classic four was given.
   bool extendedRun = false;
+  // The input files of the whole run, which no output may replace (a run of
+  // several structures reads some of them after others are written); the
+  // structure file of a run of one is always among them.
+  std::shared_ptr<const InputFiles> inputFiles;
 
   bool wants(const std::string& output) const { return outputs.count(output) != 0; }
 };

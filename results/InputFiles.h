@@ -1,0 +1,24 @@
+#ifndef TRACEFIT_RESULTS_INPUTFILES_H
+#define TRACEFIT_RESULTS_INPUTFILES_H
+
+#include <set>
+#include <string>
+
+#include "results/FileIdentity.h"
+
+// The files a run reads, which none of its outputs may replace: those there
+// by what they are (whatever path names them), those not there yet by
+// their place, so that an output written where a later input is to be read
+// is not read back as that input.
+class InputFiles {
+ public:
+  void add(const std::string& path);
+  // Whether the path names one of the files.
+  bool holds(const std::string& path) const;
+
+ private:
+  std::set<FileIdentity> present;
+  std::set<std::string> absent;
+};
+
+#endif
