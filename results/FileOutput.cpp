@@ -11,15 +11,6 @@ std::mutex guard;
 // The paths that could not be opened.
 std::set<std::string> reported;
 
-}  // namespace
-
-bool outputFileRefused(const std::string& path) {
-  std::lock_guard<std::mutex> lock(guard);
-  return reported.count(path) != 0;
-}
-
-namespace {
-
 // Says once for each path that it cannot be written.
 void warnOnce(const std::string& path, const std::string& reason) {
   std::lock_guard<std::mutex> lock(guard);

@@ -25,10 +25,6 @@ bool openStagedFile(OutputFile& file);
 // warned about with the reason, and counts as refused.
 bool commitStagedFile(OutputFile& file);
 
-// Whether an opening of the file by openOutputFile has failed in this
-// process: a run asks this of the files it was to write.
-bool outputFileRefused(const std::string& path);
-
 // One line "x y z " per triple; silently writes nothing when the file cannot
 // be opened (a missing diagnostics folder is not an error).
 void writeToFile(const Coordinates& coordinates, const char* path);
