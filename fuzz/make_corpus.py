@@ -60,6 +60,15 @@ model_two, _ = chain_lines('A', 4, shift=0.5)
 write('two_models.pdb', ['MODEL        1'] + model_one + ['ENDMDL', 'MODEL        2'] + model_two
       + ['ENDMDL', 'END'])
 
+# A model opened again before its ENDMDL, after a chain closed by TER that
+# holds a polymer-only residue (HETATM SEP): the reader once placed that
+# residue through the dropped model's freed memory.
+reopened = [atom(1, 'CA', 'ALA', 'A', 1, *helix_position(0)),
+            atom(2, 'CA', 'SEP', 'A', 2, *helix_position(1), record='HETATM'),
+            atom(3, 'CA', 'ALA', 'A', 3, *helix_position(2))]
+write('model_reopened_before_endmdl.pdb', ['MODEL        1'] + reopened
+      + ['TER', 'MODEL        2', reopened[0], reopened[2], 'ENDMDL'])
+
 # Alternate locations, selenomethionine, an insertion code, water, a
 # nucleotide and a residue name the tables do not know: the same atoms in
 # both formats, each the place of an atom and what is odd about it.
