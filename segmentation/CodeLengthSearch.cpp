@@ -13,6 +13,7 @@
 
 #include "libvorn/Geometry.h"
 #include "segmentation/ColumnSchedule.h"
+#include "segmentation/FitStopped.h"
 #include "support/Refusal.h"
 #include "support/WorkQueue.h"
 
@@ -69,6 +70,7 @@ bool CodeLengthSearch::bestBezierFit(Segment& segment, OptimalFit& best, double 
 void CodeLengthSearch::fillLinear(CodeLengthMatrix& matrix, FitObserver& observer) const {
   const int residues = static_cast<int>(coordinates.size());
   for (int i = 0; i < residues; i++) {
+    stopIfRequested();
     for (int j = i + 1; j < residues; j++) {
       observer.detail("Segment: " + std::to_string(i) + " " + std::to_string(j) + "\n");
       Segment stretch = inPlace(i, j);
@@ -98,7 +100,10 @@ void CodeLengthSearch::fillBezierRow(CodeLengthMatrix& matrix, int i, FitObserve
 }
 
 void CodeLengthSearch::fillBezier(CodeLengthMatrix& matrix, FitObserver& observer) const {
-  for (int i = 0; i < matrix.getNumberOfResidues(); i++) fillBezierRow(matrix, i, observer);
+  for (int i = 0; i < matrix.getNumberOfResidues(); i++) {
+    stopIfRequested();
+    fillBezierRow(matrix, i, observer);
+  }
   if (options.verbose == 1) observer.codeLengthsFilled(matrix);
 }
 
@@ -147,6 +152,12 @@ double threadCpuSeconds() {
 
 }  // namespace
 
+// A check of a few nanoseconds against the fit of a column's stretches:
+// without a hook, one test of an empty function.
+void CodeLengthSearch::stopIfRequested() const {
+  if (options.stopRequested && options.stopRequested()) throw FitStopped();
+}
+
 // shortest[j] is the shortest message for residues 0 .. j, as the dynamic
 // programme computes it. A stretch whose best fit is abandoned keeps the
 // best of its completed fits, which is then either its exact length or a
@@ -186,6 +197,7 @@ void CodeLengthSearch::fillSerially(CodeLengthMatrix& matrix) const {
   std::vector<double> shortest(residues, 0.0);
   int lastBestStart = -1;
   for (int j = 1; j < residues; j++) {
+    stopIfRequested();
     double bestTotal = std::numeric_limits<double>::infinity();
     lastBestStart = fitSettledStarts(matrix, j, j - 1, lastBestStart, shortest, bestTotal);
     shortest[j] = bestTotal;
@@ -228,6 +240,7 @@ void CodeLengthSearch::fillColumnsAsTaken(CodeLengthMatrix& matrix,
   // close to the best of the next one it takes.
   int lastBestStart = -1;
   for (int j = schedule.take(); j > 0; j = schedule.take()) {
+    stopIfRequested();
     lastBestStart = fillTakenColumn(matrix, schedule, j, lastBestStart);
   }
 }

@@ -82,6 +82,8 @@ class CodeLengthSearch {
   // Returns the start of the stretch that lowered bestTotal last, or -1.
   int fitSettledStarts(CodeLengthMatrix& matrix, int j, int lastSettled, int lastBestStart,
                        const std::vector<double>& shortest, double& bestTotal) const;
+  // Throws FitStopped when the caller asks the fit to stop.
+  void stopIfRequested() const;
   // The fill for the shortest segmentation, column after column.
   void fillSerially(CodeLengthMatrix& matrix) const;
   // The same fill on several threads; returns the CPU seconds of the

@@ -1,6 +1,7 @@
 #ifndef TRACEFIT_SEGMENTATION_FITOPTIONS_H
 #define TRACEFIT_SEGMENTATION_FITOPTIONS_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ struct FitOptions {
   bool split = false;
   // Pieces fitted at once.
   int threads = 1;
+  // Asked before each column (row, in a full fill) of the code-length
+  // matrix, from every thread that fits: true stops the fit with
+  // FitStopped, false lets it go on unchanged. Empty for a fit that always
+  // runs to its end, as every run of the command line.
+  std::function<bool()> stopRequested;
 };
 
 #endif
