@@ -63,7 +63,13 @@ std::string Arguments::path(const py::handle& given, const char* name) const {
   }
   py::object path = py::module_::import("os").attr("fspath")(given);
   if (!py::isinstance<py::str>(path)) wrongType(path, name, expected);
-  return path.cast<std::string>();
+  std::string file = path.cast<std::string>();
+  // The system would open the path cut at its first NUL, another file.
+  if (file.find('\0') != std::string::npos) {
+    throw py::value_error(std::string(function) + "() argument '" + name +
+                          "' has an embedded null byte");
+  }
+  return file;
 }
 
 std::vector<std::string> Arguments::chainNames(const py::handle& given, const char* name) const {

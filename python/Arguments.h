@@ -23,7 +23,8 @@ class Arguments {
   std::optional<double> optionalNumber(const pybind11::handle& given, const char* name) const;
   // True or False (numpy's too).
   bool flag(const pybind11::handle& given, const char* name) const;
-  // A str or os.PathLike naming a file.
+  // A str or os.PathLike naming a file; one holding a NUL byte raises
+  // ValueError, as open() does.
   std::string path(const pybind11::handle& given, const char* name) const;
   // None (every chain), one str, or an iterable of str.
   std::vector<std::string> chainNames(const pybind11::handle& given, const char* name) const;

@@ -2,13 +2,14 @@
 // presents: fits of C-alpha traces given as arrays, read from structure
 // files or taken from gemmi's structures, with results shaped as the JSON
 // output. Every fit runs without the interpreter's lock, so Python threads
-// fit in parallel.
+// fit in parallel, and Ctrl-C stops it within a moment (SignalWatch).
 
 #include <pybind11/numpy.h>
 #include <pybind11/operators.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -20,8 +21,11 @@
 
 #include "core/FailureMessage.h"
 #include "core/TraceFit.h"
+#include "libvorn/FieldText.h"
 #include "python/Arguments.h"
+#include "python/AtomLabels.h"
 #include "python/FitResult.h"
+#include "python/SignalWatch.h"
 #include "results/HtmlReport.h"
 #include "support/Refusal.h"
 #include "support/WorkQueue.h"
@@ -38,37 +42,21 @@ bool startsWith(const std::string& text, const std::string& start) {
 
 [[noreturn]] void refuse(const std::string& reason) { throw Refusal(RefusalKind::REQUEST, reason); }
 
-// The labels of every atom, given once for all frames: None, one value for
-// every atom, or one value per atom.
-struct AtomLabels {
-  py::object chains;
-  py::object residues;
-  py::object names;
-};
-
-AtomLabels labelsOf(const Arguments& arguments, const py::object& chains,
-                    const py::object& residues, const py::object& names) {
-  return {py::reinterpret_borrow<py::object>(arguments.labels(chains, "chains")),
-          py::reinterpret_borrow<py::object>(arguments.labels(residues, "residues")),
-          py::reinterpret_borrow<py::object>(arguments.labels(names, "names"))};
-}
-
-std::vector<std::string> labelsFor(const py::object& given, size_t atoms, const char* what,
-                                   const std::function<std::string(size_t)>& byDefault) {
-  std::vector<std::string> labels;
-  labels.reserve(atoms);
-  if (given.is_none()) {
-    for (size_t k = 0; k < atoms; k++) labels.push_back(byDefault(k));
-  } else if (py::isinstance<py::str>(given)) {
-    labels.assign(atoms, given.cast<std::string>());
-  } else {
-    if (py::len(given) != atoms) {
-      refuse(std::string(what) + " give one value per atom: " + std::to_string(atoms) +
-             " are needed");
-    }
-    for (py::handle value : given) labels.push_back(py::str(value).cast<std::string>());
+// A coordinate that no structure file could hold, as the readers refuse
+// it: the volume of the bounding box and the squares of the fit would
+// overflow long before the largest double.
+void refuseCoordinate(double value, size_t atom) {
+  if (!std::isfinite(value)) {
+    refuse("the trace given has a coordinate that is not a finite number at atom " +
+           std::to_string(atom));
   }
-  return labels;
+  if (std::fabs(value) >= vorn::COORDINATE_LIMIT) {
+    std::ostringstream text;
+    text << "the trace given has the coordinate " << value << " at atom " << atom
+         << "; coordinates lie within " << vorn::COORDINATE_LIMIT
+         << " Angstrom of the origin, as in a structure file";
+    refuse(text.str());
+  }
 }
 
 // The one copy of the coordinates that the fit takes, labelled.
@@ -83,16 +71,14 @@ std::vector<TraceResidue> traceOf(const py::handle& coordinates, const AtomLabel
     refuse("the coordinates have shape (" + shape + "); an (N, 3) array is needed");
   }
   const size_t atoms = static_cast<size_t>(array.shape(0));
-  std::vector<std::string> chains =
-      labelsFor(labels.chains, atoms, "chains", [](size_t) { return std::string(); });
-  std::vector<std::string> residues =
-      labelsFor(labels.residues, atoms, "residues", [](size_t k) { return std::to_string(k + 1); });
-  std::vector<std::string> names =
-      labelsFor(labels.names, atoms, "names", [](size_t) { return std::string("UNK"); });
+  std::vector<std::string> chains = labels.chainsOf(atoms);
+  std::vector<std::string> residues = labels.residuesOf(atoms);
+  std::vector<std::string> names = labels.namesOf(atoms);
   auto view = array.unchecked<2>();
   std::vector<TraceResidue> trace;
   trace.reserve(atoms);
   for (size_t k = 0; k < atoms; k++) {
+    for (py::ssize_t axis = 0; axis < 3; axis++) refuseCoordinate(view(k, axis), k);
     trace.emplace_back(chains[k], residues[k], names[k],
                        vorn::Point<double>(view(k, 0), view(k, 1), view(k, 2)));
   }
@@ -119,9 +105,12 @@ FitResult fitArray(const py::object& coordinates, const py::object& maxDegree,
   Arguments arguments("fit");
   Parameters parameters = parametersFor(arguments, maxDegree, split);
   std::vector<TraceResidue> trace =
-      traceOf(coordinates, labelsOf(arguments, chains, residues, names));
-  py::gil_scoped_release unlocked;
-  return FitResult(TraceFit::ofTrace(std::move(parameters), std::move(trace)));
+      traceOf(coordinates, AtomLabels(arguments, chains, residues, names));
+  SignalWatch watch;
+  parameters.stopRequested = watch.stopRequested();
+  std::optional<FitResult> result;
+  watch.run([&] { result.emplace(TraceFit::ofTrace(std::move(parameters), std::move(trace))); });
+  return std::move(*result);
 }
 
 // The file's model and chains as fit_file() and fit_structure() name them,
@@ -152,12 +141,17 @@ FitResult fitFile(const py::object& path, const py::object& maxDegree, const py:
   const std::string file = arguments.path(path, "path");
   Parameters parameters = parametersForFile(arguments, maxDegree, model, chains, split, minPlddt);
   parameters.pdbFile = file;
-  py::gil_scoped_release unlocked;
-  try {
-    return FitResult(TraceFit::ofFile(parameters));
-  } catch (...) {
-    throw refusalOfFailure(parameters.pdbFile);
-  }
+  SignalWatch watch;
+  parameters.stopRequested = watch.stopRequested();
+  std::optional<FitResult> result;
+  watch.run([&] {
+    try {
+      result.emplace(TraceFit::ofFile(parameters));
+    } catch (...) {
+      throw refusalOfFailure(parameters.pdbFile);
+    }
+  });
+  return std::move(*result);
 }
 
 // The structure as gemmi writes a PDB file of it. gemmi before 0.6 writes
@@ -203,13 +197,18 @@ FitResult fitStructure(const py::object& structure, const py::object& maxDegree,
   parameters.pdbFile = structure.attr("name").cast<std::string>();
   const bool mmcif = structure.attr("input_format").equal(gemmi.attr("CoorFormat").attr("Mmcif"));
   std::string text = mmcif ? mmcifTextOf(gemmi, structure) : pdbTextOf(structure);
-  py::gil_scoped_release unlocked;
-  try {
-    std::istringstream input(std::move(text));
-    return FitResult(TraceFit::ofStream(parameters, input));
-  } catch (...) {
-    throw refusalOfFailure(parameters.pdbFile);
-  }
+  SignalWatch watch;
+  parameters.stopRequested = watch.stopRequested();
+  std::optional<FitResult> result;
+  watch.run([&] {
+    try {
+      std::istringstream input(std::move(text));
+      result.emplace(TraceFit::ofStream(parameters, input));
+    } catch (...) {
+      throw refusalOfFailure(parameters.pdbFile);
+    }
+  });
+  return std::move(*result);
 }
 
 // The frames fitted on the threads, each thread taking the next frame left;
@@ -223,7 +222,7 @@ std::vector<FitResult> fitMany(const py::object& frames, const py::object& threa
   py::iterable given = arguments.iterable(frames, "frames");
   const long long threads = arguments.integer(threadCount, "threads");
   Parameters parameters = parametersFor(arguments, maxDegree, split);
-  AtomLabels labels = labelsOf(arguments, chains, residues, names);
+  AtomLabels labels(arguments, chains, residues, names);
   if (threads < 1) refuse("threads is " + std::to_string(threads) + "; at least 1 is needed");
   std::vector<std::vector<TraceResidue>> traces;
   for (py::handle frame : given) {
@@ -236,12 +235,13 @@ std::vector<FitResult> fitMany(const py::object& frames, const py::object& threa
   }
   std::vector<std::optional<FitResult>> results(traces.size());
   std::vector<std::exception_ptr> failures(traces.size());
-  {
-    py::gil_scoped_release unlocked;
+  SignalWatch watch;
+  parameters.stopRequested = watch.stopRequested();
+  watch.run([&] {
     failures = runOnThreads(traces.size(), threads, [&](size_t k) {
       results[k].emplace(TraceFit::ofTrace(parameters, std::move(traces[k])));
     });
-  }
+  });
   for (size_t k = 0; k < failures.size(); k++) {
     if (!failures[k]) continue;
     try {
@@ -276,6 +276,18 @@ std::string inlineReport(const FitResult& result) {
          HtmlReport::escapedText(result.toHtml()) + "\"></iframe>";
 }
 
+// Pickle's protocols 0 and 1 would make the result through object's own
+// constructor, which cannot make one (and ended the interpreter); 2 and
+// later restore it from its state.
+py::object reducedForPickle(const py::object& result, const py::object& protocol) {
+  const long long version = Arguments("__reduce_ex__").integer(protocol, "protocol");
+  if (version < 2) {
+    throw py::type_error("tracefit.Result pickles with protocol 2 or later, not " +
+                         std::to_string(version));
+  }
+  return py::module_::import("builtins").attr("object").attr("__reduce_ex__")(result, protocol);
+}
+
 struct Figure {
   const char* key;
   const char* doc;
@@ -297,16 +309,20 @@ const char* const MODULE_DOC =
     "fit() takes an (N, 3) array of positions in Angstrom, fit_file() a PDB or PDBx/mmCIF\n"
     "file, fit_structure() a gemmi.Structure, fit_many() a list of arrays (frames of a\n"
     "trajectory) on several threads. Each returns Result objects whose to_dict() is the JSON\n"
-    "output of the command line; a refused input raises tracefit.Error.";
+    "output of the command line; a refused input raises tracefit.Error. Ctrl-C interrupts\n"
+    "a fit within a moment (KeyboardInterrupt).";
 
 // Each docstring starts with the function's signature in the form that
 // inspect.signature() and help() read.
 const char* const FIT_DOC =
     "fit(coordinates, max_degree=3, *, chains=None, residues=None, names=None, split=False)\n"
     "--\n\n"
-    "Fits the trace given as an (N, 3) array of C-alpha positions in Angstrom.\n\n"
+    "Fits the trace given as an (N, 3) array of C-alpha positions in Angstrom, each\n"
+    "coordinate finite and within 1e8 of the origin (as a structure file holds them).\n\n"
     "chains, residues and names label the atoms in the result (one str for all or one\n"
-    "value per atom; by default chain \"\", residues numbered from 1, name UNK).";
+    "value per atom; by default chain \"\", residues numbered from 1, name UNK). A residue\n"
+    "is an int or a str such as \"52\" or \"52A\": a whole number from -2147483648 to\n"
+    "2147483647 and at most one letter after it, its insertion code.";
 
 const char* const FIT_FILE_DOC =
     "fit_file(path, max_degree=3, model=None, chains=None, split=False, min_plddt=None)\n"
@@ -404,6 +420,9 @@ PYBIND11_MODULE(_tracefit, module) {
           "The number of segments (the JSON output's segments).")
       .def("__repr__", &FitResult::summary)
       .def(py::self == py::self)
+      .def("__reduce_ex__", &reducedForPickle, py::arg("protocol"),
+           "__reduce_ex__(self, protocol)\n--\n\n"
+           "For pickle, with protocol 2 or later; 0 and 1 raise TypeError.")
       .def(py::pickle([](const FitResult& fitted) { return py::bytes(fitted.state()); },
                       [](const py::bytes& state) {
                         try {

@@ -7,8 +7,9 @@ from numpy.typing import ArrayLike, NDArray
 __version__: str
 
 # The labels of fit() and fit_many(): one str for every atom or one value
-# per atom.
+# per atom; a residue is an int or a str of a number and at most one letter.
 _Labels = Union[str, Sequence[object], None]
+_Residues = Union[str, Sequence[Union[int, str, numpy.integer[Any]]], None]
 
 class Error(ValueError): ...
 
@@ -46,7 +47,7 @@ def fit(
     max_degree: int = 3,
     *,
     chains: _Labels = None,
-    residues: _Labels = None,
+    residues: _Residues = None,
     names: _Labels = None,
     split: bool = False,
 ) -> Result: ...
@@ -73,7 +74,7 @@ def fit_many(
     max_degree: int = 3,
     *,
     chains: _Labels = None,
-    residues: _Labels = None,
+    residues: _Residues = None,
     names: _Labels = None,
     split: bool = False,
 ) -> list[Result]: ...

@@ -167,8 +167,32 @@ def test_label_arrays_align_with_the_coordinates(folder, names):
     assert given.residue_numbers.tolist() == [5, 5, -3, 7]
     assert given.insertion_codes.tolist() == ["", "A", "", ""]
     assert given.residue_names.tolist() == ["GLY"] * 4
+
+# A file may number its residues with any text; only the column of numbers
+# refuses what is none.
+LETTERED = """data_lettered
+loop_
+_atom_site.group_PDB
+_atom_site.label_atom_id
+_atom_site.label_comp_id
+_atom_site.label_asym_id
+_atom_site.auth_seq_id
+_atom_site.Cartn_x
+_atom_site.Cartn_y
+_atom_site.Cartn_z
+ATOM CA GLY A 1 0.0 0.0 0.0
+ATOM CA GLY A x 3.8 0.0 0.0
+ATOM CA GLY A 3 7.6 0.5 0.0
+"""
+
+
+def test_a_files_residue_that_is_no_number_is_refused_by_its_column(tmp_path):
+    path = tmp_path / "lettered.cif"
+    path.write_text(LETTERED, encoding="utf-8")
+    result = tracefit.fit_file(path)
+    assert [atom["number"] + atom["icode"] for atom in result.to_dict()["trace"]] == ["1", "x", "3"]
     with pytest.raises(tracefit.Error, match='atom 1 has the residue number "", which is not'):
-        _ = tracefit.fit(LINE[:3], residues=["1", "x", "3"]).residue_numbers
+        _ = result.residue_numbers
 
 
 def test_every_public_name_has_a_docstring_and_signature():
