@@ -8,6 +8,7 @@
 
 #include "libvorn/FieldText.h"
 #include "libvorn/Printable.h"
+#include "results/OutputTable.h"
 #include "support/Refusal.h"
 #include "support/StructureName.h"
 
@@ -48,10 +49,25 @@ void readList(std::istream& list, std::vector<std::string>& paths) {
   }
 }
 
+// Every ending of a structure's output files, whatever the run asks for,
+// so that a structure's name does not depend on the outputs asked for.
+std::vector<std::string> outputFileEndings() {
+  std::vector<std::string> endings;
+  for (const OutputKind& output : structureOutputs()) {
+    endings.insert(endings.end(), output.suffixes.begin(), output.suffixes.end());
+  }
+  return endings;
+}
+
 }  // namespace
 
 BatchInputs::BatchInputs(const std::vector<std::string>& files, const std::string& listPath)
-    : paths(files) {
+    : paths(files), outputNames(outputFileEndings()) {
+  readPaths(listPath);
+  nameFiles();
+}
+
+void BatchInputs::readPaths(const std::string& listPath) {
   if (listPath.empty()) return;
   if (listPath == "-") {
     readList(std::cin, paths);
@@ -86,6 +102,19 @@ bool BatchInputs::isArchiveName(const std::string& name) {
 
 size_t BatchInputs::skippedMembers() const { return skipped; }
 
+// A path is read as an archive when it names one that is there (a missing
+// one is a missing input like any other).
+void BatchInputs::nameFiles() {
+  for (const std::string& path : paths) {
+    std::error_code error;
+    const bool archive = isArchiveName(path) && std::filesystem::exists(path, error) &&
+                         !std::filesystem::is_directory(path, error);
+    archives.push_back(archive);
+    names.push_back(archive ? outputNames.archiveFolder(stemOf(path))
+                            : outputNames.structureName("", stemOf(path)));
+  }
+}
+
 bool BatchInputs::next(BatchItem& item) {
   std::lock_guard<std::mutex> lock(guard);
   return nextLocked(item);
@@ -95,16 +124,16 @@ bool BatchInputs::nextLocked(BatchItem& item) {
   for (;;) {
     if (archive && nextMember(item)) return true;
     if (nextPath == paths.size()) return false;
-    const std::string& path = paths[nextPath++];
-    std::error_code error;
-    const bool exists = std::filesystem::exists(path, error);
-    if (exists && isArchiveName(path) && !std::filesystem::is_directory(path, error)) {
-      openArchive(path);
+    const size_t file = nextPath++;
+    const std::string& path = paths[file];
+    if (archives[file]) {
+      openArchive(path, names[file]);
       continue;
     }
     startItem(item, path);
-    item.outputName = uniqueName("", stemOf(path));
-    if (!exists) {
+    item.outputName = names[file];
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
       item.status = "missing";
       item.message = "no such structure file";
     }
@@ -118,10 +147,10 @@ void BatchInputs::startItem(BatchItem& item, const std::string& path) {
   item.path = path;
 }
 
-void BatchInputs::openArchive(const std::string& path) {
+void BatchInputs::openArchive(const std::string& path, const std::string& folder) {
   archive = std::make_unique<TarShard>(path);
   archivePath = path;
-  archiveFolder = uniqueName("", stemOf(path));
+  archiveFolder = folder;
   archiveProblemTold = false;
 }
 
@@ -137,10 +166,9 @@ bool BatchInputs::nextMember(BatchItem& item) {
     }
     startItem(item, archivePath + ":" + member.name);
     const std::string safe = TarShard::safePath(member.name);
-    std::string folder = archiveFolder;
-    if (!folderOf(safe).empty()) folder += "/" + folderOf(safe);
+    const std::string folder = outputNames.folderFor(archiveFolder, folderOf(safe));
     item.outputFolder = folder;
-    item.outputName = uniqueName(folder, stemOf(safe));
+    item.outputName = outputNames.structureName(folder, stemOf(safe));
     if (member.kind == TarMember::Kind::LINK) {
       item.status = "refused";
       item.message = "a link, not a structure file: links in archives are not followed";
@@ -167,13 +195,4 @@ bool BatchInputs::nextMember(BatchItem& item) {
   }
   archive.reset();
   return tell;
-}
-
-std::string BatchInputs::uniqueName(const std::string& folder, const std::string& stem) {
-  const std::string prefix = folder.empty() ? "" : folder + "/";
-  std::string name = stem;
-  for (int count = 2; !namesTaken.insert(prefix + name).second; count++) {
-    name = stem + "-" + std::to_string(count);
-  }
-  return name;
 }

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "core/OutputNames.h"
 #include "core/TarShard.h"
 
 // One structure of a run of several: where it comes from, where its outputs
@@ -40,8 +40,9 @@ struct BatchItem {
 // without unpacking; its other members are skipped and counted. Every input
 // receives an output name of its own: its file's stem, or
 // ARCHIVE/member/folders/stem for a member, made safe to write under the
-// output folder and numbered (-2, -3, ...) where two inputs would share one.
-// Several threads may take inputs at once.
+// output folder and told apart from every other (core/OutputNames.h). The
+// names of the files given and listed are known from the start. Several
+// threads may take inputs at once.
 class BatchInputs {
  public:
   // Refuses a list file that cannot be read ("-" is standard input).
@@ -55,6 +56,10 @@ class BatchInputs {
   size_t skippedMembers() const;
   // The files given and listed (archives among them), as given.
   const std::vector<std::string>& files() const { return paths; }
+  // Whether the file of that place in files() is read as a tar archive,
+  // and the name its outputs take (the folder of an archive's).
+  bool isArchive(size_t file) const { return archives[file]; }
+  const std::string& outputName(size_t file) const { return names[file]; }
 
   // Whether a name ends as a structure file does (.pdb, .ent, .cif, plain or
   // .gz, in any case).
@@ -64,12 +69,16 @@ class BatchInputs {
  private:
   bool nextLocked(BatchItem& item);
   bool nextMember(BatchItem& item);
-  void openArchive(const std::string& path);
+  void readPaths(const std::string& listPath);
+  void openArchive(const std::string& path, const std::string& folder);
   void startItem(BatchItem& item, const std::string& path);
-  std::string uniqueName(const std::string& folder, const std::string& stem);
+  void nameFiles();
 
   std::mutex guard;
   std::vector<std::string> paths;
+  std::vector<bool> archives;
+  std::vector<std::string> names;
+  OutputNames outputNames;
   size_t nextPath = 0;
   size_t nextIndex = 0;
   size_t skipped = 0;
@@ -78,7 +87,6 @@ class BatchInputs {
   std::string archivePath;
   std::string archiveFolder;
   bool archiveProblemTold = false;
-  std::set<std::string> namesTaken;
 };
 
 #endif

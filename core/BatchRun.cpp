@@ -49,6 +49,7 @@ int BatchRun::run() {
   auto files = std::make_shared<InputFiles>();
   for (const std::string& path : inputs.files()) files->add(path);
   parameters.inputFiles = std::move(files);
+  refuseReplacingInputs(inputs);
   OutputFolder(parameters.outputDirectory, console).prepare();
   removeEarlierTables();
   fitInputs(inputs);
@@ -59,6 +60,24 @@ int BatchRun::run() {
     throw;
   }
   return printCounts(inputs.skippedMembers(), true);
+}
+
+// Before anything is written or removed: no table and no file of an input
+// named from the start may take the place of an input. (A member of an
+// archive is named as it is read; a file of its outputs that is an input is
+// left unwritten then.)
+void BatchRun::refuseReplacingInputs(const BatchInputs& inputs) const {
+  OutputFolder folder(parameters.outputDirectory, console);
+  folder.keepUntouched(parameters.inputFiles);
+  std::vector<std::string> fileNames;
+  for (const SetTableKind& kind : setTables()) fileNames.push_back(kind.fileName);
+  for (size_t file = 0; file < inputs.files().size(); file++) {
+    if (inputs.isArchive(file)) continue;
+    for (const std::string& name : possibleFileNames(inputs.outputName(file), parameters)) {
+      fileNames.push_back(name);
+    }
+  }
+  folder.refuseReplacingInputs(fileNames);
 }
 
 // Tables an earlier run left in the folder would stand beside this run's

@@ -36,6 +36,7 @@ class BatchRun {
   const std::vector<SummaryRow>& rows() const { return table; }
 
  private:
+  void refuseReplacingInputs(const BatchInputs& inputs) const;
   void removeEarlierTables() const;
   void fitInputs(BatchInputs& inputs);
   SummaryRow fitOne(BatchItem& item, std::string& noted) const;

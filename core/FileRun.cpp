@@ -9,7 +9,6 @@
 #include "core/StructureInput.h"
 #include "core/TraceFit.h"
 #include "libvorn/Printable.h"
-#include "results/FileIdentity.h"
 #include "results/FitReport.h"
 #include "segmentation/FitTotals.h"
 #include "support/Refusal.h"
@@ -25,11 +24,23 @@ FileRun::FileRun(const Parameters& parameters, std::ostream& console, std::ostre
       files(parameters.outputDirectory, console, !parameters.extendedRun),
       name(parameters.outputName.empty() ? extractName(parameters.pdbFile)
                                          : parameters.outputName) {
-  files.keepUntouched(parameters.inputFiles,
-                      text ? std::nullopt : FileIdentity::of(parameters.pdbFile));
+  files.keepUntouched(runInputs());
+}
+
+// A run of one structure file keeps that file; a run of several shares the
+// files of all its inputs.
+std::shared_ptr<const InputFiles> FileRun::runInputs() const {
+  if (parameters.inputFiles || text) return parameters.inputFiles;
+  auto inputs = std::make_shared<InputFiles>();
+  inputs->add(parameters.pdbFile);
+  return inputs;
 }
 
 Segmentation FileRun::run() {
+  // A run of several checked every input against every output at its start.
+  if (!parameters.inputFiles) {
+    files.refuseReplacingInputs(possibleFileNames(name, parameters));
+  }
   if (classic)
     runClassic();
   else
@@ -60,7 +71,7 @@ void FileRun::runExtended() {
   fit();
   FittedStructure fitted = fittedStructure();
   for (const OutputKind& output : structureOutputs()) {
-    if (wants(output)) writeOutput(output, fitted);
+    if (writesOutput(output, parameters)) writeOutput(output, fitted);
   }
   printResult();
 }
@@ -76,14 +87,6 @@ void FileRun::refuseUnavailableOutputs() const {
              "\": " + reason,
          RefusalKind::OUTPUT);
   }
-}
-
-bool FileRun::wants(const OutputKind& output) const {
-  if (parameters.wants(output.name)) return true;
-  for (const OutputKind& other : structureOutputs()) {
-    if (other.needs == output.name && parameters.wants(other.name)) return true;
-  }
-  return false;
 }
 
 // The standard rule leaves out amino acids that are not among the standard

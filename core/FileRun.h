@@ -49,6 +49,7 @@ class FileRun {
   const std::vector<PieceFit>& pieceFits() const { return fits; }
 
  private:
+  std::shared_ptr<const InputFiles> runInputs() const;
   void runClassic();
   void runExtended();
   void refuseUnavailableOutputs() const;
@@ -56,7 +57,6 @@ class FileRun {
   void noteLeftOutResidues() const;
   void fit();
   FittedStructure fittedStructure();
-  bool wants(const OutputKind& output) const;
   void writeOutput(const OutputKind& output, const FittedStructure& fitted);
   void startClassicReport();
   void finishClassicReport();

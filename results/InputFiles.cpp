@@ -19,14 +19,20 @@ std::string placeOf(const std::string& path) {
 
 void InputFiles::add(const std::string& path) {
   if (std::optional<FileIdentity> identity = FileIdentity::of(path)) {
-    present.insert(*identity);
+    present.emplace(*identity, path);
   } else {
-    absent.insert(placeOf(path));
+    absent.emplace(placeOf(path), path);
   }
 }
 
-bool InputFiles::holds(const std::string& path) const {
-  std::optional<FileIdentity> identity = FileIdentity::of(path);
-  if (identity) return present.count(*identity) != 0;
-  return !absent.empty() && absent.count(placeOf(path)) != 0;
+std::optional<std::string> InputFiles::inputAt(const std::string& path) const {
+  if (std::optional<FileIdentity> identity = FileIdentity::of(path)) {
+    auto found = present.find(*identity);
+    if (found != present.end()) return found->second;
+    return std::nullopt;
+  }
+  if (absent.empty()) return std::nullopt;
+  auto found = absent.find(placeOf(path));
+  if (found != absent.end()) return found->second;
+  return std::nullopt;
 }

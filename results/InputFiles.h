@@ -1,7 +1,8 @@
 #ifndef TRACEFIT_RESULTS_INPUTFILES_H
 #define TRACEFIT_RESULTS_INPUTFILES_H
 
-#include <set>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "results/FileIdentity.h"
@@ -14,11 +15,13 @@ class InputFiles {
  public:
   void add(const std::string& path);
   // Whether the path names one of the files.
-  bool holds(const std::string& path) const;
+  bool holds(const std::string& path) const { return inputAt(path).has_value(); }
+  // The input the path names, as it was given; none when it names none.
+  std::optional<std::string> inputAt(const std::string& path) const;
 
  private:
-  std::set<FileIdentity> present;
-  std::set<std::string> absent;
+  std::map<FileIdentity, std::string> present;
+  std::map<std::string, std::string> absent;
 };
 
 #endif

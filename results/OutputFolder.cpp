@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "libvorn/Printable.h"
@@ -34,9 +35,20 @@ void OutputFolder::prepare() const {
        RefusalKind::OUTPUT);
 }
 
-bool OutputFolder::isInput(const std::string& path) const {
-  if (inputs && inputs->holds(path)) return true;
-  return structureFile && FileIdentity::of(path) == structureFile;
+bool OutputFolder::isInput(const std::string& path) const { return inputs && inputs->holds(path); }
+
+// Checked before the first file is opened, so that such a run writes
+// nothing at all rather than some of its files beside a lost input.
+void OutputFolder::refuseReplacingInputs(const std::vector<std::string>& fileNames) const {
+  if (!inputs) return;
+  for (const std::string& fileName : fileNames) {
+    const std::string output = path(fileName);
+    if (const std::optional<std::string> input = inputs->inputAt(output)) {
+      fail("cannot write " + quoted(output) + ": it would replace the input " + quoted(*input) +
+               "; nothing was written",
+           RefusalKind::REQUEST);
+    }
+  }
 }
 
 // The default folder's warning has always named the file alone. An input

@@ -3,13 +3,11 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "results/FileIdentity.h"
 #include "results/InputFiles.h"
 #include "results/OutputFile.h"
 
@@ -33,13 +31,12 @@ class OutputFolder {
                bool classicLines = false);
 
   // Files no output may replace: the run's inputs (shared by the runs of
-  // several structures) and the structure file read. An output path that
-  // names one of them cannot be opened.
-  void keepUntouched(std::shared_ptr<const InputFiles> runInputs,
-                     std::optional<FileIdentity> input) {
-    inputs = std::move(runInputs);
-    structureFile = input;
-  }
+  // several structures), the structure file read among them. An output path
+  // that names one of them cannot be opened.
+  void keepUntouched(std::shared_ptr<const InputFiles> runInputs) { inputs = std::move(runInputs); }
+  // Refuses the run, before anything is written, when a file of one of these
+  // names in the folder would replace one of those inputs.
+  void refuseReplacingInputs(const std::vector<std::string>& fileNames) const;
 
   // The folder as it prefixes every path: "./output/" or "DIR/".
   const std::string& folder() const { return prefix; }
@@ -81,7 +78,6 @@ class OutputFolder {
   std::ostream& console;
   bool classicLines;
   std::shared_ptr<const InputFiles> inputs;
-  std::optional<FileIdentity> structureFile;
   std::vector<std::string> writtenPaths;
   std::vector<std::string> lostPaths;
 };

@@ -122,6 +122,23 @@ std::string outputNames() {
   return names;
 }
 
+bool writesOutput(const OutputKind& output, const OutputOptions& options) {
+  if (options.wants(output.name)) return true;
+  for (const OutputKind& other : structureOutputs()) {
+    if (other.needs == output.name && options.wants(other.name)) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> possibleFileNames(const std::string& name, const OutputOptions& options) {
+  std::vector<std::string> names;
+  for (const OutputKind& output : structureOutputs()) {
+    if (!writesOutput(output, options)) continue;
+    for (const std::string& suffix : output.suffixes) names.push_back(name + suffix);
+  }
+  return names;
+}
+
 const std::vector<SetTableKind>& setTables() {
   static const std::vector<SetTableKind> tables = {
       {"segments", "segments.tsv", SummaryTable::writeSegments},

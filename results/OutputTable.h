@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "results/FittedStructure.h"
+#include "results/OutputOptions.h"
 #include "results/SummaryTable.h"
 
 // One output of a run: a row of the table below. The option's help and
@@ -50,6 +51,12 @@ const std::vector<OutputKind>& structureOutputs();
 const OutputKind* findOutput(const std::string& name);
 // "report, structure, pymol, json, html".
 std::string outputNames();
+// Whether a run of these options writes the output: asked for, or needed by
+// one asked for.
+bool writesOutput(const OutputKind& output, const OutputOptions& options);
+// Every name a file of the outputs the options ask for may take for a
+// structure of this name, whatever the fit.
+std::vector<std::string> possibleFileNames(const std::string& name, const OutputOptions& options);
 
 // One table of a run of several structures, written into its output folder
 // once every input has ended.

@@ -44,8 +44,9 @@ const std::vector<std::string>& SummaryTable::columns() {
 
 const std::vector<std::string>& SummaryTable::segmentColumns() {
   static const std::vector<std::string> names = {
-      "path",      "piece",      "segment",   "start_chain", "start_number", "start_icode",
-      "end_chain", "end_number", "end_icode", "residues",    "degree",       "bits"};
+      "path",        "piece",     "segment",    "start_chain", "start_number",
+      "start_icode", "end_chain", "end_number", "end_icode",   "residues",
+      "degree",      "bits",      "output"};
   return names;
 }
 
@@ -57,7 +58,10 @@ void SummaryTable::write(std::ostream& out, const std::vector<SummaryRow>& rows)
 void SummaryTable::writeSegments(std::ostream& out, const std::vector<SummaryRow>& rows) {
   writeLine(out, segmentColumns());
   for (const SummaryRow& row : rows) {
-    for (const std::vector<std::string>& segment : row.segments) writeLine(out, segment);
+    for (std::vector<std::string> cells : row.segments) {
+      cells.push_back(row.output);
+      writeLine(out, cells);
+    }
   }
 }
 

@@ -28,7 +28,8 @@ struct SummaryRow {
   bool fitted = false;
   InputFacts input;
   std::vector<PieceFit> fits;
-  // One row of cells per segment, as segmentColumns() names them.
+  // One row of cells per segment, as segmentColumns() names them up to
+  // the output's.
   std::vector<std::vector<std::string>> segments;
 };
 
@@ -42,7 +43,8 @@ class SummaryTable {
   static void write(std::ostream& out, const std::vector<SummaryRow>& rows);
   // The table of every fitted input's segments, in input order: its path,
   // and each segment's piece, number (on across pieces), first and last
-  // residue, residues, degree and bits, as the JSON result states them.
+  // residue, residues, degree and bits, as the JSON result states them, and
+  // where its outputs are (inputs of one name are told apart by it).
   static void writeSegments(std::ostream& out, const std::vector<SummaryRow>& rows);
   // The segment rows of an input from its JSON result's pieces.
   static std::vector<std::vector<std::string>> segmentRowsOf(const std::string& path,

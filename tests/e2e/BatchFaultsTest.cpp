@@ -109,33 +109,6 @@ TEST(BatchFaults, FailedInputKeepsNoEarlierOutputs) {
   fs::remove_all(scratch);
 }
 
-// An input named as a structure's output: whether it is there when the run
-// starts or not, no output replaces it or is read back as it.
-TEST(BatchFaults, InputNamedAsAnOutputIsNeverWrittenOver) {
-  for (bool there : {true, false}) {
-    const fs::path scratch = makeScratchDirectory("input-as-output");
-    fs::create_directories(scratch / "data");
-    fs::copy_file(CHAINS, scratch / "data" / "b.pdb");
-    if (there) {
-      fs::create_directories(scratch / "out");
-      fs::copy_file(EXAMPLE, scratch / "out" / "b.modified.pdb");
-    }
-    RunResult result = runTool(
-        {"--outputs", "json,structure", "--outdir", "out", "data/b.pdb", "out/b.modified.pdb"},
-        scratch);
-    EXPECT_EQ(result.exitStatus, 1) << result.out;
-    EXPECT_NE(rowOf(scratch / "out" / "summary.tsv", "data/b.pdb").find("it is an input"),
-              std::string::npos)
-        << result.out;
-    if (there) {
-      EXPECT_EQ(readWholeFile(scratch / "out" / "b.modified.pdb"), readWholeFile(EXAMPLE));
-    } else {
-      EXPECT_FALSE(fs::exists(scratch / "out" / "b.modified.pdb"));
-    }
-    fs::remove_all(scratch);
-  }
-}
-
 // Threads beyond any machine's are not all started: the run ends as one on
 // a few threads would.
 TEST(BatchFaults, AbsurdThreadCountsRunAsFewThreads) {

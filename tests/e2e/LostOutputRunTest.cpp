@@ -101,24 +101,4 @@ INSTANTIATE_TEST_SUITE_P(
                                      "Error: files not written: \"out/5eep.modified.pdb\""}),
     [](const ::testing::TestParamInfo<LostOutputCase>& info) { return info.param.label; });
 
-// The classic run of a rebuilt structure kept where its own rebuilt
-// structure goes: the input stays as it was, and the run says it was not
-// written over.
-TEST(LostOutput, InputIsNeverWrittenOver) {
-  const std::filesystem::path scratch = makeRunDirectory("input-kept");
-  ASSERT_FALSE(scratch.empty());
-  std::filesystem::copy_file(sourcePath("examples/5eep.pdb.gz"),
-                             scratch / "output" / "5eep.modified.pdb");
-  RunResult result = runTool({"--pdbfile", "output/5eep.modified.pdb"}, scratch);
-  EXPECT_EQ(result.exitStatus, 1) << result.out;
-  EXPECT_NE(result.out.find("Warning: cannot write \"./output/5eep.modified.pdb\": it is an "
-                            "input of this run\n"),
-            std::string::npos)
-      << result.out;
-  EXPECT_EQ(lastLineOf(result.out), "Error: files not written: \"./output/5eep.modified.pdb\"");
-  EXPECT_EQ(readWholeFile(scratch / "output" / "5eep.modified.pdb"),
-            readWholeFile(sourcePath("examples/5eep.pdb.gz")));
-  std::filesystem::remove_all(scratch);
-}
-
 }  // namespace

@@ -135,11 +135,11 @@ TEST(SummaryTable, SegmentsOfTwoInputs) {
   SummaryTable::writeSegments(out, {first, rowOf("x.pdb", "refused", "too short"), second});
   EXPECT_EQ(out.str(),
             "path\tpiece\tsegment\tstart_chain\tstart_number\tstart_icode\t"
-            "end_chain\tend_number\tend_icode\tresidues\tdegree\tbits\n"
-            "one.pdb\t1\t1\tA\t1\t\tB\t-3\t\t9\t3\t81.25\n"
-            "one.pdb\t1\t2\tA\t1\t\tB\t-3\tX\t9\t3\t81.25\n"
-            "two.tar:two.pdb\t1\t1\tA\t1\t\tB\t-3\t\\t\t9\t3\t81.25\n"
-            "two.tar:two.pdb\t2\t2\tA\t1\t\tB\t-3\t\t9\t3\t81.25\n");
+            "end_chain\tend_number\tend_icode\tresidues\tdegree\tbits\toutput\n"
+            "one.pdb\t1\t1\tA\t1\t\tB\t-3\t\t9\t3\t81.25\tout/one.pdb\n"
+            "one.pdb\t1\t2\tA\t1\t\tB\t-3\tX\t9\t3\t81.25\tout/one.pdb\n"
+            "two.tar:two.pdb\t1\t1\tA\t1\t\tB\t-3\t\\t\t9\t3\t81.25\tout/two.tar:two.pdb\n"
+            "two.tar:two.pdb\t2\t2\tA\t1\t\tB\t-3\t\t9\t3\t81.25\tout/two.tar:two.pdb\n");
 }
 
 }  // namespace
