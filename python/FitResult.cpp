@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "python/ResultState.h"
 #include "results/HtmlReport.h"
 #include "support/Refusal.h"
 #include "support/StructureName.h"
@@ -52,9 +53,6 @@ FitResult::FitResult(ordered_json document, std::vector<TraceResidue> trace, std
 
 namespace {
 
-// The version of the saved state, raised whenever its shape changes.
-constexpr int STATE_VERSION = 1;
-
 ordered_json rangeState(const vorn::SecondaryStructureRange& range) {
   const bool helix = range.kind == vorn::SecondaryStructureRange::Kind::HELIX;
   return ordered_json::array({helix ? "helix" : "strand", range.firstChain, range.firstResidue,
@@ -83,8 +81,6 @@ bool sameResidue(const TraceResidue& a, const TraceResidue& b) {
 
 }  // namespace
 
-// CBOR keeps every double exactly and every label byte for byte, even one
-// that is not UTF-8.
 std::string FitResult::state() const {
   ordered_json positions = ordered_json::array();
   for (const TraceResidue& residue : trace) {
@@ -95,43 +91,35 @@ std::string FitResult::state() const {
   for (const vorn::SecondaryStructureRange& range : secondaryStructure) {
     ranges.push_back(rangeState(range));
   }
-  ordered_json saved = {{"version", STATE_VERSION},
-                        {"document", document},
-                        {"name", name},
-                        {"coordinates", std::move(positions)},
-                        {"secondary_structure", std::move(ranges)}};
-  std::vector<std::uint8_t> bytes = ordered_json::to_cbor(saved);
-  return std::string(bytes.begin(), bytes.end());
+  return ResultState::sealed({{"document", document},
+                              {"name", name},
+                              {"coordinates", std::move(positions)},
+                              {"secondary_structure", std::move(ranges)}});
 }
 
+// The content has the shape ResultState checks, so every value read here
+// is there and of its type.
 FitResult FitResult::fromState(const std::string& state) {
-  try {
-    const ordered_json saved = ordered_json::from_cbor(state);
-    if (saved.at("version").get<int>() != STATE_VERSION) {
-      throw std::invalid_argument("a saved result of another version of tracefit");
-    }
-    const ordered_json& labels = saved.at("document").at("trace");
-    const ordered_json& positions = saved.at("coordinates");
-    if (labels.size() != positions.size()) throw std::invalid_argument("a damaged saved result");
-    std::vector<TraceResidue> trace;
-    trace.reserve(labels.size());
-    for (size_t k = 0; k < labels.size(); k++) {
-      const ordered_json& atom = labels[k];
-      const ordered_json& p = positions[k];
-      trace.emplace_back(
-          atom.at("chain").get<std::string>(),
-          atom.at("number").get<std::string>() + atom.at("icode").get<std::string>(),
-          atom.at("name").get<std::string>(),
-          vorn::Point<double>(p.at(0).get<double>(), p.at(1).get<double>(), p.at(2).get<double>()));
-    }
-    std::vector<vorn::SecondaryStructureRange> ranges;
-    for (const ordered_json& range : saved.at("secondary_structure"))
-      ranges.push_back(rangeOf(range));
-    return FitResult(saved.at("document"), std::move(trace), saved.at("name").get<std::string>(),
-                     std::move(ranges));
-  } catch (const nlohmann::json::exception&) {
-    throw std::invalid_argument("not a saved tracefit result");
+  const ordered_json saved = ResultState::opened(state);
+  const ordered_json& labels = saved.at("document").at("trace");
+  const ordered_json& positions = saved.at("coordinates");
+  std::vector<TraceResidue> trace;
+  trace.reserve(labels.size());
+  for (size_t k = 0; k < labels.size(); k++) {
+    const ordered_json& atom = labels.at(k);
+    const ordered_json& p = positions.at(k);
+    trace.emplace_back(
+        atom.at("chain").get<std::string>(),
+        atom.at("number").get<std::string>() + atom.at("icode").get<std::string>(),
+        atom.at("name").get<std::string>(),
+        vorn::Point<double>(p.at(0).get<double>(), p.at(1).get<double>(), p.at(2).get<double>()));
   }
+  std::vector<vorn::SecondaryStructureRange> ranges;
+  for (const ordered_json& range : saved.at("secondary_structure")) {
+    ranges.push_back(rangeOf(range));
+  }
+  return FitResult(saved.at("document"), std::move(trace), saved.at("name").get<std::string>(),
+                   std::move(ranges));
 }
 
 bool FitResult::operator==(const FitResult& other) const {
@@ -174,7 +162,7 @@ py::list FitResult::segments() const {
       py::array_t<double> controlPoints({static_cast<py::ssize_t>(points.size()), py::ssize_t{3}});
       auto view = controlPoints.mutable_unchecked<2>();
       for (size_t k = 0; k < points.size(); k++) {
-        for (size_t axis = 0; axis < 3; axis++) view(k, axis) = points[k][axis].get<double>();
+        for (size_t axis = 0; axis < 3; axis++) view(k, axis) = points.at(k).at(axis).get<double>();
       }
       py::dict entry;
       entry["number"] = segment.at("number").get<int>();

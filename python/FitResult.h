@@ -23,10 +23,10 @@ class FitResult {
  public:
   explicit FitResult(const TraceFit& fit);
 
-  // All the result holds, as one JSON text: what pickle saves.
+  // All the result holds, as the bytes of a ResultState: what pickle saves.
   std::string state() const;
-  // The result saved as state(); throws std::invalid_argument for a text
-  // that is not such a state.
+  // The result saved as state(); throws std::invalid_argument for bytes
+  // that are not such a state, or one damaged.
   static FitResult fromState(const std::string& state);
   bool operator==(const FitResult& other) const;
 

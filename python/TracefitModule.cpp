@@ -372,10 +372,12 @@ PYBIND11_MODULE(_tracefit, module) {
     }
   });
 
-  py::class_<FitResult> result(module, "Result",
-                               "The result of one fit: its figures, segments and per-atom arrays, "
-                               "its JSON output and its HTML report.\n\n"
-                               "Results compare equal when they hold the same fit, and pickle.");
+  py::class_<FitResult> result(
+      module, "Result",
+      "The result of one fit: its figures, segments and per-atom arrays, "
+      "its JSON output and its HTML report.\n\n"
+      "Results compare equal when they hold the same fit, and pickle (protocol 2 or "
+      "later); a damaged saved result raises ValueError.");
   result.attr("__module__") = "tracefit";
   result
       .def("to_dict", &FitResult::toDict,

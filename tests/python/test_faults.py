@@ -117,6 +117,97 @@ def test_old_pickle_protocols_raise_type_error_and_the_others_restore():
     assert copy.copy(result) == result and copy.deepcopy(result) == result
 
 
+# Saved results damaged every way, tried in a process of its own so that a
+# crash shows as one. Bytes damaged after pickling must be refused; a
+# content edited and signed again (which only a maker of states can do)
+# must be refused or give a result whose every method works or raises
+# ValueError (tracefit.Error, or a label that is no longer UTF-8).
+DAMAGED_STATES = textwrap.dedent("""
+    import random, sys, tracefit
+    CHAINS, EXAMPLE = sys.argv[1:3]
+
+    def digest(body):
+        value = 14695981039346656037
+        for byte in body:
+            value = ((value ^ byte) * 1099511628211) % 2**64
+        return value.to_bytes(8, "little")
+
+    def damaged(state, generator):
+        cut = generator.randrange(len(state))
+        yield state[:cut]
+        edited = bytearray(state)
+        for _ in range(generator.randint(1, 3)):
+            edited[generator.randrange(len(edited))] = generator.randrange(256)
+        if edited != state:
+            yield bytes(edited)
+
+    def signed_again(state, generator):
+        header, body = state[:9], state[17:]
+        for variant in damaged(body, generator):
+            yield header + digest(variant) + variant
+
+    def use(result):
+        for method in (result.to_dict, result.to_json, result.to_html, result._repr_html_,
+                       result.__repr__, result.__getstate__):
+            method()
+        for name in ("segments", "deviations", "segment_numbers", "coordinates", "chains",
+                     "residue_numbers", "insertion_codes", "residue_names", "segment_count",
+                     "max_degree", "split", "residues", "null_bits", "total_bits", "cpu_seconds"):
+            getattr(result, name)
+
+    def restored(state):
+        result = tracefit.Result.__new__(tracefit.Result)
+        result.__setstate__(state)
+        return result
+
+    generator = random.Random(11)
+    counts = {"refused": 0, "signed accepted": 0, "signed refused": 0}
+    for fitted in (tracefit.fit_file(CHAINS, split=True), tracefit.fit_file(EXAMPLE, 2)):
+        state = fitted.__getstate__()
+        assert digest(state[17:]) == state[9:17]
+        for _ in range(100):
+            for variant in damaged(state, generator):
+                try:
+                    restored(variant)
+                except ValueError:
+                    counts["refused"] += 1
+            for variant in signed_again(state, generator):
+                try:
+                    result = restored(variant)
+                except ValueError:
+                    counts["signed refused"] += 1
+                    continue
+                counts["signed accepted"] += 1
+                try:
+                    use(result)
+                except ValueError:
+                    pass
+    print(counts)
+""")
+
+
+def test_damaged_saved_results_are_refused_and_never_crash():
+    chains = PROJECT / "tests" / "fixtures" / "results" / "insertion_codes_chain_break.pdb"
+    run = subprocess.run([sys.executable, "-c", DAMAGED_STATES, str(chains), str(EXAMPLE)],
+                         capture_output=True, text=True, env=dict(os.environ), check=False)
+    assert run.returncode == 0, run.stderr[-2000:]
+    counts = eval(run.stdout)  # pylint: disable=eval-used
+    assert counts["refused"] >= 395
+    assert counts["signed accepted"] > 20 and counts["signed refused"] > 100
+
+
+def test_states_of_another_shape_raise_value_error():
+    state = tracefit.fit(LINE).__getstate__()
+    for other, reason in [(b"", "not a saved tracefit result"),
+                          (b"\x00not cbor", "not a saved tracefit result"),
+                          (b"\xa5\x67version\x01", "a saved result of another version"),
+                          (b"tracefit\x03" + state[9:], "a saved result of another version"),
+                          (state[:12], "cut short"), (state[:-1], "its digest does not match")]:
+        result = tracefit.Result.__new__(tracefit.Result)
+        with pytest.raises(ValueError, match=reason):
+            result.__setstate__(other)
+
+
 def test_signal_handlers_run_during_a_fit_without_changing_it():
     walk = random_walk(5000, 5)
     expected = without_times(tracefit.fit(walk).to_dict())
