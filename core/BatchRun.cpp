@@ -8,6 +8,7 @@
 #include "core/FileRun.h"
 #include "libvorn/Printable.h"
 #include "libvorn/exceptions/ParserError.h"
+#include "results/FolderLock.h"
 #include "results/InputFiles.h"
 #include "results/JsonResult.h"
 #include "results/OutputFile.h"
@@ -51,6 +52,7 @@ int BatchRun::run() {
   parameters.inputFiles = std::move(files);
   refuseReplacingInputs(inputs);
   OutputFolder(parameters.outputDirectory, console).prepare();
+  FolderLock alone(parameters.outputDirectory, FolderLock::Mode::EXCLUSIVE);
   removeEarlierTables();
   fitInputs(inputs);
   try {

@@ -66,6 +66,10 @@ void FileRun::runClassic() {
 void FileRun::runExtended() {
   refuseUnavailableOutputs();
   files.prepare();
+  // A run of several holds its folder's lock for all its structures.
+  if (files.named() && !parameters.inputFiles) {
+    folderLock = std::make_unique<FolderLock>(parameters.outputDirectory, FolderLock::Mode::SHARED);
+  }
   readStructure();
   noteLeftOutResidues();
   fit();

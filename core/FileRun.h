@@ -10,6 +10,7 @@
 
 #include "libvorn/ProteinStructure.h"
 #include "results/FittedStructure.h"
+#include "results/FolderLock.h"
 #include "results/InputFacts.h"
 #include "results/OutputFile.h"
 #include "results/OutputFolder.h"
@@ -74,6 +75,8 @@ class FileRun {
   std::unique_ptr<vorn::ProteinStructure> structure;
   std::vector<TraceResidue> trace;
   std::vector<PieceFit> fits;
+  // The output folder's lock, shared with other runs of one structure.
+  std::unique_ptr<FolderLock> folderLock;
   // The classic run's report, open from before the fit to its end.
   std::unique_ptr<OutputFile> classicReport;
   bool classicReportOpen = false;
