@@ -1,12 +1,12 @@
-// Runs the workflow on the structure files of the data folders (the
-// workflow's own test set, .test/data, when they hold none), keeping
-// each structure's HTML report, and opens the summary.html it writes in
-// headless chromium: one row per structure with a link to its report when
-// fitted, the refused and failed ones listed with their reasons, counts and
-// charts that agree with summary.tsv, a search that filters the rows, no
-// console error and no request beyond the page. Then draws hand-written
-// tables whose text holds markup, as tables made elsewhere, and checks that
-// the text shows as text and never runs.
+// Runs the workflow on the structure files of the data folders (the files the
+// workflow's own test set lists, .test/config/structures.txt, when they hold
+// none), keeping each structure's HTML report, and opens the summary.html it
+// writes in headless chromium: one row per structure with a link to its
+// report when fitted, the refused and failed ones listed with their reasons,
+// counts and charts that agree with summary.tsv, a search that filters the
+// rows, no console error and no request beyond the page. Then draws
+// hand-written tables whose text holds markup, as tables made elsewhere, and
+// checks that the text shows as text and never runs.
 //
 //   node check-summary-page.mjs TRACEFIT SOURCE_DIR DATA_DIR MMCIF_DIR
 //
@@ -51,9 +51,16 @@ function structureFilesIn(folders) {
     fs.readdirSync(folder).filter((name) => STRUCTURE.test(name)).sort().map((name) => path.join(folder, name)));
 }
 
+// The files the workflow's test set lists, one a line from the project folder.
+function testSetFiles() {
+  const list = fs.readFileSync(path.join(sourceDir, '.test', 'config', 'structures.txt'), 'utf8');
+  return list.split('\n').map((line) => line.trim()).filter((line) => line !== '' && !line.startsWith('#'))
+    .map((line) => path.join(sourceDir, line));
+}
+
 function structureFiles() {
   const found = structureFilesIn(dataDirs);
-  return found.length > 0 ? found : structureFilesIn([path.join(sourceDir, '.test', 'data')]);
+  return found.length > 0 ? found : testSetFiles();
 }
 
 async function pageState(page) {

@@ -4,8 +4,8 @@
   test_slurm.py --tracefit PROGRAM --source PROJECT --data FOLDER [--keep]
 
 Runs on a few small files of FOLDER, or of the workflow's test set
-(.test/data) where FOLDER is absent. Starts munged, slurmctld and slurmd on this machine (slurm_cluster.py) and
-checks that
+(.test/config/structures.txt) where FOLDER is absent. Starts munged,
+slurmctld and slurmd on this machine (slurm_cluster.py) and checks that
 
   - a run of a list file (one of its paths missing) through
     workflow/profiles/slurm gives the tables of a local run, CPU columns
@@ -161,10 +161,10 @@ def main():
         print("snakemake is not installed: skipped")
         return SKIPPED
     source = os.path.abspath(args.source)
-    structures = structure_set(args.data, source)
     tracefit = os.path.abspath(args.tracefit)
     profile = os.path.join(source, "workflow", "profiles", "slurm")
     scratch = tempfile.mkdtemp(prefix="tracefit.slurm.")
+    structures = structure_set(args.data, source, scratch)
     cluster = SlurmCluster(os.path.join(scratch, "cluster"))
     os.makedirs(cluster.scratch)
     try:

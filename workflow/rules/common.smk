@@ -7,7 +7,8 @@ import shutil
 from snakemake.exceptions import WorkflowError
 
 sys.path.insert(0, os.path.join(workflow.basedir, "scripts"))
-from structure_set import find_structures, group_structures, load_set, save_set  # noqa: E402
+from structure_set import (  # noqa: E402
+    find_structures, group_file, group_structures, load_set, save_set, set_file)
 from snakemake.common import Mode
 
 
@@ -62,25 +63,28 @@ TRACEFIT = _find_tracefit(config["tracefit"])
 PYTHON = sys.executable
 SCRIPTS = os.path.join(workflow.basedir, "scripts")
 
-# The run lists the input once and writes the set beside the results; each
-# job of a cluster run reads that list back instead of walking the input
-# again (thousands of jobs times a large folder on a network file system),
-# and so sees exactly the set, and the groups, that the run planned.
-SET_FILE = os.path.join(RESULTS, "groups", "structures.json")
+# The run lists the input once and writes the set's groups beside the
+# results, each group in a file of its own that its job reads, so that no
+# path passes through a command line; each job of a cluster run reads the
+# whole set back instead of walking the input again (thousands of jobs times
+# a large folder on a network file system), and so sees exactly the groups
+# that the run planned.
+GROUPS_FOLDER = os.path.join(RESULTS, "groups")
+SET_FILE = set_file(GROUPS_FOLDER)
 if workflow.mode == Mode.cluster and os.path.exists(SET_FILE):
-    STRUCTURES = load_set(SET_FILE)
+    GROUPS = load_set(SET_FILE)
 else:
     STRUCTURES = find_structures(config["input"])
     if not STRUCTURES:
         raise WorkflowError(f"no structure files (.pdb, .ent, .cif, plain or .gz) in {config['input']!r}")
-    save_set(SET_FILE, STRUCTURES)
+    GROUPS = group_structures(STRUCTURES, config["group_size"], config["group_megabytes"])
+    save_set(GROUPS_FOLDER, GROUPS)
 # SLURM writes each job's own log there (profiles/slurm) and does not make
 # the folder itself.
 os.makedirs(os.path.join(RESULTS, "logs"), exist_ok=True)
-GROUPS = group_structures(STRUCTURES, config["group_size"], config["group_megabytes"])
 GROUP_IDS = [f"{number:05d}" for number in range(1, len(GROUPS) + 1)]
 GROUP_OF = dict(zip(GROUP_IDS, GROUPS))
 
 
 def group_table(kind):
-    return os.path.join(RESULTS, "groups", "{group}." + kind + ".tsv")
+    return os.path.join(GROUPS_FOLDER, "{group}." + kind + ".tsv")

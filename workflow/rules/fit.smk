@@ -1,13 +1,9 @@
 # One job fits a group of structures one after another, each into a folder
 # of its own. The helper records a refusal or a crash of the tool as a row of
-# the group's tables, so that one bad file never stops the set.
-
-
-def _structure_arguments(wildcards):
-    arguments = []
-    for structure in GROUP_OF[wildcards.group]:
-        arguments += [structure.path, os.path.join(RESULTS, "structures", structure.folder)]
-    return arguments
+# the group's tables, so that one bad file never stops the set. When the
+# group's tracefit process died, the job leaves a note and the tables job
+# hands the group back (its file, the job's input, written anew), so that a
+# plain rerun fits the group again.
 
 
 def _memory_mb(wildcards):
@@ -29,6 +25,8 @@ def _min_plddt_argument():
 
 
 rule fit:
+    input:
+        group=group_file(GROUPS_FOLDER, "{group}"),
     output:
         summary=group_table("summary"),
         segments=group_table("segments"),
@@ -42,7 +40,6 @@ rule fit:
         outputs=",".join(config["outputs"]),
         split="--split" if config["split"] else "--no-split",
         min_plddt=_min_plddt_argument(),
-        structures=_structure_arguments,
         results=RESULTS,
     threads: config["threads"]
     resources:
@@ -55,4 +52,4 @@ rule fit:
         " --maxdegree {params.maxdegree} --outputs {params.outputs:q} {params.split}"
         " {params.min_plddt}"
         " --threads {threads} --summary {output.summary:q} --segments {output.segments:q}"
-        " --log {log:q} --results {params.results:q} -- {params.structures:q}"
+        " --log {log:q} --results {params.results:q} --group {input.group:q}"

@@ -4,18 +4,24 @@ structure and one per segment.
 
   fit_structures.py --tracefit PROGRAM --maxdegree N --outputs LIST
       [--split | --no-split] [--threads N] [--min-plddt X] --summary FILE --segments FILE
-      [--log FILE] [--results FOLDER] -- STRUCTURE FOLDER [STRUCTURE FOLDER ...]
+      [--log FILE] [--results FOLDER] --group GROUP
 
-One tool process fits the whole group: it is handed the structures as a
-list (a tar archive stands for each structure file among its members) and
-writes its outputs and its tables summary.tsv and segments.tsv into a
-scratch folder beside the group's tables. The rows come from those tables,
-in the tool's input order. Each structure's outputs (those LIST names) are
-then moved into its FOLDER (a member of an archive into FOLDER/MEMBER/). The tool's console goes to the log. A structure the
-tool refuses, cannot read or cannot find is a row of the tables with its
-status and the tool's reason; should the tool itself end without its table
-(a crash, another exit status), every structure of the group is a "failed"
-row saying so. Either way this script exits 0: a bad file is a row of the
+GROUP is the group's file (structure_set.save_set): its structures, each
+with its folder under FOLDER/structures/. One tool process fits the whole
+group: it is handed the structures as a list on its standard input (a tar
+archive stands for each structure file among its members) and writes its
+outputs and its tables summary.tsv and segments.tsv into a scratch folder
+beside the group's tables. The rows come from those tables, in the tool's
+input order. Each structure's outputs (those LIST names) are then moved into
+its FOLDER (a member of an archive into FOLDER/MEMBER/). The tool's console
+goes to the log. A structure the tool refuses, cannot read or cannot find
+is a row of the tables with its status and the tool's reason; a path
+holding a line feed, which no line of a list can carry, is a "refused" row
+without reaching the tool. Should the tool itself end without its table (a
+crash, another exit status), every structure of the group is a "failed"
+row saying so, and the job leaves a note beside GROUP (structure_set.died_note)
+for the tables job, which hands the group back to Snakemake to fit again on
+the next run. Either way this script exits 0: a bad file is a row of the
 tables, not a stopped workflow.
 """
 
@@ -27,7 +33,11 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tables import SEGMENT_COLUMNS, SUMMARY_COLUMNS, read_table, write_table  # noqa: E402
+from structure_set import died_note, load_group  # noqa: E402
+from tables import SEGMENT_COLUMNS, SUMMARY_COLUMNS, read_table, write_table, write_text  # noqa: E402
+
+UNLISTABLE = ("its path holds a line feed, which no line of a list of inputs can carry: "
+              "rename the file to fit it")
 
 # The endings of the files a run writes for a structure of output name NAME.
 OUTPUT_ENDINGS = (".json", ".html", ".pml", ".modified.pdb", ".modified.cif",
@@ -48,10 +58,8 @@ def arguments():
     parser.add_argument("--log")
     parser.add_argument("--results", default=".",
                         help="the folder the table's folder column is relative to")
-    parser.add_argument("pairs", nargs="*", metavar="STRUCTURE FOLDER")
+    parser.add_argument("--group", required=True, help="the group's file of structures")
     args = parser.parse_args()
-    if len(args.pairs) % 2:
-        parser.error("structures and folders come in pairs")
     args.outputs = [word for word in args.outputs.split(",") if word]
     return args
 
@@ -71,7 +79,7 @@ def run_tool(args, structures, work, log):
         command.append("--split")
     if args.min_plddt is not None:
         command += ["--min-plddt", repr(args.min_plddt)]
-    listing = "".join(path + "\n" for path in structures).encode()
+    listing = b"".join(os.fsencode(path) + b"\n" for path in structures)
     log.flush()
     try:
         process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=log,
@@ -131,43 +139,82 @@ def clear_folder(folder):
             os.remove(entry.path)
 
 
+def belongs(row, path):
+    """Whether a row of the tool's table is that of the structure given as
+    PATH, or of a member of the archive PATH."""
+    return row["path"] == path or row["path"].startswith(path + ":")
+
+
+def in_group_order(structures, tool_rows, unlisted):
+    """The tool's rows, with a row for each structure it was not handed in
+    that structure's place."""
+    rows, next_row = [], 0
+    for structure in structures:
+        if structure.path in unlisted:
+            rows.append(unlisted[structure.path])
+            continue
+        while next_row < len(tool_rows) and belongs(tool_rows[next_row], structure.path):
+            rows.append(tool_rows[next_row])
+            next_row += 1
+    return rows + tool_rows[next_row:]
+
+
+def fit_listed(args, listed, folders, work, log):
+    """The tool's rows for the structures handed to it, its segment table,
+    and how it failed when it ended without its tables (None otherwise)."""
+    if not listed:
+        return [], None, None
+    exit_code, seconds = run_tool(args, [structure.path for structure in listed], work, log)
+    log.write(f"tracefit process: exit status {exit_code}, {seconds:.2f} s of CPU\n")
+    table = os.path.join(work, "summary.tsv")
+    segment_table = os.path.join(work, "segments.tsv")
+    if exit_code not in (0, 1) or not os.path.isfile(table) or not os.path.isfile(segment_table):
+        message = failure_message(exit_code)
+        rows = [{"path": structure.path, "status": "failed", "message": message,
+                 "folder": os.path.relpath(folders[structure.path], args.results)}
+                for structure in listed]
+        return rows, None, message
+    rows = []
+    for row in read_table(table):
+        folder = destination(row, folders)
+        if row["status"] == "ok" and folder is not None:
+            move_outputs(work, row["output"], folder)
+        row["folder"] = os.path.relpath(folder, args.results) if folder else ""
+        rows.append(row)
+    # The tool writes the segment rows with this table's columns (tens of
+    # thousands for a shard): the file is taken whole, not parsed.
+    return rows, segment_table, None
+
+
 def main():
     args = arguments()
-    pairs = list(zip(args.pairs[0::2], args.pairs[1::2]))
-    folders = dict(pairs)
+    structures = load_group(args.group)
+    note = died_note(args.group)
+    if os.path.exists(note):
+        os.remove(note)
+    folders = {structure.path: os.path.join(args.results, "structures", structure.folder)
+               for structure in structures}
     work = args.summary + ".run"
     fresh_folder(work)
-    for _, folder in pairs:
+    for folder in folders.values():
         clear_folder(folder)
+    unlisted = {structure.path: {"path": structure.path, "status": "refused", "message": UNLISTABLE,
+                                 "folder": os.path.relpath(folders[structure.path], args.results)}
+                for structure in structures if "\n" in structure.path}
+    listed = [structure for structure in structures if structure.path not in unlisted]
     log = open(args.log, "w", encoding="utf-8") if args.log else sys.stderr
     with log:
-        exit_code, seconds = run_tool(args, [path for path, _ in pairs], work, log)
-        log.write(f"tracefit process: exit status {exit_code}, {seconds:.2f} s of CPU\n")
-        table = os.path.join(work, "summary.tsv")
-        segment_table = os.path.join(work, "segments.tsv")
-        summary = []
-        tool_segments = None
-        if exit_code in (0, 1) and os.path.isfile(table) and os.path.isfile(segment_table):
-            # The tool writes the segment rows with this table's columns (tens
-            # of thousands for a shard): the file is taken whole, not parsed.
-            tool_segments = segment_table
-            for row in read_table(table):
-                folder = destination(row, folders)
-                if row["status"] == "ok" and folder is not None:
-                    move_outputs(work, row["output"], folder)
-                row["folder"] = os.path.relpath(folder, args.results) if folder else ""
-                summary.append(row)
-        else:
-            message = failure_message(exit_code)
-            summary = [{"path": path, "status": "failed", "message": message,
-                        "folder": os.path.relpath(folder, args.results)} for path, folder in pairs]
-        if tool_segments is not None:
-            os.replace(tool_segments, args.segments)
+        rows, segments, died = fit_listed(args, listed, folders, work, log)
+        if segments is not None:
+            os.replace(segments, args.segments)
         else:
             write_table(args.segments, SEGMENT_COLUMNS, [])
     shutil.rmtree(work, ignore_errors=True)
+    summary = in_group_order(structures, rows, unlisted)
     write_table(args.summary, SUMMARY_COLUMNS,
                 [[row.get(column, "") for column in SUMMARY_COLUMNS] for row in summary])
+    if died:
+        write_text(note, died + "\n")
 
 
 if __name__ == "__main__":

@@ -5,7 +5,8 @@
 
 FOLDER holds 00001.summary.tsv, 00001.segments.tsv, ... up to N; their rows
 are copied in that order under one header each. Prints how many structures
-were fitted, refused and failed.
+were fitted, refused and failed. A group whose tracefit process died (its
+job left a note) is handed back, so that the next run fits it again.
 """
 
 import argparse
@@ -15,6 +16,7 @@ import sys
 from collections import Counter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from structure_set import give_back, group_file  # noqa: E402
 from tables import SEGMENT_COLUMNS, SUMMARY_COLUMNS  # noqa: E402
 
 
@@ -54,6 +56,11 @@ def main():
     total = sum(statuses.values())
     print(f"{total} structures: {statuses['ok']} fitted, {statuses['refused']} refused, "
           f"{statuses['failed']} failed, {statuses['missing']} missing", file=sys.stderr)
+    died = [name for name in names if give_back(group_file(args.groups, name))]
+    if died:
+        groups = "group " + died[0] if len(died) == 1 else "groups " + ", ".join(died)
+        print(f"the tracefit process of {groups} died: run the workflow again to fit "
+              f"{'it' if len(died) == 1 else 'them'}", file=sys.stderr)
 
 
 if __name__ == "__main__":

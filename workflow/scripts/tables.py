@@ -16,7 +16,7 @@ SUMMARY_COLUMNS = [
 
 SEGMENT_COLUMNS = [
     "path", "piece", "segment", "start_chain", "start_number", "start_icode",
-    "end_chain", "end_number", "end_icode", "residues", "degree", "bits",
+    "end_chain", "end_number", "end_icode", "residues", "degree", "bits", "output",
 ]
 
 _ESCAPES = str.maketrans({"\\": "\\\\", "\t": "\\t", "\r": "\\r", "\n": "\\n"})
