@@ -1,13 +1,12 @@
 // Coverage-guided fuzzing of the PDBx/mmCIF reader and of the run road
 // behind it. Any byte string, read from memory as mmCIF text, plain or
-// gzip-compressed, gives a structure or a
-// library error (vorn::Error); never another exception, a crash, a hang, a
-// leak or an undefined operation. A structure the driver would fit (a
-// default model of 2 to 80 C-alpha atoms) is then oriented, priced,
-// segmented at maximum degree 3 and rebuilt as the driver does for mmCIF
-// input. The report must be written and free of NaN and infinity, and the
-// rebuilt structure must read back through the same reader with every
-// C-alpha atom of the trace.
+// gzip-compressed, gives a structure or a library error (vorn::Error); never
+// another exception, a crash, a hang, a leak or an undefined operation. A
+// structure the driver would fit (a default model of 2 to 80 C-alpha atoms)
+// then takes the command line's road at maximum degree 3: oriented, priced,
+// segmented, and rebuilt in the input's format. The report must be written
+// and free of NaN and infinity, and the rebuilt structure must read back
+// through the same reader with every C-alpha atom of the trace.
 
 #include <cmath>
 #include <cstdint>
@@ -17,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/StandardForm.h"
+#include "fuzz/ClassicRun.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/OutputText.h"
 #include "libvorn/CASelector.h"
@@ -25,8 +24,6 @@
 #include "libvorn/MmcifParser.h"
 #include "libvorn/Model.h"
 #include "libvorn/exceptions/Error.h"
-#include "results/Parameters.h"
-#include "results/Protein.h"
 
 namespace {
 
@@ -69,33 +66,17 @@ bool withinRoundTripRange(const vorn::Model& model) {
   return true;
 }
 
-// The driver's trace: the default model seen through a C-alpha selection,
-// in a fresh structure. Null for what the driver refuses (no model, fewer
-// than two C-alpha atoms) and for traces the road is not run on.
-std::unique_ptr<vorn::ProteinStructure> traceOf(vorn::ProteinStructure& parsed) {
+// The C-alpha atoms of the default model the driver would fit, or 0 for
+// what the driver refuses (no model, fewer than two C-alpha atoms) and for
+// traces the road is not run on.
+size_t fittedAtoms(vorn::ProteinStructure& parsed) {
   parsed.select(vorn::CASelector());
-  if (parsed.getNumberOfModels() == 0) return nullptr;
-  auto model = parsed.sharedDefaultModel();
-  for (const vorn::Atom& atom : model->getAtoms()) atom.formatPDBLine();
-  const size_t atoms = model->getNumberOfAtoms();
-  if (atoms < 2 || atoms > MAXIMUM_TRACE || !withinRoundTripRange(*model)) return nullptr;
-  auto fresh = std::make_unique<vorn::ProteinStructure>(parsed.getIdentifier());
-  fresh->select(vorn::CASelector());
-  fresh->addModel(model);
-  return fresh;
-}
-
-void fit(vorn::ProteinStructure& trace, const std::string& name) {
-  Parameters parameters;
-  parameters.pdbFile = name;
-  parameters.maxDegree = 3;
-  parameters.controlPoints = {0, 1, 2};
-  parameters.controlString = "012";
-  Protein protein(&trace);
-  protein.writeRebuiltStructureAsMmcif();
-  protein.setModelNumber(trace.getDefaultModel().getIdentifier());
-  StandardForm form(parameters, &protein);
-  form.fitModels();
+  if (parsed.getNumberOfModels() == 0) return 0;
+  const vorn::Model model = parsed.getDefaultModel();
+  for (const vorn::Atom& atom : model.getAtoms()) atom.formatPDBLine();
+  const size_t atoms = model.getNumberOfAtoms();
+  if (atoms < 2 || atoms > MAXIMUM_TRACE || !withinRoundTripRange(model)) return 0;
+  return atoms;
 }
 
 // The rebuilt structure is mmCIF that the tool itself must read, giving
@@ -149,10 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string name = fuzzing::inputName(data, size, ".cif");
   std::unique_ptr<vorn::ProteinStructure> parsed = read(name, data, size);
   if (!parsed) return 0;
-  std::unique_ptr<vorn::ProteinStructure> trace = traceOf(*parsed);
-  if (!trace) return 0;
-  const size_t atoms = trace->getDefaultModel().getNumberOfAtoms();
-  fit(*trace, name);
+  const size_t atoms = fittedAtoms(*parsed);
+  if (atoms == 0 || !fuzzing::runClassic(name, data, size, finding)) return 0;
   const std::string input = fuzzing::lowercase(data, size);
   checkOutputs(atoms,
                input.find("nan") != std::string::npos || input.find("inf") != std::string::npos);

@@ -1,11 +1,11 @@
 // Coverage-guided fuzzing of the whole run road on small inputs: a structure
-// file that the driver accepts (a model with two or more C-alpha atoms) is
-// oriented, priced, segmented at maximum degree 3 and reconstructed, in a
-// scratch working directory with an output/ folder. Every accepted input
-// must end with the report and the rebuilt structure written and no NaN or
-// infinity in any output; the road must never throw, crash, leak, hang or
-// reach one of the tool's own fatal exits (libFuzzer reports an exit during
-// an input as a finding).
+// file that the driver accepts (a model with two or more C-alpha atoms) takes
+// the command line's road at maximum degree 3 (read, oriented, priced,
+// segmented and rebuilt), in a scratch working directory with an output/
+// folder. Every accepted input must end with the report and the rebuilt
+// structure written and no NaN or infinity in any output; the road must never
+// crash, leak, hang, or throw anything but a refusal of an input that holds
+// nothing to fit.
 
 #include <cstdint>
 #include <cstdio>
@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/StandardForm.h"
+#include "fuzz/ClassicRun.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/OutputText.h"
 #include "libvorn/BrookhavenPDBParser.h"
@@ -23,8 +23,6 @@
 #include "libvorn/DefaultSelector.h"
 #include "libvorn/Model.h"
 #include "libvorn/exceptions/Error.h"
-#include "results/Parameters.h"
-#include "results/Protein.h"
 
 namespace {
 
@@ -58,26 +56,20 @@ std::string atomRecordNumbers(const std::string& content) {
   return numbers;
 }
 
-// The driver's own reading: the default model of the file, seen through a
-// C-alpha selection, in a fresh structure. Null for what the driver refuses
-// (a reader error, no model, fewer than two C-alpha atoms) and for traces
-// beyond the size cap.
-std::unique_ptr<vorn::ProteinStructure> readTrace(std::istream& input, const std::string& name) {
+// Whether the driver would fit the input's default model (two or more
+// C-alpha atoms) and the trace is within the size cap; false for what the
+// reader refuses.
+bool withinCap(std::istream& input, const std::string& name) {
   std::unique_ptr<vorn::ProteinStructure> parsed;
   try {
     parsed = vorn::BrookhavenPDBParser().getStructure(input, name, vorn::DefaultSelector());
   } catch (const vorn::Error&) {
-    return nullptr;
+    return false;
   }
   parsed->select(vorn::CASelector());
-  if (parsed->getNumberOfModels() == 0) return nullptr;
-  auto model = std::make_shared<vorn::Model>(parsed->getDefaultModel());
-  const size_t atoms = model->getNumberOfAtoms();
-  if (atoms < 2 || atoms > MAXIMUM_TRACE) return nullptr;
-  auto fresh = std::make_unique<vorn::ProteinStructure>(parsed->getIdentifier());
-  fresh->select(vorn::CASelector());
-  fresh->addModel(model);
-  return fresh;
+  if (parsed->getNumberOfModels() == 0) return false;
+  const size_t atoms = parsed->getDefaultModel().getNumberOfAtoms();
+  return atoms >= 2 && atoms <= MAXIMUM_TRACE;
 }
 
 void checkOutputs(bool inputNamesNonFinite) {
@@ -103,19 +95,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string name = fuzzing::inputName(data, size, ".pdb");
   std::istringstream bytes = fuzzing::inputStream(data, size);
-  std::unique_ptr<vorn::ProteinStructure> structure = readTrace(bytes, name);
-  if (!structure) return 0;
-
-  Parameters parameters;
-  parameters.pdbFile = name;
-  parameters.maxDegree = 3;
-  parameters.controlPoints = {0, 1, 2};
-  parameters.controlString = "012";
-  {
-    Protein protein(structure.get());
-    StandardForm form(parameters, &protein);
-    form.fitModels();
-  }
+  if (!withinCap(bytes, name)) return 0;
+  if (!fuzzing::runClassic(name, data, size, finding)) return 0;
   // Identifiers of the input reach the outputs; a "nan" among them is text.
   const std::string input = lowercase(data, size);
   checkOutputs(input.find("nan") != std::string::npos || input.find("inf") != std::string::npos);
