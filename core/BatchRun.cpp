@@ -31,8 +31,10 @@ std::string warningsIn(const std::string& console) {
   return warnings;
 }
 
+// The row of an archive that breaks off has a folder and no name.
 std::string joined(const std::string& folder, const std::string& name) {
-  return folder.empty() ? name : folder + "/" + name;
+  if (folder.empty() || name.empty()) return folder + name;
+  return folder + "/" + name;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <sstream>
 
+#include "libvorn/Printable.h"
+
 namespace {
 
 // A member this large is not a structure file the tool could hold in
@@ -33,7 +35,10 @@ bool TarShard::next(TarMember& member) {
   if (!trouble.empty()) return false;
   struct archive_entry* entry = nullptr;
   int status = archive_read_next_header(reader, &entry);
-  if (status == ARCHIVE_EOF) return false;
+  if (status == ARCHIVE_EOF) {
+    checkEnd();
+    return false;
+  }
   if (status < ARCHIVE_WARN) {
     trouble = reasonOf(reader, "damaged tar archive");
     return false;
@@ -41,6 +46,8 @@ bool TarShard::next(TarMember& member) {
   member = TarMember();
   const char* name = archive_entry_pathname(entry);
   member.name = name ? name : "";
+  membersRead++;
+  lastMember = member.name;
   const mode_t type = archive_entry_filetype(entry);
   if (archive_entry_hardlink(entry) || type == AE_IFLNK) {
     member.kind = TarMember::Kind::LINK;
@@ -55,6 +62,18 @@ bool TarShard::next(TarMember& member) {
     }
   }
   return true;
+}
+
+// A tar archive ends with blocks of zeros, which libarchive takes but does
+// not require: an archive whose writer stopped between two members reads as
+// a whole, shorter one. The end blocks are what was read after the last
+// member.
+void TarShard::checkEnd() {
+  if (membersRead == 0 || archive_filter_bytes(reader, 0) > archive_read_header_position(reader)) {
+    return;
+  }
+  trouble = "the archive ends early, after member " + std::to_string(membersRead) + " (\"" +
+            vorn::printable(lastMember) + "\"), without its end-of-archive blocks";
 }
 
 void TarShard::readBytes(TarMember& member) {

@@ -1,6 +1,7 @@
 #ifndef TRACEFIT_CORE_TARSHARD_H
 #define TRACEFIT_CORE_TARSHARD_H
 
+#include <cstddef>
 #include <string>
 
 struct archive;
@@ -30,7 +31,8 @@ class TarShard {
   TarShard& operator=(const TarShard&) = delete;
 
   // The next member, its bytes read for a regular file. False at the end of
-  // the archive, and at a header that cannot be read: problem() then says why.
+  // the archive, and at a header that cannot be read or an archive that
+  // ends without its end blocks: problem() then says why.
   bool next(TarMember& member);
 
   // Empty while the archive reads well.
@@ -43,9 +45,12 @@ class TarShard {
 
  private:
   void readBytes(TarMember& member);
+  void checkEnd();
 
   struct archive* reader;
   std::string trouble;
+  size_t membersRead = 0;
+  std::string lastMember;
 };
 
 #endif

@@ -260,15 +260,24 @@ TEST_F(BatchRun, ArchiveMembersAreInputsAndHostileOnesWriteNothingOutsideTheOutp
     tar.add("pretends.cif", "plain words, no structure");
   }
   const std::string whole = readWholeFile(scratch / "shard.tar");
-  // Cut inside the first member's bytes.
+  // Cut inside the first member's bytes, and after the second member, as a
+  // writer that died between two members leaves an archive.
   std::ofstream(scratch / "cut.tar", std::ios::binary) << whole.substr(0, 1536 + 700);
+  const size_t secondEnds = 512 + (example.size() + 511) / 512 * 512 + 1024;
+  std::ofstream(scratch / "short.tar", std::ios::binary) << whole.substr(0, secondEnds);
 
   fs::create_directories(scratch / "deep/inside");
-  RunResult result = runTool({"--outputs", "json", "--outdir", "out", "--threads", "2",
-                              "../../shard.tar", "../../cut.tar", "../../none.tar"},
-                             scratch / "deep/inside");
+  RunResult result =
+      runTool({"--outputs", "json", "--outdir", "out", "--threads", "2", "../../shard.tar",
+               "../../cut.tar", "../../short.tar", "../../none.tar"},
+              scratch / "deep/inside");
   EXPECT_EQ(result.exitStatus, 1) << result.out;
-  EXPECT_NE(result.out.find("1 archive member skipped"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("2 archive members skipped"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("failed \"../../short.tar\": cannot read the archive: the archive "
+                            "ends early, after member 2 (\"README.txt\"), without its "
+                            "end-of-archive blocks\n"),
+            std::string::npos)
+      << result.out;
 
   const auto table = readTable(scratch / "deep/inside/out/summary.tsv");
   const std::vector<std::vector<std::string>> expected = {
@@ -279,6 +288,8 @@ TEST_F(BatchRun, ArchiveMembersAreInputsAndHostileOnesWriteNothingOutsideTheOutp
       {"../../shard.tar:hard.pdb", "refused", "shard/hard"},
       {"../../shard.tar:pretends.cif", "failed", "shard/pretends"},
       {"../../cut.tar:models/5eep.pdb.gz", "failed", "cut/models/5eep"},
+      {"../../short.tar:models/5eep.pdb.gz", "ok", "short/models/5eep"},
+      {"../../short.tar", "failed", "short"},
       {"../../none.tar", "missing", "none"}};
   EXPECT_EQ(outcomes(table), expected);
 
@@ -290,8 +301,10 @@ TEST_F(BatchRun, ArchiveMembersAreInputsAndHostileOnesWriteNothingOutsideTheOutp
                                             "deep/inside/out/shard/absolute/rooted.json",
                                             "deep/inside/out/shard/escaped.json",
                                             "deep/inside/out/shard/models/5eep.json",
+                                            "deep/inside/out/short/models/5eep.json",
                                             "deep/inside/out/summary.tsv",
-                                            "shard.tar"};
+                                            "shard.tar",
+                                            "short.tar"};
   EXPECT_EQ(everything, written);
 
   stageInput(EXAMPLE, scratch);
