@@ -10,8 +10,9 @@ FOLDER/adk_dims.dcd (../shared/md by default: adenylate kinase, 214 atoms,
   - the frames fitted one after another with tracefit.fit, and all at once
     with tracefit.fit_many(threads=2) and with two Python threads calling
     fit: wall times and the speed-up over one after another;
-  - one frame fitted with tracefit.fit (the CPU time of the calling thread,
-    which runs the fit, and the wall time, conversions and the JSON result
+  - one frame fitted with tracefit.fit (the CPU time of the process, as a
+    long fit runs on a thread of its own while the calling thread watches
+    for Ctrl-C, and the wall time, conversions and the JSON result
     included) against the command line's fit of the same trace, written as a
     C-alpha PDB file (its fitting time is the cpu_seconds of its JSON
     result, reading and start-up left out), and the cpu_seconds of the
@@ -41,14 +42,14 @@ PROJECT = pathlib.Path(__file__).resolve().parents[1]
 
 
 def timed(call):
-    """Wall and CPU time of this thread for the call."""
-    wall, cpu = time.perf_counter(), time.thread_time()
+    """Wall and CPU time of the process for the call."""
+    wall, cpu = time.perf_counter(), time.process_time()
     call()
-    return time.perf_counter() - wall, time.thread_time() - cpu
+    return time.perf_counter() - wall, time.process_time() - cpu
 
 
 def medians_in_turn(calls, repeats):
-    """The median wall and thread CPU times of each call, the calls taken in
+    """The median wall and CPU times of each call, the calls taken in
     turn in every repeat, so that a change of the machine's load falls on
     all of them alike."""
     times = {name: [] for name in calls}
@@ -124,7 +125,7 @@ def main():
     print(f"one frame, command line fit (its cpu_seconds): {program * 1000:.2f} ms")
     print(f"one frame, tracefit.fit, its cpu_seconds:      {module_fit * 1000:.2f} ms"
           f"  ratio {module_fit / program:.3f}")
-    print(f"one frame, tracefit.fit, CPU of its thread:    {module_cpu * 1000:.2f} ms"
+    print(f"one frame, tracefit.fit, CPU of the process:   {module_cpu * 1000:.2f} ms"
           f"  ratio {module_cpu / program:.3f}")
     print(f"one frame, tracefit.fit, wall:                 {module_wall * 1000:.2f} ms"
           f"  ratio {module_wall / program:.3f}")

@@ -19,7 +19,12 @@ void SignalWatch::runHandlers() {
   stopping.store(true, std::memory_order_relaxed);
 }
 
-void SignalWatch::run(const std::function<void()>& work) {
+void SignalWatch::run(const std::function<void()>& work, size_t atoms) {
+  if (atoms < WATCHED_ATOMS) {
+    py::gil_scoped_release unlocked;
+    work();
+    return;
+  }
   std::exception_ptr failure;
   {
     py::gil_scoped_release unlocked;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 
@@ -18,14 +19,21 @@
 //
 // The fits' threads never touch the interpreter: they only read the flag
 // that stopRequested() hands them, whichever thread fits.
+//
+// Fits of fewer than WATCHED_ATOMS atoms in all end within a fraction of a
+// second: they run on the calling thread, sparing the start of a thread
+// (tens of microseconds, as long as a fit of a few atoms), and Ctrl-C is
+// answered when they end.
 class SignalWatch {
  public:
   static constexpr std::chrono::milliseconds CHECK_INTERVAL{50};
+  static constexpr size_t WATCHED_ATOMS = 2000;
 
-  // Runs work as above; call it with the lock held. Rethrows what the work
-  // threw, unless a handler raised. Where the system grants no thread, the
-  // work runs on the calling thread, as a fit that Ctrl-C waits for.
-  void run(const std::function<void()>& work);
+  // Runs work, a fit of `atoms` atoms in all (of a file: unknown, as many
+  // as could be), as above; call it with the lock held. Rethrows what the
+  // work threw, unless a handler raised. Where the system grants no thread,
+  // the work runs on the calling thread, as a fit that Ctrl-C waits for.
+  void run(const std::function<void()>& work, size_t atoms = WATCHED_ATOMS);
   // For FitOptions::stopRequested of the work's fits, while this lives.
   std::function<bool()> stopRequested();
 

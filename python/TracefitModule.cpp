@@ -109,7 +109,9 @@ FitResult fitArray(const py::object& coordinates, const py::object& maxDegree,
   SignalWatch watch;
   parameters.stopRequested = watch.stopRequested();
   std::optional<FitResult> result;
-  watch.run([&] { result.emplace(TraceFit::ofTrace(std::move(parameters), std::move(trace))); });
+  const size_t atoms = trace.size();
+  watch.run([&] { result.emplace(TraceFit::ofTrace(std::move(parameters), std::move(trace))); },
+            atoms);
   return std::move(*result);
 }
 
@@ -235,13 +237,17 @@ std::vector<FitResult> fitMany(const py::object& frames, const py::object& threa
   }
   std::vector<std::optional<FitResult>> results(traces.size());
   std::vector<std::exception_ptr> failures(traces.size());
+  size_t atoms = 0;
+  for (const std::vector<TraceResidue>& trace : traces) atoms += trace.size();
   SignalWatch watch;
   parameters.stopRequested = watch.stopRequested();
-  watch.run([&] {
-    failures = runOnThreads(traces.size(), threads, [&](size_t k) {
-      results[k].emplace(TraceFit::ofTrace(parameters, std::move(traces[k])));
-    });
-  });
+  watch.run(
+      [&] {
+        failures = runOnThreads(traces.size(), threads, [&](size_t k) {
+          results[k].emplace(TraceFit::ofTrace(parameters, std::move(traces[k])));
+        });
+      },
+      atoms);
   for (size_t k = 0; k < failures.size(); k++) {
     if (!failures[k]) continue;
     try {
