@@ -1,5 +1,7 @@
 #include "core/BatchRun.h"
 
+#include <boost/iostreams/device/array.hpp>
+#include <boost/iostreams/stream.hpp>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -130,7 +132,9 @@ SummaryRow BatchRun::fitOne(BatchItem& item, std::string& noted) const {
       (std::filesystem::path(parameters.outputDirectory) / item.outputFolder).string();
   one.outputName = item.outputName;
   std::ostringstream quiet, said;
-  std::istringstream text(std::move(item.bytes));
+  // Read where they are: a copy would double the memory a member takes.
+  boost::iostreams::stream<boost::iostreams::array_source> text(item.bytes.data(),
+                                                                item.bytes.size());
   FileRun fileRun(one, quiet, said, item.inMemory ? &text : nullptr);
   try {
     fileRun.run();

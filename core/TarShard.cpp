@@ -10,9 +10,11 @@
 
 namespace {
 
-// A member this large is not a structure file the tool could hold in
-// memory; it is refused rather than read.
-constexpr long long LARGEST_MEMBER = 1LL << 30;
+// A member is held in memory while it is fitted, by as many threads as
+// fit: one this large (larger than any structure file of the archives,
+// compressed as they ship them) is refused rather than read.
+constexpr long long LARGEST_MEMBER = 256LL << 20;
+constexpr const char* TOO_LARGE = "member larger than 256 MiB, more than a structure file holds";
 
 std::string reasonOf(struct archive* reader, const char* otherwise) {
   const char* text = archive_error_string(reader);
@@ -56,7 +58,7 @@ bool TarShard::next(TarMember& member) {
   } else if (type == AE_IFREG) {
     member.kind = TarMember::Kind::FILE;
     if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > LARGEST_MEMBER) {
-      member.problem = "member larger than 1 GiB";
+      member.problem = TOO_LARGE;
     } else {
       readBytes(member);
     }
@@ -90,7 +92,7 @@ void TarShard::readBytes(TarMember& member) {
       return;
     }
     if (static_cast<long long>(member.bytes.size()) + count > LARGEST_MEMBER) {
-      member.problem = "member larger than 1 GiB";
+      member.problem = TOO_LARGE;
       member.bytes.clear();
       return;
     }

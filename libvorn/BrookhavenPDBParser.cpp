@@ -729,7 +729,7 @@ std::unique_ptr<ProteinStructure> BrookhavenPDBParser::getStructure(
   const boost::filesystem::path file(name);
   Reading reading(*this, name, selector, file.stem().string());
   if (!startsWithGzipMagic(input)) return reading.readAll(input);
-  return reading.readAll(*decompressing(input));
+  return reading.readAll(*decompressing(input, name));
 }
 
 int BrookhavenPDBParser::parseRecord(std::string record) const {

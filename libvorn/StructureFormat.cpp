@@ -5,6 +5,7 @@
 #include <boost/iostreams/filter/gzip.hpp>
 #include <boost/iostreams/filtering_stream.hpp>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "libvorn/FieldText.h"
@@ -50,6 +51,54 @@ std::string firstMeaningfulLineOf(std::istream& input) {
     return "";
   }
 }
+
+// No structure file compresses this well; a stream that decompresses to
+// more is refused as soon as it has, before it fills the memory. The first
+// bytes are let through whatever the ratio, as a short file's header may
+// make it look better than it is.
+constexpr std::streamsize EXPANSION_LIMIT = 1000;
+constexpr std::streamsize EXPANSION_CHECKED_AFTER = 64 << 20;
+
+// Counts the compressed bytes the decompressor has taken.
+class CompressedCount : public boost::iostreams::multichar_input_filter {
+ public:
+  explicit CompressedCount(std::shared_ptr<std::streamsize> count) : count(std::move(count)) {}
+
+  template <class Source>
+  std::streamsize read(Source& source, char* bytes, std::streamsize wanted) {
+    const std::streamsize got = boost::iostreams::read(source, bytes, wanted);
+    if (got > 0) *count += got;
+    return got;
+  }
+
+ private:
+  std::shared_ptr<std::streamsize> count;
+};
+
+// Refuses the stream once its decompressed bytes outgrow the compressed
+// ones by the limit.
+class ExpansionLimit : public boost::iostreams::multichar_input_filter {
+ public:
+  ExpansionLimit(std::shared_ptr<const std::streamsize> compressed, std::string name)
+      : compressed(std::move(compressed)), name(std::move(name)) {}
+
+  template <class Source>
+  std::streamsize read(Source& source, char* bytes, std::streamsize wanted) {
+    const std::streamsize got = boost::iostreams::read(source, bytes, wanted);
+    if (got > 0) produced += got;
+    if (produced > EXPANSION_CHECKED_AFTER && produced / EXPANSION_LIMIT > *compressed) {
+      throw ParserError("Compressed file expands to over " + std::to_string(EXPANSION_LIMIT) +
+                            " times its size, which no structure file does",
+                        name);
+    }
+    return got;
+  }
+
+ private:
+  std::shared_ptr<const std::streamsize> compressed;
+  std::string name;
+  std::streamsize produced = 0;
+};
 
 StructureFormat formatOf(const std::string& firstLine) {
   return firstLine.compare(0, 5, "data_") == 0 ? StructureFormat::MMCIF : StructureFormat::PDB;
@@ -111,7 +160,7 @@ std::string readDecompressed(std::istream& input, const std::string& name) {
     if (bytes.size() < 2 || !isGzipMagic(bytes[0], bytes[1])) return bytes;
     std::istringstream compressed(bytes);
     std::ostringstream decompressed;
-    boost::iostreams::copy(*decompressing(compressed), decompressed);
+    boost::iostreams::copy(*decompressing(compressed, name), decompressed);
     return decompressed.str();
   } catch (const boost::iostreams::gzip_error&) {
     throw ParserError("Damaged compressed file", name);
@@ -122,9 +171,12 @@ std::string readDecompressed(std::istream& input, const std::string& name) {
   }
 }
 
-std::unique_ptr<std::istream> decompressing(std::istream& input) {
+std::unique_ptr<std::istream> decompressing(std::istream& input, const std::string& name) {
+  auto compressed = std::make_shared<std::streamsize>(0);
   auto stream = std::make_unique<boost::iostreams::filtering_istream>();
+  stream->push(ExpansionLimit(compressed, name));
   stream->push(boost::iostreams::gzip_decompressor(15, 4096));
+  stream->push(CompressedCount(compressed));
   stream->push(input);
   return stream;
 }

@@ -29,8 +29,10 @@ std::string readDecompressed(std::istream& input, const std::string& name);
 
 // The input read through the gzip decompressor that every compressed
 // structure file is read through (window bits 15, buffer 4096 bytes). A
-// damaged stream throws boost::iostreams::gzip_error or zlib_error.
-std::unique_ptr<std::istream> decompressing(std::istream& input);
+// damaged stream throws boost::iostreams::gzip_error or zlib_error; one that
+// decompresses to over 1000 times its size (beyond its first 64 MiB)
+// throws ParserError naming the name.
+std::unique_ptr<std::istream> decompressing(std::istream& input, const std::string& name = "");
 
 // True when the stream starts with the two magic bytes of gzip; the stream
 // is left where it was. A stream that cannot seek back is judged by its

@@ -19,6 +19,7 @@
 #include "libvorn/DefaultSelector.h"
 #include "libvorn/ModelRangeSelector.h"
 #include "libvorn/ProteinStructure.h"
+#include "libvorn/StructureFormat.h"
 #include "libvorn/exceptions/ExistenceError.h"
 #include "libvorn/exceptions/ParserError.h"
 
@@ -304,6 +305,18 @@ TEST_F(ReaderTest, DamagedCompressedStreamIsAnError) {
   // Without the magic bytes the name does not make text compressed.
   EXPECT_EQ(textFailure("garbage.pdb.gz", "this is not gzip data\n"),
             "Invalid Record: this i on line: 0");
+}
+
+// A small file that decompresses to a huge one (here one line of 70 MB) is
+// refused once it outgrows its compressed size a thousandfold, before it
+// fills the memory; the mmCIF road reads through the same decompressor.
+TEST_F(ReaderTest, CompressedFileThatExpandsBeyondAnyStructureIsRefused) {
+  const std::string bomb = testing_support::gzipped(std::string(70 << 20, 'A') + "\n");
+  const std::string refused =
+      "Compressed file expands to over 1000 times its size, which no structure file does: ";
+  EXPECT_EQ(textFailure("bomb.pdb.gz", bomb), refused + "bomb.pdb.gz");
+  std::istringstream input(bomb);
+  EXPECT_EQ(failureOf([&] { readDecompressed(input, "bomb.cif.gz"); }), refused + "bomb.cif.gz");
 }
 
 TEST_F(ReaderTest, ErrorsNameTheLine) {
