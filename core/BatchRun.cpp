@@ -1,5 +1,6 @@
 #include "core/BatchRun.h"
 
+#include <algorithm>
 #include <boost/iostreams/device/array.hpp>
 #include <boost/iostreams/stream.hpp>
 #include <filesystem>
@@ -101,7 +102,7 @@ void BatchRun::removeEarlierTables() const {
 // structure does not hold the others up; each structure is fitted on the
 // thread that took it.
 void BatchRun::fitInputs(BatchInputs& inputs) {
-  const int threads = threadsGranted(parameters.threads);
+  const int threads = threadsFor(inputs);
   std::vector<std::exception_ptr> failures =
       runOnThreads(static_cast<size_t>(threads), threads, [&](size_t) {
         BatchItem item;
@@ -114,6 +115,17 @@ void BatchRun::fitInputs(BatchInputs& inputs) {
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
   }
+}
+
+// No more threads than inputs, when their number is known before the
+// archives among them are read.
+int BatchRun::threadsFor(const BatchInputs& inputs) const {
+  const int granted = threadsGranted(parameters.threads);
+  for (size_t file = 0; file < inputs.files().size(); file++) {
+    if (inputs.isArchive(file)) return granted;
+  }
+  return static_cast<int>(
+      std::min<size_t>(static_cast<size_t>(granted), std::max<size_t>(inputs.files().size(), 1)));
 }
 
 SummaryRow BatchRun::fitOne(BatchItem& item, std::string& noted) const {

@@ -39,6 +39,7 @@ class BatchRun {
   void refuseReplacingInputs(const BatchInputs& inputs) const;
   void removeEarlierTables() const;
   void fitInputs(BatchInputs& inputs);
+  int threadsFor(const BatchInputs& inputs) const;
   SummaryRow fitOne(BatchItem& item, std::string& noted) const;
   void record(size_t index, SummaryRow row, std::string noted);
   void printRow(const SummaryRow& row) const;

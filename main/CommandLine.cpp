@@ -9,6 +9,7 @@
 #include "libvorn/Printable.h"
 #include "results/OutputTable.h"
 #include "support/Refusal.h"
+#include "support/WorkQueue.h"
 
 namespace po = boost::program_options;
 
@@ -168,6 +169,10 @@ void readExtendedOptions(const po::variables_map& values, Parameters& parameters
     if (parameters.threads < 1) {
       std::cout << "Unsupported number of threads specified ...\n";
       Usage(programName, options);
+    }
+    if (parameters.threads > MAXIMUM_THREADS) {
+      std::cerr << "Note: --threads " << parameters.threads << ": at most " << MAXIMUM_THREADS
+                << " threads are used" << std::endl;
     }
   }
 }
