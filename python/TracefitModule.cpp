@@ -11,7 +11,6 @@
 
 #include <cmath>
 #include <exception>
-#include <functional>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
