@@ -59,6 +59,7 @@ int BatchRun::run() {
   OutputFolder(parameters.outputDirectory, console).prepare();
   FolderLock alone(parameters.outputDirectory, FolderLock::Mode::EXCLUSIVE);
   removeEarlierTables();
+  removeKilledRunsFiles();
   fitInputs(inputs);
   try {
     writeTable();
@@ -89,12 +90,28 @@ void BatchRun::refuseReplacingInputs(const BatchInputs& inputs) const {
 
 // Tables an earlier run left in the folder would stand beside this run's
 // files as if they described them, were this run stopped before its own are
-// in place.
+// in place. They go in the reverse of the order they are written, the
+// summary first, so that a run stopped between two never leaves a summary
+// without its segments.
 void BatchRun::removeEarlierTables() const {
-  for (const SetTableKind& kind : setTables()) {
+  const std::vector<SetTableKind>& tables = setTables();
+  for (auto kind = tables.rbegin(); kind != tables.rend(); ++kind) {
     std::error_code ignored;  // a table that cannot go cannot be written either
-    std::filesystem::remove(std::filesystem::path(parameters.outputDirectory) / kind.fileName,
+    std::filesystem::remove(std::filesystem::path(parameters.outputDirectory) / kind->fileName,
                             ignored);
+  }
+}
+
+// A run killed while it wrote leaves its files' temporary copies; while
+// this run holds the folder alone, no other run is writing any.
+void BatchRun::removeKilledRunsFiles() const {
+  std::error_code error;
+  auto entry = std::filesystem::recursive_directory_iterator(parameters.outputDirectory, error);
+  for (; !error && entry != std::filesystem::recursive_directory_iterator();
+       entry.increment(error)) {
+    if (!OutputFile::isTemporaryName(entry->path().filename().string())) continue;
+    std::error_code ignored;  // one that cannot go stays, harmless under its name
+    if (entry->is_regular_file(ignored)) std::filesystem::remove(entry->path(), ignored);
   }
 }
 

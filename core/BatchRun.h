@@ -38,6 +38,7 @@ class BatchRun {
  private:
   void refuseReplacingInputs(const BatchInputs& inputs) const;
   void removeEarlierTables() const;
+  void removeKilledRunsFiles() const;
   void fitInputs(BatchInputs& inputs);
   int threadsFor(const BatchInputs& inputs) const;
   SummaryRow fitOne(BatchItem& item, std::string& noted) const;

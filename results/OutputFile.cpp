@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <regex>
 #include <utility>
 
 namespace {
@@ -36,6 +37,11 @@ std::string writeFailureOf(const std::string& path) {
 }
 
 }  // namespace
+
+bool OutputFile::isTemporaryName(const std::string& fileName) {
+  static const std::regex temporary(R"(\..+\.partial-[0-9]+-[0-9]+)");
+  return std::regex_match(fileName, temporary);
+}
 
 OutputFile::OutputFile(std::string path) : finalPath(std::move(path)) {}
 

@@ -34,6 +34,11 @@ class OutputFile {
   // Why open or commit failed.
   const std::string& reason() const { return failure; }
 
+  // Whether a file name is one an output takes while it is written
+  // (".NAME.partial-PID-N"): one left where no run writes is a killed
+  // run's.
+  static bool isTemporaryName(const std::string& fileName);
+
  private:
   bool refuse(const std::string& why);
 
