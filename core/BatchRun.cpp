@@ -158,7 +158,9 @@ SummaryRow BatchRun::fitOne(BatchItem& item, std::string& noted) const {
   one.threads = 1;
   one.pdbFile = item.path;
   one.outputDirectory =
-      (std::filesystem::path(parameters.outputDirectory) / item.outputFolder).string();
+      item.outputFolder.empty()
+          ? parameters.outputDirectory
+          : (std::filesystem::path(parameters.outputDirectory) / item.outputFolder).string();
   one.outputName = item.outputName;
   std::ostringstream quiet, said;
   // Read where they are: a copy would double the memory a member takes.

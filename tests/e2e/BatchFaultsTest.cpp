@@ -4,6 +4,7 @@
 // says what failed.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -106,6 +107,42 @@ TEST(BatchFaults, FailedInputKeepsNoEarlierOutputs) {
   }
   EXPECT_FALSE(fs::exists(scratch / "out" / "damaged.json"));
   EXPECT_TRUE(fs::is_directory(scratch / "out" / "refused.json"));
+  fs::remove_all(scratch);
+}
+
+// A folder the run may not write into, as a user other than its owner
+// meets it (the superuser writes anywhere, so it runs the tool as nobody
+// where it can): every input's row says it failed and why, the last line
+// counts them, and the run ends with status 1.
+TEST(BatchFaults, ReadOnlyFolderGivesFailedRowsWithTheReason) {
+  const fs::path scratch = makeScratchDirectory("read-only");
+  fs::permissions(scratch, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+  fs::copy_file(EXAMPLE, scratch / "5eep.pdb.gz");
+  fs::permissions(scratch / "5eep.pdb.gz", fs::perms::others_read, fs::perm_options::add);
+  fs::create_directory(scratch / "out");
+  fs::permissions(scratch / "out",
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const std::string asUser = geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup "
+                                              "--clear-groups "
+                                            : "";
+  const std::string tool = "cd " + shellQuote(scratch.string()) + " && " + asUser;
+  if (testing_support::run(tool + shellQuote(TRACEFIT_BINARY) + " --version").status != 0) {
+    fs::remove_all(scratch);
+    GTEST_SKIP() << "the tool cannot be run as another user here";
+  }
+  Command run =
+      testing_support::run(tool + commandLine({"--outdir", "out", "5eep.pdb.gz", "5eep.pdb.gz"}));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("failed \"5eep.pdb.gz\": cannot write \"out/5eep-linear-fit.log\": "
+                            "Permission denied\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("Summary: 2 inputs, 0 ok, 0 refused, 2 failed, 0 missing; table not "
+                            "written\n"),
+            std::string::npos)
+      << run.output;
   fs::remove_all(scratch);
 }
 
