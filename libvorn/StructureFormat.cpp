@@ -4,6 +4,7 @@
 #include <boost/iostreams/copy.hpp>
 #include <boost/iostreams/filter/gzip.hpp>
 #include <boost/iostreams/filtering_stream.hpp>
+#include <cctype>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -100,8 +101,17 @@ class ExpansionLimit : public boost::iostreams::multichar_input_filter {
   std::streamsize produced = 0;
 };
 
+// CIF's reserved words are case-insensitive: "DATA_1ABC" opens a data block
+// as "data_1abc" does, and the mmCIF reader takes either.
 StructureFormat formatOf(const std::string& firstLine) {
-  return firstLine.compare(0, 5, "data_") == 0 ? StructureFormat::MMCIF : StructureFormat::PDB;
+  static const std::string opening = "data_";
+  if (firstLine.size() < opening.size()) return StructureFormat::PDB;
+  for (size_t k = 0; k < opening.size(); k++) {
+    if (std::tolower(static_cast<unsigned char>(firstLine[k])) != opening[k]) {
+      return StructureFormat::PDB;
+    }
+  }
+  return StructureFormat::MMCIF;
 }
 
 }  // namespace

@@ -14,9 +14,9 @@ std::string formatName(StructureFormat format);
 
 // The format of a structure file, told by its content: a file (plain or
 // gzip-compressed) whose first line that is neither blank nor a comment
-// starts with "data_" is PDBx/mmCIF, whatever its name. Every other file,
-// and a path that is not a regular file or cannot be opened, is taken for
-// PDB, whose reader reports what is wrong with it.
+// starts with "data_", in any case as CIF allows, is PDBx/mmCIF, whatever its
+// name. Every other file, and a path that is not a regular file or cannot be
+// opened, is taken for PDB, whose reader reports what is wrong with it.
 StructureFormat detectStructureFormat(const std::string& path);
 // The same for the text a stream holds, which is left where it was (so the
 // stream must be able to go back, as a string stream can).

@@ -132,6 +132,21 @@ TEST(MmcifReader, TakesLabelColumnsWhereAuthorColumnsAreMissing) {
   EXPECT_EQ(single->getNumberOfAtoms(), 1u);
 }
 
+// CIF's reserved words are case-insensitive; the format is told the same
+// way, so that such a file reaches this reader at all.
+TEST(MmcifReader, TakesTheReservedWordsInAnyCase) {
+  const std::string text =
+      "DATA_x\nLoop_\n_atom_site.label_atom_id\n_atom_site.label_comp_id\n"
+      "_atom_site.label_asym_id\n_atom_site.label_seq_id\n_atom_site.Cartn_x\n"
+      "_atom_site.Cartn_y\n_atom_site.Cartn_z\n"
+      "CA ALA A 1 1.0 2.0 3.0\nCA GLY A 2 4.0 5.0 6.0\n";
+  auto structure = read(text);
+  EXPECT_EQ(structure->getIdentifier(), "x");
+  EXPECT_EQ(residueIdentifiers(*structure, "1", "A"), (std::vector<std::string>{"1", "2"}));
+  std::istringstream input(text);
+  EXPECT_EQ(detectStructureFormat(input), StructureFormat::MMCIF);
+}
+
 TEST(MmcifReader, RefusesDamagedText) {
   const std::string row = "ATOM 1 C CA . ALA A 1 ? 1.0 2.0 3.0 1.00 5.00 ? 1 ALA A CA 1\n";
   struct Case {
@@ -197,6 +212,11 @@ TEST(StructureFormat, IsToldByTheFirstMeaningfulLine) {
       {"compressed, whatever the name", "\ndata_1abc\nloop_\n", true, StructureFormat::MMCIF},
       {"PDB", "HEADER    PROTEIN\nATOM      1  CA  ALA A   1\n", false, StructureFormat::PDB},
       {"compressed PDB", "ATOM      1  CA  ALA A   1\n", true, StructureFormat::PDB},
+      {"the opening word in capitals, as CIF allows", "DATA_1ABC\n", false, StructureFormat::MMCIF},
+      {"in mixed case, compressed", "datA_1abc\n", true, StructureFormat::MMCIF},
+      {"a word that only begins alike", "DATAX\nATOM      1  CA  ALA A   1\n", false,
+       StructureFormat::PDB},
+      {"a line shorter than the word", "dat\n", false, StructureFormat::PDB},
       {"data_ after another line", "REMARK\ndata_1abc\n", false, StructureFormat::PDB},
       {"empty", "", false, StructureFormat::PDB},
   };
