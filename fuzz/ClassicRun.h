@@ -7,10 +7,10 @@
 // script go to ./output/ as the tool writes them.
 
 #include <cstdint>
-#include <exception>
 #include <sstream>
 #include <string>
 
+#include "core/FailureMessage.h"
 #include "core/FileRun.h"
 #include "core/TraceFit.h"
 #include "fuzz/FuzzInput.h"
@@ -21,9 +21,9 @@ namespace fuzzing {
 // Runs the input through FileRun, the tool's own road, and returns false
 // when the run refuses it as holding nothing to fit (a trace that is not
 // finite, say): an answer the tool gives on good grounds. The callers read
-// the input first and take only what the reader accepts, so any other
-// refusal and any other exception is a finding, handed to the caller's
-// finding(), which does not return.
+// the input first and take only what the reader accepts, so any other end
+// (a reader error, a refusal of another kind, an exception) is a finding,
+// handed to the caller's finding(), which does not return.
 inline bool runClassic(const std::string& name, const uint8_t* data, size_t size,
                        void (*finding)(const std::string&)) {
   Parameters parameters = TraceFit::parametersFor(3);
@@ -32,11 +32,11 @@ inline bool runClassic(const std::string& name, const uint8_t* data, size_t size
   std::ostringstream console, notes;
   try {
     FileRun(parameters, console, notes, &text).run();
-  } catch (const Refusal& refusal) {
+  } catch (...) {
+    // As the command line words it: reader errors become refusals too.
+    const Refusal refusal = refusalOfFailure(name);
     if (refusal.kind() == RefusalKind::UNFIT) return false;
-    finding("the run refused the input: " + refusal.reason());
-  } catch (const std::exception& error) {
-    finding(std::string("the run threw: ") + error.what());
+    finding("the run ended with \"" + consoleLine(refusal) + "\"");
   }
   return true;
 }
