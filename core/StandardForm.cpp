@@ -53,8 +53,8 @@ StandardForm::StandardForm(Parameters& parameters, Structure* structure, FitObse
   bool bezier = !this->parameters.controlPoints.empty();
   // The linear model prices every stretch; the Bezier models only the short
   // ones.
-  codeLengthMatrix =
-      CodeLengthMatrix(numberOfResidues, bezier ? MAXIMUM_STRETCH : numberOfResidues);
+  codeLengthMatrix = CodeLengthMatrix(
+      numberOfResidues, bezier ? this->parameters.maxSegmentLength : numberOfResidues);
   outputFile = createOutputFile(this->parameters.controlPoints.size() >= 2);
   writeReportHeader();
 }

@@ -33,9 +33,6 @@ class Structure;
 // the files of the classic run.
 class StandardForm {
  public:
-  // The longest stretch that the Bezier run fits.
-  static constexpr int MAXIMUM_STRETCH = CodeLengthSearch::MAXIMUM_STRETCH;
-
   // Creates the report file and writes its head.
   StandardForm(Parameters& parameters, Structure* structure);
   StandardForm(Parameters& parameters, Structure* structure, FitObserver& observer);

@@ -20,6 +20,16 @@
 CodeLengthSearch::CodeLengthSearch(const Coordinates& coordinates, const FitOptions& options,
                                    double volume)
     : coordinates(coordinates), options(options), volume(volume), stepLengths(coordinates.size()) {
+  // The callers check it with their own words; a program of its own that
+  // asks for a band of no curve, or of more memory than any helix needs, is
+  // refused here.
+  if (options.maxSegmentLength < FitOptions::SHORTEST_SEGMENT_LIMIT ||
+      options.maxSegmentLength > FitOptions::LONGEST_SEGMENT_LIMIT) {
+    fail("the longest segment is " + std::to_string(options.maxSegmentLength) +
+             " residues; it is " + std::to_string(FitOptions::SHORTEST_SEGMENT_LIMIT) + " to " +
+             std::to_string(FitOptions::LONGEST_SEGMENT_LIMIT),
+         RefusalKind::REQUEST);
+  }
   for (size_t m = 1; m < coordinates.size(); m++) {
     stepLengths[m] = vorn::geometry::distance(vorn::Point<double>(coordinates[m - 1]),
                                               vorn::Point<double>(coordinates[m]));
@@ -28,9 +38,9 @@ CodeLengthSearch::CodeLengthSearch(const Coordinates& coordinates, const FitOpti
 
 CodeLengthMatrix CodeLengthSearch::emptyMatrix(bool bezier) const {
   const int residues = static_cast<int>(coordinates.size());
-  // The linear model prices every stretch; the Bezier models only the short
-  // ones.
-  return CodeLengthMatrix(residues, bezier ? MAXIMUM_STRETCH : residues);
+  // The linear model prices every stretch; the Bezier models only those of
+  // at most maxSegmentLength points.
+  return CodeLengthMatrix(residues, bezier ? options.maxSegmentLength : residues);
 }
 
 Segment CodeLengthSearch::segment(unsigned start, unsigned end) const {

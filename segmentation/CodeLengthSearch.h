@@ -18,9 +18,6 @@ class ColumnSchedule;
 // stretches of a chosen segmentation again for their curves.
 class CodeLengthSearch {
  public:
-  // The longest stretch that the Bezier fit prices.
-  static constexpr int MAXIMUM_STRETCH = 30;
-
   // The canonical trace, the options (the counts of intermediate control
   // points to try, verbosity) and the bounding-box volume of the trace.
   CodeLengthSearch(const Coordinates& coordinates, const FitOptions& options, double volume);
@@ -40,7 +37,7 @@ class CodeLengthSearch {
 
   // Every stretch of the linear model; a line "Segment: i j" each.
   void fillLinear(CodeLengthMatrix& matrix, FitObserver& observer) const;
-  // The Bezier stretches of at most MAXIMUM_STRETCH points that start at
+  // The Bezier stretches of at most options.maxSegmentLength points that start at
   // residue i; a verbose search shows each entry.
   void fillBezierRow(CodeLengthMatrix& matrix, int i, FitObserver& observer) const;
   // Every Bezier stretch, handed to the observer once filled when verbose.

@@ -15,6 +15,16 @@ struct FitOptions {
   // The digits of controlPoints, e.g. "012".
   std::string controlString;
   int maxDegree = 1;
+  // The bounds of maxSegmentLength: a curve needs at least three points,
+  // and the matrix of a longer stretch grows with it for no fit that
+  // protein geometry would choose.
+  static constexpr int SHORTEST_SEGMENT_LIMIT = 3;
+  static constexpr int LONGEST_SEGMENT_LIMIT = 1000;
+  // The tool's value ever since: a segment of at most 30 residues.
+  static constexpr int CLASSIC_SEGMENT_LENGTH = 30;
+  // The most residues of a Bezier segment; the dynamic programme and the
+  // code-length matrix look back this far.
+  int maxSegmentLength = CLASSIC_SEGMENT_LENGTH;
   // 1 switches on the detail lines and diagnostic files.
   int verbose = 0;
   // Fit every gap-free piece of the trace on its own.
