@@ -22,7 +22,10 @@ std::string outputsHelp() {
 }
 
 po::options_description optionTable() {
-  po::options_description options("Allowed options", 80);
+  // The descriptions start in column 24 as they always have: a name longer
+  // than that column puts its description on the next line instead of
+  // moving every other one.
+  po::options_description options("Allowed options", 80, 56);
   options.add_options()("help", "produce help message")("pdbfile", po::value<std::string>(),
                                                         "path to pdb file")(
       "maxdegree", po::value<int>(), "maximum degree of the Bezier curve [1, 2 or 3]")(
@@ -35,6 +38,7 @@ po::options_description optionTable() {
                                                                    "pieces fitted in parallel [1]")(
       "residues", po::value<std::string>(),
       "residues read: standard, or polymer (modified and D-amino acids too) [standard]")(
+      "max-segment-length", po::value<int>(), "most residues of one curve segment [30]")(
       "min-plddt", po::value<std::string>(),
       "leave out residues of confidence (pLDDT, 0-100) below this and split there")(
       "inputs", po::value<std::string>(),
@@ -119,12 +123,27 @@ void readMinimumConfidence(const po::variables_map& values, Parameters& paramete
   parameters.split = true;
 }
 
+// Below three residues no curve is left to fit; far above a long helix the
+// matrix only grows.
+void readMaximumSegmentLength(const po::variables_map& values, Parameters& parameters,
+                              const char* programName, const po::options_description& options) {
+  if (!values.count("max-segment-length")) return;
+  const int length = values["max-segment-length"].as<int>();
+  if (length < FitOptions::SHORTEST_SEGMENT_LIMIT || length > FitOptions::LONGEST_SEGMENT_LIMIT) {
+    std::cout << "Unsupported segment length " << length << " in --max-segment-length; it is "
+              << FitOptions::SHORTEST_SEGMENT_LIMIT << " to " << FitOptions::LONGEST_SEGMENT_LIMIT
+              << " residues ...\n";
+    Usage(programName, options);
+  }
+  parameters.maxSegmentLength = length;
+}
+
 // The options beyond the classic four print nothing when they are valid, so
 // that a run's console output changes only by what they add to the run.
 void readExtendedOptions(const po::variables_map& values, Parameters& parameters,
                          const char* programName, const po::options_description& options) {
   for (const char* name : {"model", "chain", "outdir", "outputs", "split", "threads", "residues",
-                           "min-plddt", "inputs"}) {
+                           "min-plddt", "inputs", "max-segment-length"}) {
     if (values.count(name)) parameters.extendedRun = true;
   }
   if (values.count("model")) parameters.model = values["model"].as<long>();
@@ -164,6 +183,7 @@ void readExtendedOptions(const po::variables_map& values, Parameters& parameters
   }
   parameters.split = values.count("split") != 0;
   readMinimumConfidence(values, parameters, programName, options);
+  readMaximumSegmentLength(values, parameters, programName, options);
   if (values.count("threads")) {
     parameters.threads = values["threads"].as<int>();
     if (parameters.threads < 1) {

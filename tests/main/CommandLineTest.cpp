@@ -31,6 +31,8 @@ std::string usageText() {
          "  --threads arg         pieces fitted in parallel [1]\n"
          "  --residues arg        residues read: standard, or polymer (modified and \n"
          "                        D-amino acids too) [standard]\n"
+         "  --max-segment-length arg\n"
+         "                        most residues of one curve segment [30]\n"
          "  --min-plddt arg       leave out residues of confidence (pLDDT, 0-100) below \n"
          "                        this and split there\n"
          "  --inputs arg          file listing structure files, one a line (- reads \n"
@@ -140,6 +142,23 @@ INSTANTIATE_TEST_SUITE_P(
         refusedOption("EmptyChain", {"--chain", "A,,B"}, "Empty chain identifier in --chain"),
         refusedOption("EmptyOutputFolder", {"--outdir", ""}, "Empty output folder in --outdir"),
         refusedOption("NoThreads", {"--threads", "0"}, "Unsupported number of threads specified"),
+        // Fewer than three residues leave no curve; beyond a thousand only
+        // the matrix grows.
+        refusedOption("SegmentOfTwo", {"--max-segment-length", "2"},
+                      "Unsupported segment length 2 in --max-segment-length; it is 3 to 1000 "
+                      "residues"),
+        refusedOption("NegativeSegment", {"--max-segment-length", "-30"},
+                      "Unsupported segment length -30 in --max-segment-length; it is 3 to 1000 "
+                      "residues"),
+        refusedOption("SegmentBeyondAThousand", {"--max-segment-length", "1001"},
+                      "Unsupported segment length 1001 in --max-segment-length; it is 3 to 1000 "
+                      "residues"),
+        rejectedByTheLibrary("SegmentNotAnInteger",
+                             {"--pdbfile", "x.pdb", "--max-segment-length", "60.5"},
+                             "the argument ('60.5') for option '--max-segment-length' is invalid"),
+        rejectedByTheLibrary(
+            "SegmentBeyondInt", {"--pdbfile", "x.pdb", "--max-segment-length", "4294967326"},
+            "the argument ('4294967326') for option '--max-segment-length' is invalid"),
         rejectedByTheLibrary("ModelNotANumber", {"--pdbfile", "x.pdb", "--model", "first"},
                              "the argument ('first') for option '--model' is invalid")),
     [](const ::testing::TestParamInfo<CommandLineCase>& info) { return info.param.label; });
@@ -203,6 +222,15 @@ TEST(ParseCommandLineInput, ReadsTheOptionsBeyondTheClassicFour) {
   Parameters standard = parse({"--pdbfile", "a.pdb", "--residues", "standard"});
   EXPECT_TRUE(standard.extendedRun);
   EXPECT_EQ(standard.residueRule, vorn::ResidueRule::STANDARD);
+}
+
+TEST(ParseCommandLineInput, TheLongestSegmentMakesAModernRunAndKeepsItsBounds) {
+  EXPECT_EQ(parse({"--pdbfile", "a.pdb"}).maxSegmentLength, 30);
+  for (int length : {3, 30, 60, 1000}) {
+    Parameters p = parse({"--pdbfile", "a.pdb", "--max-segment-length", std::to_string(length)});
+    EXPECT_TRUE(p.extendedRun) << length;
+    EXPECT_EQ(p.maxSegmentLength, length);
+  }
 }
 
 TEST(GetControlString, ConcatenatesDecimalForms) {
