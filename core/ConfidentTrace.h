@@ -18,6 +18,14 @@
 // trace the fit took. Records the stretches left out and where the
 // confidence was read in `found`. Refuses a trace left with fewer than two
 // atoms.
+//
+// The confidence column is judged before the minimum is applied, and each
+// judgement noted in found.confidenceNotes: B-factors of a file that states
+// an experimental method, or that run above 100, are no pLDDT and leave the
+// trace whole unless parameters.forcePlddt; confidences of at most 1 are a
+// 0-1 scale, to which a minimum above 1 is brought (divided by 100); a
+// minimum of at most 1 over confidences that run higher is applied as given,
+// with a note.
 std::vector<TraceResidue> takeTrace(const Parameters& parameters, vorn::ProteinStructure& structure,
                                     InputFacts& found);
 

@@ -72,6 +72,7 @@ void FileRun::runExtended() {
   }
   readStructure();
   noteLeftOutResidues();
+  for (const std::string& note : input.confidenceNotes) notes << "Note: " << note << std::endl;
   fit();
   FittedStructure fitted = fittedStructure();
   for (const OutputKind& output : structureOutputs()) {

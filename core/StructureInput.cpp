@@ -125,6 +125,7 @@ std::shared_ptr<vorn::Model> chooseChains(const vorn::ProteinStructure& structur
 struct ReadingNotes {
   std::vector<vorn::ResidueLabel> polymerOnly;
   std::vector<std::string> chainsSeen;
+  std::string experimentalMethod;
 };
 
 // Reads the structure with the reader of its format under the residue rule,
@@ -144,6 +145,7 @@ std::unique_ptr<vorn::ProteinStructure> readStructure(const std::string& path, s
            : reader.getStructure(path, vorn::DefaultSelector());
   notes.polymerOnly = reader.getPolymerOnlyResidues();
   notes.chainsSeen = reader.getChainsSeen();
+  notes.experimentalMethod = reader.getExperimentalMethod();
   return structure;
 }
 
@@ -193,6 +195,7 @@ std::unique_ptr<vorn::ProteinStructure> fittedPart(std::unique_ptr<vorn::Protein
   found.chains.clear();
   for (const vorn::Chain& chain : *model) found.chains.push_back(chain.getIdentifier());
   found.polymerOnlyResidues = polymerOnlyIn(*parsed, *model, parameters, notes.polymerOnly);
+  found.experimentalMethod = notes.experimentalMethod;
 
   auto fresh = std::make_unique<vorn::ProteinStructure>(parsed->getIdentifier());
   fresh->select(vorn::CASelector());

@@ -44,6 +44,7 @@ enum RecordCode {
   ATOM_RECORD = 0,
   HETATM_RECORD = 2,
   HEADER_RECORD = 3,
+  EXPDTA_RECORD = 8,
   TITLE_RECORD = 15,
   HELIX_RECORD = 19,
   SHEET_RECORD = 20,
@@ -136,6 +137,7 @@ class BrookhavenPDBParser::Reading {
   void readLine(const std::string& line);
   void readHeader(const std::string& line);
   void readTitle(const std::string& line);
+  void readExperimentalMethod(const std::string& line);
   void readSecondaryStructure(const std::string& line, bool helix);
   void openModel(const std::string& line);
   void closeModel();
@@ -220,6 +222,7 @@ void BrookhavenPDBParser::Reading::readLine(const std::string& line) {
       throw ParserError("Invalid Record", printableAscii(record), _line_number);
     case HEADER_RECORD: readHeader(line); break;
     case TITLE_RECORD: readTitle(line); break;
+    case EXPDTA_RECORD: readExperimentalMethod(line); break;
     case HELIX_RECORD: readSecondaryStructure(line, true); break;
     case SHEET_RECORD: readSecondaryStructure(line, false); break;
     case MODEL_RECORD: openModel(line); break;
@@ -334,6 +337,17 @@ void BrookhavenPDBParser::Reading::requireLength(const std::string& line, size_t
 void BrookhavenPDBParser::Reading::readHeader(const std::string& line) {
   if (line.size() < HEADER_IDENTIFIER_START) return;
   _structure->setIdentifier(columns(line, 63, 66));
+}
+
+// The methods run on from line to line (the continuation in columns 9-10),
+// separated by semicolons; their text is kept as written. The record only
+// annotates, so a short one is taken as far as it goes.
+void BrookhavenPDBParser::Reading::readExperimentalMethod(const std::string& line) {
+  const std::string methods = trimmed(columns(line, 11, 79));
+  if (methods.empty()) return;
+  std::string& stated = _parser._experimental_method;
+  if (!stated.empty()) stated += ' ';
+  stated += methods;
 }
 
 void BrookhavenPDBParser::Reading::readTitle(const std::string& line) {
@@ -726,6 +740,7 @@ std::unique_ptr<ProteinStructure> BrookhavenPDBParser::getStructure(
     std::istream& input, const std::string& name, const Selector& selector) const {
   _polymer_only.clear();
   _chains_seen.clear();
+  _experimental_method.clear();
   const boost::filesystem::path file(name);
   Reading reading(*this, name, selector, file.stem().string());
   if (!startsWithGzipMagic(input)) return reading.readAll(input);

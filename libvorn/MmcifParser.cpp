@@ -175,6 +175,7 @@ class MmcifParser::Reading {
   std::shared_ptr<Atom> makeAtom(cif::Table::Row& row, size_t index) const;
   void readSecondaryStructure(cif::Block& block, const std::string& category);
   void readStatedConfidence(cif::Block& block);
+  void readExperimentalMethod(cif::Block& block);
   void noteStatedConfidence(cif::Table::Row& row, const std::string& model, Residue& residue);
   Residue& residueFor(const std::string& model, const std::string& chain,
                       const std::string& residue, const std::string& residue_name, size_t index);
@@ -211,6 +212,7 @@ std::unique_ptr<ProteinStructure> MmcifParser::Reading::read(cif::Block& block) 
   readSecondaryStructure(block, "_struct_sheet_range.");
   readPeptideComponents(block);
   readStatedConfidence(block);
+  readExperimentalMethod(block);
 
   cif::Table table = block.find("_atom_site.", ATOM_SITE_TAGS);
   requireColumns(block, table);
@@ -493,6 +495,19 @@ void MmcifParser::Reading::readStatedConfidence(cif::Block& block) {
   }
 }
 
+// _exptl states one row per method, a hybrid structure several; unknown
+// (?) and inapplicable (.) values state none.
+void MmcifParser::Reading::readExperimentalMethod(cif::Block& block) {
+  cif::Table methods = block.find("_exptl.", {"method"});
+  if (!methods.ok()) return;
+  std::string& stated = _parser._experimental_method;
+  for (size_t index = 0; index < methods.length(); index++) {
+    cif::Table::Row row = methods[static_cast<int>(index)];
+    if (!row.has2(0)) continue;
+    stated += (stated.empty() ? "" : "; ") + cif::as_string(row[0]);
+  }
+}
+
 // The residue takes the confidence stated for the row's label_asym_id and
 // label_seq_id, once.
 void MmcifParser::Reading::noteStatedConfidence(cif::Table::Row& row, const std::string& model,
@@ -602,6 +617,7 @@ std::unique_ptr<ProteinStructure> MmcifParser::getStructure(std::istream& input,
                                                             const Selector& selector) const {
   _polymer_only.clear();
   _chains_seen.clear();
+  _experimental_method.clear();
   const std::string text = readDecompressed(input, name);
   cif::Document document;
   try {

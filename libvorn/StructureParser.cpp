@@ -74,6 +74,7 @@ std::unique_ptr<ProteinStructure> StructureParser::readFile(const std::string& p
                                                             const char* notRegular) const {
   _polymer_only.clear();
   _chains_seen.clear();
+  _experimental_method.clear();
   namespace fs = boost::filesystem;
   const fs::path file = fs::absolute(path);
   if (!fs::exists(file)) throw ParserError("File does not exist", path, 0);

@@ -50,6 +50,11 @@ class StructureParser {
   // tree holds none of it.
   const std::vector<std::string>& getChainsSeen() const { return _chains_seen; }
 
+  // The experimental methods the last structure read states (PDB EXPDTA,
+  // PDBx/mmCIF _exptl.method), as written and joined by "; "; empty when it
+  // states none, as a predicted model mostly does.
+  const std::string& getExperimentalMethod() const { return _experimental_method; }
+
  protected:
   // Readers are never destroyed through this base, so the destructor is not
   // virtual; being protected, it cannot be misused that way.
@@ -71,6 +76,7 @@ class StructureParser {
   ResidueRule _residue_rule = ResidueRule::STANDARD;
   mutable std::vector<ResidueLabel> _polymer_only;
   mutable std::vector<std::string> _chains_seen;
+  mutable std::string _experimental_method;
 
   // Adds the identifier to getChainsSeen() if it is new. Readers call it at
   // every atom, so the last identifier is checked first.

@@ -41,6 +41,8 @@ po::options_description optionTable() {
       "max-segment-length", po::value<int>(), "most residues of one curve segment [30]")(
       "min-plddt", po::value<std::string>(),
       "leave out residues of confidence (pLDDT, 0-100) below this and split there")(
+      "force-plddt",
+      "with --min-plddt, read the B-factors as pLDDT even in an experimental structure")(
       "inputs", po::value<std::string>(),
       "file listing structure files, one a line (- reads standard input); structure files "
       "and tar archives may also follow the options");
@@ -105,9 +107,13 @@ std::vector<std::string> commaList(const std::string& text) {
 
 // A predicted model's confidence is a pLDDT from 0 to 100; the whole text
 // must be that number. Leaving residues out cuts the trace, so the run is
-// a split run.
+// a split run. Forcing pLDDT means nothing without a minimum.
 void readMinimumConfidence(const po::variables_map& values, Parameters& parameters,
                            const char* programName, const po::options_description& options) {
+  if (values.count("force-plddt") && !values.count("min-plddt")) {
+    std::cout << "--force-plddt needs --min-plddt ...\n";
+    Usage(programName, options);
+  }
   if (!values.count("min-plddt")) return;
   const std::string text = values["min-plddt"].as<std::string>();
   char* end = nullptr;
@@ -120,6 +126,7 @@ void readMinimumConfidence(const po::variables_map& values, Parameters& paramete
     Usage(programName, options);
   }
   parameters.minPlddt = minimum;
+  parameters.forcePlddt = values.count("force-plddt") != 0;
   parameters.split = true;
 }
 

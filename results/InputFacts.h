@@ -22,6 +22,9 @@ struct InputFacts {
   // fitted under the polymer rule, left out under the standard rule. Model
   // numbers as `model` states them.
   std::vector<vorn::ResidueLabel> polymerOnlyResidues;
+  // The experimental methods the file states (EXPDTA, _exptl.method); empty
+  // for a predicted model, which states none.
+  std::string experimentalMethod;
 
   // The format as the results name it: "pdb", "mmcif", or "array".
   std::string formatName() const { return format ? vorn::formatName(*format) : "array"; }
@@ -49,6 +52,10 @@ struct InputFacts {
   // where the confidence was read ("_ma_qa_metric_local" or "B-factor").
   std::vector<LeftOutStretch> lowConfidence;
   std::string confidenceSource;
+  // With a minimum confidence: what the run has to say of how it read the
+  // confidences (a scale other than the minimum's, a column that holds no
+  // pLDDT), one line each, for the caller to pass on.
+  std::vector<std::string> confidenceNotes;
 
   int lowConfidenceResidues() const {
     int count = 0;

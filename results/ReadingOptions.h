@@ -22,6 +22,10 @@ struct ReadingOptions {
   // Residues whose confidence (pLDDT) is below this are left out of the
   // trace, which is cut there; a run with it fits piece by piece (split).
   std::optional<double> minPlddt;
+  // The confidence column read as pLDDT even where the file does not look
+  // like a predicted model (an experimental method, B-factors above 100),
+  // which otherwise keeps every residue.
+  bool forcePlddt = false;
 
   // Whether the run chose its model or chains, which its results then state.
   bool choosesModelOrChains() const { return model || !chains.empty(); }

@@ -34,11 +34,13 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 }
 
 // The fit of the text with the minimum, read as the fixture's file.
-TraceFit fitted(const std::string& name, const std::string& text, double minimum) {
+TraceFit fitted(const std::string& name, const std::string& text, double minimum,
+                bool force = false) {
   Parameters parameters = TraceFit::parametersFor(1);
   parameters.pdbFile = name;
   parameters.split = true;
   parameters.minPlddt = minimum;
+  parameters.forcePlddt = force;
   std::istringstream input(text);
   return TraceFit::ofStream(parameters, input);
 }
@@ -105,6 +107,85 @@ TEST(ConfidentTrace, KeptResiduesCarryTheirConfidenceAndTheCuts) {
     EXPECT_EQ(residue.getConfidence(), 90.0);
     EXPECT_EQ(residue.followsLeftOut(), residue.getNumber() == "110");
   }
+}
+
+// crystal.pdb and crystal.cif: ten residues of an X-ray structure whose
+// B-factors (80, 40 for residues 5-6, 85 from residue 7) a minimum of 70
+// would cut; unit-scale variants hold the same values divided by 100.
+struct Judgement {
+  const char* what;
+  std::string file;
+  std::string text;
+  double minimum;
+  bool force;
+  std::string leftOut;
+  std::string note;  // a part of the one note expected; none when empty
+};
+
+std::string withoutMethod(const std::string& pdb) {
+  return replaced(pdb, "EXPDTA    X-RAY DIFFRACTION", "REMARK   1");
+}
+
+std::string unitScale(std::string pdb) {
+  for (const char* value : {"80.00", "40.00", "85.00"}) {
+    for (size_t at = pdb.find(value); at != std::string::npos; at = pdb.find(value, at)) {
+      pdb.replace(at, 5, std::string(" 0.") + value[0] + value[1]);
+    }
+  }
+  return pdb;
+}
+
+TEST(ConfidentTrace, JudgesTheConfidenceColumnBeforeApplyingTheMinimum) {
+  const std::string pdb = fixtureText("crystal.pdb");
+  const std::string cif = fixtureText("crystal.cif");
+  const std::string model = withoutMethod(pdb);
+  const std::vector<Judgement> judgements = {
+      {"an X-ray structure is left whole", "crystal.pdb", pdb, 70, false, "",
+       "\"crystal.pdb\" states the experimental method X-RAY DIFFRACTION: its B-factors are no "
+       "pLDDT"},
+      {"so is one in mmCIF", "crystal.cif", cif, 70, false, "",
+       "states the experimental method X-RAY DIFFRACTION"},
+      {"unless pLDDT is forced", "crystal.pdb", pdb, 70, true, "A 5-6", ""},
+      {"a PDB file without a method reads as a model", "crystal.pdb", model, 70, false, "A 5-6",
+       ""},
+      {"a theoretical model states no experiment", "crystal.pdb",
+       replaced(pdb, "X-RAY DIFFRACTION", "THEORETICAL MODEL"), 70, false, "A 5-6", ""},
+      {"an mmCIF file without _exptl reads as a model", "crystal.cif",
+       replaced(cif, "_exptl.method 'X-RAY DIFFRACTION'", "_exptl.method ?"), 70, false, "A 5-6",
+       ""},
+      {"a value above 100 is no pLDDT", "crystal.pdb", replaced(model, "85.00", "120.0"), 70, false,
+       "", "has B-factors up to 120"},
+      {"confidences of at most 1 take the minimum a hundredth", "unit.pdb", unitScale(model), 70,
+       false, "A 5-6", "a 0-1 scale: read as such, the minimum 70 is applied as 0.7"},
+      {"a minimum of at most 1 over 0-100 confidences is noted", "crystal.pdb", model, 0.7, false,
+       "", "the minimum confidence 0.7 looks like a 0-1 value"},
+      {"a 0-1 minimum over 0-1 confidences", "unit.pdb", unitScale(model), 0.7, false, "A 5-6", ""},
+      {"a minimum of 0 keeps everything on either scale", "crystal.pdb", model, 0, false, "", ""},
+  };
+  for (const Judgement& judgement : judgements) {
+    SCOPED_TRACE(judgement.what);
+    TraceFit fit = fitted(judgement.file, judgement.text, judgement.minimum, judgement.force);
+    EXPECT_EQ(stretches(fit), judgement.leftOut);
+    const std::vector<std::string>& notes = fit.getInput().confidenceNotes;
+    ASSERT_EQ(notes.size(), judgement.note.empty() ? 0u : 1u);
+    if (!notes.empty()) {
+      EXPECT_NE(notes[0].find(judgement.note), std::string::npos) << notes[0];
+    }
+  }
+}
+
+// A PDB file may state several methods, on continued EXPDTA lines.
+TEST(ConfidentTrace, ReadsEveryMethodStated) {
+  const std::string pdb = replaced(fixtureText("crystal.pdb"), "EXPDTA    X-RAY DIFFRACTION",
+                                   "EXPDTA    X-RAY DIFFRACTION;\nEXPDTA   2 NEUTRON DIFFRACTION");
+  TraceFit fit = fitted("crystal.pdb", pdb, 70);
+  EXPECT_EQ(fit.getInput().experimentalMethod, "X-RAY DIFFRACTION; NEUTRON DIFFRACTION");
+  const std::string cif = replaced(
+      fixtureText("crystal.cif"), "_exptl.entry_id 1XRY\n_exptl.method 'X-RAY DIFFRACTION'",
+      "loop_\n_exptl.entry_id\n_exptl.method\n1XRY 'X-RAY DIFFRACTION'\n"
+      "1XRY 'NEUTRON DIFFRACTION'");
+  EXPECT_EQ(fitted("crystal.cif", cif, 70).getInput().experimentalMethod,
+            "X-RAY DIFFRACTION; NEUTRON DIFFRACTION");
 }
 
 // A trace given atom by atom states no confidence: a minimum leaves every

@@ -64,7 +64,8 @@ class PredictedModelRun : public ::testing::Test {
   // Runs the fixture with the options; returns its JSON result, and checks
   // it against the schema and the report (no piece across a stretch left
   // out, the report's line on them).
-  json fitted(const std::string& fixture, std::vector<std::string> options) {
+  json fitted(const std::string& fixture, std::vector<std::string> options,
+              const std::string& notes = "") {
     const std::string input = stageInput(sourcePath("tests/fixtures/plddt/" + fixture), scratch);
     name = structureName(input);
     std::vector<std::string> arguments = {"--pdbfile", input, "--maxdegree", "3",
@@ -72,7 +73,7 @@ class PredictedModelRun : public ::testing::Test {
     arguments.insert(arguments.end(), options.begin(), options.end());
     RunResult run = runTool(arguments, scratch);
     EXPECT_EQ(run.exitStatus, 0) << run.out;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, notes);
     const fs::path result = scratch / "out" / (name + ".json");
     Command check = testing_support::run(
         "/usr/bin/python3 " + shellQuote(HELPERS + "check_json_result.py") + " " +
@@ -138,6 +139,20 @@ TEST_F(PredictedModelRun, MinimumBelowEveryResidueIsTheSplitRun) {
   EXPECT_FALSE(split.contains("min_plddt"));
   for (const char* key : {"min_plddt", "confidence_source", "left_out"}) withMinimum.erase(key);
   EXPECT_EQ(withoutTimes(withMinimum).dump(), withoutTimes(split).dump());
+}
+
+// crystal.pdb states an X-ray structure whose B-factors are 40 at A 5-6
+// and 80 or more elsewhere: a minimum leaves it whole, saying why in one
+// line on standard error, unless pLDDT is forced.
+TEST_F(PredictedModelRun, ExperimentalStructureIsLeftWholeUnlessForced) {
+  const std::string note =
+      "Note: \"crystal.pdb\" states the experimental method X-RAY DIFFRACTION: its B-factors are "
+      "no pLDDT, and no residue is left out for its confidence unless pLDDT is forced\n";
+  json whole = fitted("crystal.pdb", {"--min-plddt", "70"}, note);
+  EXPECT_EQ(whole.at("left_out"), json::array());
+  EXPECT_EQ(whole.at("residues"), 10);
+  json forced = fitted("crystal.pdb", {"--min-plddt", "70", "--force-plddt"});
+  EXPECT_EQ(leftOutStretches(forced), (std::vector<std::string>{"A 5-6 (2)"}));
 }
 
 struct RefusedMinimum {

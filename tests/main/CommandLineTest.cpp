@@ -35,6 +35,8 @@ std::string usageText() {
          "                        most residues of one curve segment [30]\n"
          "  --min-plddt arg       leave out residues of confidence (pLDDT, 0-100) below \n"
          "                        this and split there\n"
+         "  --force-plddt         with --min-plddt, read the B-factors as pLDDT even in \n"
+         "                        an experimental structure\n"
          "  --inputs arg          file listing structure files, one a line (- reads \n"
          "                        standard input); structure files and tar archives may \n"
          "                        also follow the options\n"
@@ -142,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         refusedOption("EmptyChain", {"--chain", "A,,B"}, "Empty chain identifier in --chain"),
         refusedOption("EmptyOutputFolder", {"--outdir", ""}, "Empty output folder in --outdir"),
         refusedOption("NoThreads", {"--threads", "0"}, "Unsupported number of threads specified"),
+        refusedOption("ForcedWithoutMinimum", {"--force-plddt"}, "--force-plddt needs --min-plddt"),
         // Fewer than three residues leave no curve; beyond a thousand only
         // the matrix grows.
         refusedOption("SegmentOfTwo", {"--max-segment-length", "2"},
