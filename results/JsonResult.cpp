@@ -49,6 +49,11 @@ ordered_json JsonResult::document() const {
   result["input"] = inputPart();
   result["max_degree"] = parameters.maxDegree;
   result["split"] = parameters.split;
+  // Stated only when segments may be longer or shorter than the tool's 30
+  // residues, so that every other run gives the document it always has.
+  if (parameters.maxSegmentLength != FitOptions::CLASSIC_SEGMENT_LENGTH) {
+    result["max_segment_length"] = parameters.maxSegmentLength;
+  }
   // Stated only by a run that leaves residues out for their confidence, so
   // that any other run gives the document it always has.
   if (parameters.minPlddt) {
