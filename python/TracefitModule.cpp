@@ -85,24 +85,32 @@ std::vector<TraceResidue> traceOf(const py::handle& coordinates, const AtomLabel
 }
 
 // The parameters of a fit of the degree, which is refused with its own
-// value, whatever its size, unless it is 1, 2 or 3.
+// value, whatever its size, unless it is 1, 2 or 3; the longest segment
+// likewise, unless it is 3 to 1000 residues.
 Parameters parametersFor(const Arguments& arguments, const py::object& maxDegree,
-                         const py::object& split) {
+                         const py::object& split, const py::object& maxSegmentLength) {
   const long long degree = arguments.integer(maxDegree, "max_degree");
   const bool splitting = arguments.flag(split, "split");
+  const long long longest = arguments.integer(maxSegmentLength, "max_segment_length");
   if (degree < 1 || degree > 3) {
     refuse("unsupported maximum degree " + std::to_string(degree) + "; it is 1, 2 or 3");
   }
+  if (longest < FitOptions::SHORTEST_SEGMENT_LIMIT || longest > FitOptions::LONGEST_SEGMENT_LIMIT) {
+    refuse("max_segment_length is " + std::to_string(longest) + "; it is " +
+           std::to_string(FitOptions::SHORTEST_SEGMENT_LIMIT) + " to " +
+           std::to_string(FitOptions::LONGEST_SEGMENT_LIMIT) + " residues");
+  }
   Parameters parameters = TraceFit::parametersFor(static_cast<int>(degree));
   parameters.split = splitting;
+  parameters.maxSegmentLength = static_cast<int>(longest);
   return parameters;
 }
 
 FitResult fitArray(const py::object& coordinates, const py::object& maxDegree,
                    const py::object& chains, const py::object& residues, const py::object& names,
-                   const py::object& split) {
+                   const py::object& split, const py::object& maxSegmentLength) {
   Arguments arguments("fit");
-  Parameters parameters = parametersFor(arguments, maxDegree, split);
+  Parameters parameters = parametersFor(arguments, maxDegree, split, maxSegmentLength);
   std::vector<TraceResidue> trace =
       traceOf(coordinates, AtomLabels(arguments, chains, residues, names));
   SignalWatch watch;
@@ -119,8 +127,9 @@ FitResult fitArray(const py::object& coordinates, const py::object& maxDegree,
 // trace, as on the command line).
 Parameters parametersForFile(const Arguments& arguments, const py::object& maxDegree,
                              const py::object& model, const py::object& chains,
-                             const py::object& split, const py::object& minPlddt) {
-  Parameters parameters = parametersFor(arguments, maxDegree, split);
+                             const py::object& split, const py::object& minPlddt,
+                             const py::object& maxSegmentLength) {
+  Parameters parameters = parametersFor(arguments, maxDegree, split, maxSegmentLength);
   parameters.model = arguments.optionalInteger(model, "model");
   parameters.chains = arguments.chainNames(chains, "chains");
   parameters.minPlddt = arguments.optionalNumber(minPlddt, "min_plddt");
@@ -137,10 +146,12 @@ Parameters parametersForFile(const Arguments& arguments, const py::object& maxDe
 }
 
 FitResult fitFile(const py::object& path, const py::object& maxDegree, const py::object& model,
-                  const py::object& chains, const py::object& split, const py::object& minPlddt) {
+                  const py::object& chains, const py::object& split, const py::object& minPlddt,
+                  const py::object& maxSegmentLength) {
   Arguments arguments("fit_file");
   const std::string file = arguments.path(path, "path");
-  Parameters parameters = parametersForFile(arguments, maxDegree, model, chains, split, minPlddt);
+  Parameters parameters =
+      parametersForFile(arguments, maxDegree, model, chains, split, minPlddt, maxSegmentLength);
   parameters.pdbFile = file;
   SignalWatch watch;
   parameters.stopRequested = watch.stopRequested();
@@ -183,7 +194,7 @@ std::string mmcifTextOf(const py::module_& gemmi, const py::object& structure) {
 // the structure's name.
 FitResult fitStructure(const py::object& structure, const py::object& maxDegree,
                        const py::object& model, const py::object& chains, const py::object& split,
-                       const py::object& minPlddt) {
+                       const py::object& minPlddt, const py::object& maxSegmentLength) {
   Arguments arguments("fit_structure");
   py::module_ gemmi;
   try {
@@ -194,7 +205,8 @@ FitResult fitStructure(const py::object& structure, const py::object& maxDegree,
   if (!py::isinstance(structure, gemmi.attr("Structure"))) {
     arguments.wrongType(structure, "structure", "gemmi.Structure");
   }
-  Parameters parameters = parametersForFile(arguments, maxDegree, model, chains, split, minPlddt);
+  Parameters parameters =
+      parametersForFile(arguments, maxDegree, model, chains, split, minPlddt, maxSegmentLength);
   parameters.pdbFile = structure.attr("name").cast<std::string>();
   const bool mmcif = structure.attr("input_format").equal(gemmi.attr("CoorFormat").attr("Mmcif"));
   std::string text = mmcif ? mmcifTextOf(gemmi, structure) : pdbTextOf(structure);
@@ -218,11 +230,11 @@ FitResult fitStructure(const py::object& structure, const py::object& maxDegree,
 std::vector<FitResult> fitMany(const py::object& frames, const py::object& threadCount,
                                const py::object& maxDegree, const py::object& chains,
                                const py::object& residues, const py::object& names,
-                               const py::object& split) {
+                               const py::object& split, const py::object& maxSegmentLength) {
   Arguments arguments("fit_many");
   py::iterable given = arguments.iterable(frames, "frames");
   const long long threads = arguments.integer(threadCount, "threads");
-  Parameters parameters = parametersFor(arguments, maxDegree, split);
+  Parameters parameters = parametersFor(arguments, maxDegree, split, maxSegmentLength);
   AtomLabels labels(arguments, chains, residues, names);
   if (threads < 1) refuse("threads is " + std::to_string(threads) + "; at least 1 is needed");
   std::vector<std::vector<TraceResidue>> traces;
@@ -320,28 +332,32 @@ const char* const MODULE_DOC =
 // Each docstring starts with the function's signature in the form that
 // inspect.signature() and help() read.
 const char* const FIT_DOC =
-    "fit(coordinates, max_degree=3, *, chains=None, residues=None, names=None, split=False)\n"
+    "fit(coordinates, max_degree=3, *, chains=None, residues=None, names=None, split=False, "
+    "max_segment_length=30)\n"
     "--\n\n"
     "Fits the trace given as an (N, 3) array of C-alpha positions in Angstrom, each\n"
     "coordinate finite and within 1e8 of the origin (as a structure file holds them).\n\n"
     "chains, residues and names label the atoms in the result (one str for all or one\n"
     "value per atom; by default chain \"\", residues numbered from 1, name UNK). A residue\n"
     "is an int or a str such as \"52\" or \"52A\": a whole number from -2147483648 to\n"
-    "2147483647 and at most one letter after it, its insertion code.";
+    "2147483647 and at most one letter after it, its insertion code.\n\n"
+    "max_segment_length (3-1000), as --max-segment-length: the most residues of one\n"
+    "curve segment; a helix longer than it is cut.";
 
 const char* const FIT_FILE_DOC =
-    "fit_file(path, max_degree=3, model=None, chains=None, split=False, min_plddt=None)\n"
+    "fit_file(path, max_degree=3, model=None, chains=None, split=False, min_plddt=None, "
+    "max_segment_length=30)\n"
     "--\n\n"
     "Reads a PDB or PDBx/mmCIF file (gzip too) as the command line does and fits the\n"
     "trace of its default model, or of the model (serial number) and chains named.\n\n"
     "min_plddt (0-100), as --min-plddt: residues of a predicted model whose confidence\n"
     "(the file's _ma_qa_metric_local pLDDT, else the C-alpha B-factor) is below it are\n"
     "left out and cut the trace, which is fitted piece by piece; the result lists them\n"
-    "under left_out.";
+    "under left_out. max_segment_length as in fit().";
 
 const char* const FIT_STRUCTURE_DOC =
     "fit_structure(structure, max_degree=3, model=None, chains=None, split=False, "
-    "min_plddt=None)\n"
+    "min_plddt=None, max_segment_length=30)\n"
     "--\n\n"
     "Fits the trace of a gemmi.Structure as fit_file() fits the file it was read from:\n"
     "its default model, or the model (serial number) and chains named. The result names\n"
@@ -350,7 +366,7 @@ const char* const FIT_STRUCTURE_DOC =
 
 const char* const FIT_MANY_DOC =
     "fit_many(frames, threads=1, max_degree=3, *, chains=None, residues=None, names=None, "
-    "split=False)\n"
+    "split=False, max_segment_length=30)\n"
     "--\n\n"
     "Fits every (N, 3) array of the list (or any iterable, or a (frames, N, 3) array) as\n"
     "fit() does, on the given number of threads; the results in the order of the frames.";
@@ -447,20 +463,25 @@ PYBIND11_MODULE(_tracefit, module) {
   module.def(
       "fit",
       [](const py::object& coordinates, const py::object& maxDegree, const py::object& chains,
-         const py::object& residues, const py::object& names, const py::object& split) {
-        return fitArray(coordinates, maxDegree, chains, residues, names, split);
+         const py::object& residues, const py::object& names, const py::object& split,
+         const py::object& maxSegmentLength) {
+        return fitArray(coordinates, maxDegree, chains, residues, names, split, maxSegmentLength);
       },
       py::arg("coordinates"), py::arg("max_degree") = 3, py::kw_only(),
       py::arg("chains") = py::none(), py::arg("residues") = py::none(),
-      py::arg("names") = py::none(), py::arg("split") = false, FIT_DOC);
+      py::arg("names") = py::none(), py::arg("split") = false,
+      py::arg("max_segment_length") = FitOptions::CLASSIC_SEGMENT_LENGTH, FIT_DOC);
   module.def("fit_file", &fitFile, py::arg("path"), py::arg("max_degree") = 3,
              py::arg("model") = py::none(), py::arg("chains") = py::none(),
-             py::arg("split") = false, py::arg("min_plddt") = py::none(), FIT_FILE_DOC);
+             py::arg("split") = false, py::arg("min_plddt") = py::none(),
+             py::arg("max_segment_length") = FitOptions::CLASSIC_SEGMENT_LENGTH, FIT_FILE_DOC);
   module.def("fit_structure", &fitStructure, py::arg("structure"), py::arg("max_degree") = 3,
              py::arg("model") = py::none(), py::arg("chains") = py::none(),
-             py::arg("split") = false, py::arg("min_plddt") = py::none(), FIT_STRUCTURE_DOC);
+             py::arg("split") = false, py::arg("min_plddt") = py::none(),
+             py::arg("max_segment_length") = FitOptions::CLASSIC_SEGMENT_LENGTH, FIT_STRUCTURE_DOC);
   module.def("fit_many", &fitMany, py::arg("frames"), py::arg("threads") = 1,
              py::arg("max_degree") = 3, py::kw_only(), py::arg("chains") = py::none(),
              py::arg("residues") = py::none(), py::arg("names") = py::none(),
-             py::arg("split") = false, FIT_MANY_DOC);
+             py::arg("split") = false,
+             py::arg("max_segment_length") = FitOptions::CLASSIC_SEGMENT_LENGTH, FIT_MANY_DOC);
 }

@@ -50,6 +50,7 @@ def fit(
     residues: _Residues = None,
     names: _Labels = None,
     split: bool = False,
+    max_segment_length: int = 30,
 ) -> Result: ...
 def fit_file(
     path: Union[str, os.PathLike[str]],
@@ -58,6 +59,7 @@ def fit_file(
     chains: Union[str, Iterable[str], None] = None,
     split: bool = False,
     min_plddt: Optional[float] = None,
+    max_segment_length: int = 30,
 ) -> Result: ...
 # structure: a gemmi.Structure (gemmi ships no type information).
 def fit_structure(
@@ -67,6 +69,7 @@ def fit_structure(
     chains: Union[str, Iterable[str], None] = None,
     split: bool = False,
     min_plddt: Optional[float] = None,
+    max_segment_length: int = 30,
 ) -> Result: ...
 def fit_many(
     frames: Iterable[ArrayLike],
@@ -77,4 +80,5 @@ def fit_many(
     residues: _Residues = None,
     names: _Labels = None,
     split: bool = False,
+    max_segment_length: int = 30,
 ) -> list[Result]: ...

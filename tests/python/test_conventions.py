@@ -205,9 +205,10 @@ def test_every_public_name_has_a_docstring_and_signature():
     for name in members:
         assert getattr(tracefit.Result, name).__doc__, name
     assert list(inspect.signature(tracefit.fit_file).parameters) == [
-        "path", "max_degree", "model", "chains", "split", "min_plddt"]
+        "path", "max_degree", "model", "chains", "split", "min_plddt", "max_segment_length"]
     assert str(inspect.signature(tracefit.fit)) == (
-        "(coordinates, max_degree=3, *, chains=None, residues=None, names=None, split=False)")
+        "(coordinates, max_degree=3, *, chains=None, residues=None, names=None, split=False, "
+        "max_segment_length=30)")
     assert str(inspect.signature(tracefit.Result.to_json)) == "(self, indent=1)"
     assert str(inspect.signature(tracefit.fit_file(EXAMPLE).to_json)) == "(indent=1)"
     assert tracefit.Result.__module__ == tracefit.Error.__module__ == "tracefit"
