@@ -40,6 +40,7 @@ rule fit:
         outputs=",".join(config["outputs"]),
         split="--split" if config["split"] else "--no-split",
         min_plddt=_min_plddt_argument(),
+        max_segment_length=config.get("max_segment_length", 30),
         results=RESULTS,
     threads: config["threads"]
     resources:
@@ -50,6 +51,6 @@ rule fit:
     shell:
         "{params.python:q} {params.script:q} --tracefit {params.tracefit:q}"
         " --maxdegree {params.maxdegree} --outputs {params.outputs:q} {params.split}"
-        " {params.min_plddt}"
+        " {params.min_plddt} --max-segment-length {params.max_segment_length}"
         " --threads {threads} --summary {output.summary:q} --segments {output.segments:q}"
         " --log {log:q} --results {params.results:q} --group {input.group:q}"

@@ -3,7 +3,8 @@
 structure and one per segment.
 
   fit_structures.py --tracefit PROGRAM --maxdegree N --outputs LIST
-      [--split | --no-split] [--threads N] [--min-plddt X] --summary FILE --segments FILE
+      [--split | --no-split] [--threads N] [--min-plddt X] [--max-segment-length N]
+      --summary FILE --segments FILE
       [--log FILE] [--results FOLDER] --group GROUP
 
 GROUP is the group's file (structure_set.save_set): its structures, each
@@ -53,6 +54,7 @@ def arguments():
     parser.add_argument("--no-split", dest="split", action="store_false")
     parser.add_argument("--threads", type=int, default=1)
     parser.add_argument("--min-plddt", type=float)
+    parser.add_argument("--max-segment-length", type=int, default=30)
     parser.add_argument("--summary", required=True)
     parser.add_argument("--segments", required=True)
     parser.add_argument("--log")
@@ -74,7 +76,7 @@ def run_tool(args, structures, work, log):
     start) and its CPU seconds."""
     command = [args.tracefit, "--maxdegree", str(args.maxdegree), "--outdir", work,
                "--outputs", ",".join(args.outputs), "--threads", str(args.threads),
-               "--inputs", "-"]
+               "--max-segment-length", str(args.max_segment_length), "--inputs", "-"]
     if args.split:
         command.append("--split")
     if args.min_plddt is not None:
