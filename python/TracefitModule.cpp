@@ -145,6 +145,15 @@ Parameters parametersForFile(const Arguments& arguments, const py::object& maxDe
   return parameters;
 }
 
+// What a fit noted of the confidences it read, which the command line
+// notes on standard error: warnings, which a caller may filter or make
+// errors of.
+void warnAll(const std::vector<std::string>& notes) {
+  for (const std::string& note : notes) {
+    if (PyErr_WarnEx(PyExc_UserWarning, note.c_str(), 1) < 0) throw py::error_already_set();
+  }
+}
+
 FitResult fitFile(const py::object& path, const py::object& maxDegree, const py::object& model,
                   const py::object& chains, const py::object& split, const py::object& minPlddt,
                   const py::object& maxSegmentLength) {
@@ -156,13 +165,17 @@ FitResult fitFile(const py::object& path, const py::object& maxDegree, const py:
   SignalWatch watch;
   parameters.stopRequested = watch.stopRequested();
   std::optional<FitResult> result;
+  std::vector<std::string> notes;
   watch.run([&] {
     try {
-      result.emplace(TraceFit::ofFile(parameters));
+      TraceFit fit = TraceFit::ofFile(parameters);
+      notes = fit.getInput().confidenceNotes;
+      result.emplace(fit);
     } catch (...) {
       throw refusalOfFailure(parameters.pdbFile);
     }
   });
+  warnAll(notes);
   return std::move(*result);
 }
 
@@ -213,14 +226,18 @@ FitResult fitStructure(const py::object& structure, const py::object& maxDegree,
   SignalWatch watch;
   parameters.stopRequested = watch.stopRequested();
   std::optional<FitResult> result;
+  std::vector<std::string> notes;
   watch.run([&] {
     try {
       std::istringstream input(std::move(text));
-      result.emplace(TraceFit::ofStream(parameters, input));
+      TraceFit fit = TraceFit::ofStream(parameters, input);
+      notes = fit.getInput().confidenceNotes;
+      result.emplace(fit);
     } catch (...) {
       throw refusalOfFailure(parameters.pdbFile);
     }
   });
+  warnAll(notes);
   return std::move(*result);
 }
 
@@ -353,7 +370,11 @@ const char* const FIT_FILE_DOC =
     "min_plddt (0-100), as --min-plddt: residues of a predicted model whose confidence\n"
     "(the file's _ma_qa_metric_local pLDDT, else the C-alpha B-factor) is below it are\n"
     "left out and cut the trace, which is fitted piece by piece; the result lists them\n"
-    "under left_out. max_segment_length as in fit().";
+    "under left_out. Each of these readings comes with a UserWarning: B-factors of a\n"
+    "file that states an experimental method, or that run above 100, are no pLDDT and\n"
+    "the trace is left whole; confidences of at most 1 are a 0-1 scale, held to\n"
+    "min_plddt / 100; a min_plddt of at most 1 over confidences up to 100 is applied as\n"
+    "given. max_segment_length as in fit().";
 
 const char* const FIT_STRUCTURE_DOC =
     "fit_structure(structure, max_degree=3, model=None, chains=None, split=False, "

@@ -5,6 +5,7 @@ import concurrent.futures
 import json
 import math
 import re
+import warnings
 
 import numpy
 import pytest
@@ -102,6 +103,26 @@ def test_min_plddt_of_a_gemmi_structure_reads_the_b_factors():
     expected = tracefit.fit_file(path, min_plddt=70)
     assert from_structure.to_dict()["left_out"] == expected.to_dict()["left_out"]
     assert from_structure.segment_count == expected.segment_count
+
+
+# crystal.pdb: an X-ray structure whose B-factors a minimum of 70 would cut
+# at A 5-6. Its note is a warning, and the structure is left whole; the
+# same fit of a gemmi structure reads the method gemmi writes back.
+def test_min_plddt_on_an_experimental_structure_warns_and_keeps_it_whole():
+    path = PREDICTED / "crystal.pdb"
+    with pytest.warns(UserWarning, match="states the experimental method X-RAY DIFFRACTION"):
+        result = tracefit.fit_file(path, min_plddt=70)
+    document = result.to_dict()
+    assert document["left_out"] == [] and document["residues"] == 10
+    gemmi = pytest.importorskip("gemmi")
+    with pytest.warns(UserWarning, match="experimental method"):
+        tracefit.fit_structure(gemmi.read_structure(str(path)), min_plddt=70)
+
+
+def test_min_plddt_of_a_predicted_model_warns_of_nothing():
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        tracefit.fit_file(PREDICTED / "5eep-plddt.pdb", min_plddt=70)
 
 
 @pytest.mark.parametrize("minimum,message", [
