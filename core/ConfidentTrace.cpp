@@ -120,7 +120,10 @@ std::optional<double> appliedMinimum(const Parameters& parameters,
     found.confidenceNotes.push_back(
         input + " has confidences of at most 1, a 0-1 scale: " + "read as such, the minimum " +
         numberText(minimum) + " is applied as " + numberText(minimum / 100));
-    return minimum / 100;
+    // The file's confidences are read as floats: the minimum brought to
+    // their scale is held at their precision, so that a confidence written
+    // as the minimum (0.70 for 70) still reaches it.
+    return static_cast<float>(minimum / 100);
   }
   if (largest > 1 && minimum > 0 && minimum <= 1) {
     found.confidenceNotes.push_back("the minimum confidence " + numberText(minimum) +

@@ -157,6 +157,8 @@ TEST(ConfidentTrace, JudgesTheConfidenceColumnBeforeApplyingTheMinimum) {
        "", "has B-factors up to 120"},
       {"confidences of at most 1 take the minimum a hundredth", "unit.pdb", unitScale(model), 70,
        false, "A 5-6", "a 0-1 scale: read as such, the minimum 70 is applied as 0.7"},
+      {"a confidence of 0.70 reaches a minimum of 70", "unit.pdb",
+       replaced(unitScale(model), " 0.80", " 0.70"), 70, false, "A 5-6", "applied as 0.7"},
       {"a minimum of at most 1 over 0-100 confidences is noted", "crystal.pdb", model, 0.7, false,
        "", "the minimum confidence 0.7 looks like a 0-1 value"},
       {"a 0-1 minimum over 0-1 confidences", "unit.pdb", unitScale(model), 0.7, false, "A 5-6", ""},
