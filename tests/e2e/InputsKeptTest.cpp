@@ -29,20 +29,6 @@ struct KeptInputCase {
   std::string folder;
 };
 
-std::vector<std::string> namesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string lastLineOf(const std::string& text) {
-  std::string trimmed = text.substr(0, text.find_last_not_of('\n') + 1);
-  return trimmed.substr(trimmed.rfind('\n') + 1);
-}
-
 class KeptInput : public ::testing::TestWithParam<KeptInputCase> {};
 
 TEST_P(KeptInput, RefusedBeforeAnythingIsWritten) {

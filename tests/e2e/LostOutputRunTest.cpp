@@ -40,20 +40,6 @@ std::string withoutRunFigures(const std::string& text) {
   return std::regex_replace(masked, std::regex("\"cpu_seconds\": [^,\n]+"), "\"cpu_seconds\"");
 }
 
-std::vector<std::string> namesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string lastLineOf(const std::string& text) {
-  std::string trimmed = text.substr(0, text.find_last_not_of('\n') + 1);
-  return trimmed.substr(trimmed.rfind('\n') + 1);
-}
-
 class LostOutputRun : public ::testing::TestWithParam<LostOutputCase> {};
 
 TEST_P(LostOutputRun, EndsWithStatusOneAndLeavesOnlyWholeFiles) {

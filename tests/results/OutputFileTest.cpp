@@ -9,22 +9,14 @@
 #include <vector>
 
 #include "TestStructures.h"
+#include "helpers/RunTool.h"
 #include "results/OutputFile.h"
 
 using testing_structures::readFile;
 using testing_structures::TemporaryDirectory;
+using testing_support::namesIn;
 
 namespace {
-
-// The names in the folder, hidden ones included.
-std::vector<std::string> namesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
