@@ -124,15 +124,18 @@ FitResult fitArray(const py::object& coordinates, const py::object& maxDegree,
 
 // The file's model and chains as fit_file() and fit_structure() name them,
 // and the confidence below which residues are left out (which splits the
-// trace, as on the command line).
+// trace, as on the command line). Forcing the column to be read as pLDDT
+// means nothing without a minimum, and is refused as --force-plddt alone is.
 Parameters parametersForFile(const Arguments& arguments, const py::object& maxDegree,
                              const py::object& model, const py::object& chains,
                              const py::object& split, const py::object& minPlddt,
-                             const py::object& maxSegmentLength) {
+                             const py::object& maxSegmentLength, const py::object& forcePlddt) {
   Parameters parameters = parametersFor(arguments, maxDegree, split, maxSegmentLength);
   parameters.model = arguments.optionalInteger(model, "model");
   parameters.chains = arguments.chainNames(chains, "chains");
   parameters.minPlddt = arguments.optionalNumber(minPlddt, "min_plddt");
+  parameters.forcePlddt = arguments.flag(forcePlddt, "force_plddt");
+  if (parameters.forcePlddt && !parameters.minPlddt) refuse("force_plddt needs min_plddt");
   if (parameters.minPlddt) {
     const double minimum = *parameters.minPlddt;
     if (!(minimum >= 0 && minimum <= 100)) {
@@ -156,11 +159,11 @@ void warnAll(const std::vector<std::string>& notes) {
 
 FitResult fitFile(const py::object& path, const py::object& maxDegree, const py::object& model,
                   const py::object& chains, const py::object& split, const py::object& minPlddt,
-                  const py::object& maxSegmentLength) {
+                  const py::object& maxSegmentLength, const py::object& forcePlddt) {
   Arguments arguments("fit_file");
   const std::string file = arguments.path(path, "path");
-  Parameters parameters =
-      parametersForFile(arguments, maxDegree, model, chains, split, minPlddt, maxSegmentLength);
+  Parameters parameters = parametersForFile(arguments, maxDegree, model, chains, split, minPlddt,
+                                            maxSegmentLength, forcePlddt);
   parameters.pdbFile = file;
   SignalWatch watch;
   parameters.stopRequested = watch.stopRequested();
@@ -207,7 +210,8 @@ std::string mmcifTextOf(const py::module_& gemmi, const py::object& structure) {
 // the structure's name.
 FitResult fitStructure(const py::object& structure, const py::object& maxDegree,
                        const py::object& model, const py::object& chains, const py::object& split,
-                       const py::object& minPlddt, const py::object& maxSegmentLength) {
+                       const py::object& minPlddt, const py::object& maxSegmentLength,
+                       const py::object& forcePlddt) {
   Arguments arguments("fit_structure");
   py::module_ gemmi;
   try {
@@ -218,8 +222,8 @@ FitResult fitStructure(const py::object& structure, const py::object& maxDegree,
   if (!py::isinstance(structure, gemmi.attr("Structure"))) {
     arguments.wrongType(structure, "structure", "gemmi.Structure");
   }
-  Parameters parameters =
-      parametersForFile(arguments, maxDegree, model, chains, split, minPlddt, maxSegmentLength);
+  Parameters parameters = parametersForFile(arguments, maxDegree, model, chains, split, minPlddt,
+                                            maxSegmentLength, forcePlddt);
   parameters.pdbFile = structure.attr("name").cast<std::string>();
   const bool mmcif = structure.attr("input_format").equal(gemmi.attr("CoorFormat").attr("Mmcif"));
   std::string text = mmcif ? mmcifTextOf(gemmi, structure) : pdbTextOf(structure);
@@ -363,7 +367,7 @@ const char* const FIT_DOC =
 
 const char* const FIT_FILE_DOC =
     "fit_file(path, max_degree=3, model=None, chains=None, split=False, min_plddt=None, "
-    "max_segment_length=30)\n"
+    "max_segment_length=30, *, force_plddt=False)\n"
     "--\n\n"
     "Reads a PDB or PDBx/mmCIF file (gzip too) as the command line does and fits the\n"
     "trace of its default model, or of the model (serial number) and chains named.\n\n"
@@ -374,16 +378,18 @@ const char* const FIT_FILE_DOC =
     "file that states an experimental method, or that run above 100, are no pLDDT and\n"
     "the trace is left whole; confidences of at most 1 are a 0-1 scale, held to\n"
     "min_plddt / 100; a min_plddt of at most 1 over confidences up to 100 is applied as\n"
-    "given. max_segment_length as in fit().";
+    "given. force_plddt=True, as --force-plddt, reads the B-factors as pLDDT even where\n"
+    "the file states an experimental method or they run above 100 (it needs min_plddt).\n"
+    "max_segment_length as in fit().";
 
 const char* const FIT_STRUCTURE_DOC =
     "fit_structure(structure, max_degree=3, model=None, chains=None, split=False, "
-    "min_plddt=None, max_segment_length=30)\n"
+    "min_plddt=None, max_segment_length=30, *, force_plddt=False)\n"
     "--\n\n"
     "Fits the trace of a gemmi.Structure as fit_file() fits the file it was read from:\n"
     "its default model, or the model (serial number) and chains named. The result names\n"
-    "the structure's name as its path. min_plddt as in fit_file(), read from the\n"
-    "C-alpha atoms' B-factors (gemmi's structure keeps no pLDDT table).";
+    "the structure's name as its path. min_plddt and force_plddt as in fit_file(), read\n"
+    "from the C-alpha atoms' B-factors (gemmi's structure keeps no pLDDT table).";
 
 const char* const FIT_MANY_DOC =
     "fit_many(frames, threads=1, max_degree=3, *, chains=None, residues=None, names=None, "
@@ -495,11 +501,13 @@ PYBIND11_MODULE(_tracefit, module) {
   module.def("fit_file", &fitFile, py::arg("path"), py::arg("max_degree") = 3,
              py::arg("model") = py::none(), py::arg("chains") = py::none(),
              py::arg("split") = false, py::arg("min_plddt") = py::none(),
-             py::arg("max_segment_length") = FitOptions::CLASSIC_SEGMENT_LENGTH, FIT_FILE_DOC);
+             py::arg("max_segment_length") = FitOptions::CLASSIC_SEGMENT_LENGTH, py::kw_only(),
+             py::arg("force_plddt") = false, FIT_FILE_DOC);
   module.def("fit_structure", &fitStructure, py::arg("structure"), py::arg("max_degree") = 3,
              py::arg("model") = py::none(), py::arg("chains") = py::none(),
              py::arg("split") = false, py::arg("min_plddt") = py::none(),
-             py::arg("max_segment_length") = FitOptions::CLASSIC_SEGMENT_LENGTH, FIT_STRUCTURE_DOC);
+             py::arg("max_segment_length") = FitOptions::CLASSIC_SEGMENT_LENGTH, py::kw_only(),
+             py::arg("force_plddt") = false, FIT_STRUCTURE_DOC);
   module.def("fit_many", &fitMany, py::arg("frames"), py::arg("threads") = 1,
              py::arg("max_degree") = 3, py::kw_only(), py::arg("chains") = py::none(),
              py::arg("residues") = py::none(), py::arg("names") = py::none(),

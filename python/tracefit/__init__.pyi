@@ -60,6 +60,8 @@ def fit_file(
     split: bool = False,
     min_plddt: Optional[float] = None,
     max_segment_length: int = 30,
+    *,
+    force_plddt: bool = False,
 ) -> Result: ...
 # structure: a gemmi.Structure (gemmi ships no type information).
 def fit_structure(
@@ -70,6 +72,8 @@ def fit_structure(
     split: bool = False,
     min_plddt: Optional[float] = None,
     max_segment_length: int = 30,
+    *,
+    force_plddt: bool = False,
 ) -> Result: ...
 def fit_many(
     frames: Iterable[ArrayLike],

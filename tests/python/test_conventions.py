@@ -100,6 +100,8 @@ WRONG_TYPES = [
     (lambda: tracefit.fit_file(EXAMPLE, split="no"), "fit_file", "split", "str"),
     (lambda: tracefit.fit_file(EXAMPLE, min_plddt="70"), "fit_file", "min_plddt", "str"),
     (lambda: tracefit.fit_file(EXAMPLE, min_plddt=True), "fit_file", "min_plddt", "bool"),
+    (lambda: tracefit.fit_file(EXAMPLE, min_plddt=70, force_plddt=1), "fit_file", "force_plddt",
+     "int"),
     (lambda: tracefit.fit(LINE, chains=5), "fit", "chains", "int"),
     (lambda: tracefit.fit(LINE, residues=3.5), "fit", "residues", "float"),
     (lambda: tracefit.fit(LINE, split=1), "fit", "split", "int"),
@@ -204,8 +206,10 @@ def test_every_public_name_has_a_docstring_and_signature():
     assert "_repr_html_" in members and "residue_names" in members
     for name in members:
         assert getattr(tracefit.Result, name).__doc__, name
-    assert list(inspect.signature(tracefit.fit_file).parameters) == [
-        "path", "max_degree", "model", "chains", "split", "min_plddt", "max_segment_length"]
+    for function, first in ((tracefit.fit_file, "path"), (tracefit.fit_structure, "structure")):
+        assert str(inspect.signature(function)) == (
+            f"({first}, max_degree=3, model=None, chains=None, split=False, min_plddt=None, "
+            "max_segment_length=30, *, force_plddt=False)")
     assert str(inspect.signature(tracefit.fit)) == (
         "(coordinates, max_degree=3, *, chains=None, residues=None, names=None, split=False, "
         "max_segment_length=30)")

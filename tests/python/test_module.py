@@ -119,6 +119,34 @@ def test_min_plddt_on_an_experimental_structure_warns_and_keeps_it_whole():
         tracefit.fit_structure(gemmi.read_structure(str(path)), min_plddt=70)
 
 
+# Forced, its B-factors are read as pLDDT and cut it at A 5-6, as
+# --force-plddt cuts it, without a warning; from a gemmi structure too.
+# Forcing without a minimum is refused, as on the command line.
+def test_force_plddt_cuts_an_experimental_structure_as_the_command_line(tmp_path):
+    path = PREDICTED / "crystal.pdb"
+    status, console, expected = run_tool(path, tmp_path, "--maxdegree", "3", "--min-plddt", "70",
+                                         "--force-plddt")
+    assert status == 0, console
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        forced = tracefit.fit_file(path, min_plddt=70, force_plddt=True)
+    document = without_times(forced.to_dict())
+    assert document == without_times(expected)
+    assert [(s["start"]["number"], s["end"]["number"]) for s in document["left_out"]] == [
+        ("5", "6")]
+    with pytest.raises(tracefit.Error, match="^force_plddt needs min_plddt$"):
+        tracefit.fit_file(path, force_plddt=True)
+    gemmi = pytest.importorskip("gemmi")
+    structure = gemmi.read_structure(str(path))
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        from_structure = tracefit.fit_structure(structure, min_plddt=70, force_plddt=True)
+    assert from_structure.to_dict()["left_out"] == document["left_out"]
+    assert from_structure.total_bits == forced.total_bits
+    with pytest.raises(tracefit.Error, match="^force_plddt needs min_plddt$"):
+        tracefit.fit_structure(structure, force_plddt=True)
+
+
 def test_min_plddt_of_a_predicted_model_warns_of_nothing():
     with warnings.catch_warnings():
         warnings.simplefilter("error")

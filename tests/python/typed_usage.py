@@ -48,6 +48,8 @@ def main(path: str) -> None:
     print("tracefit", tracefit.__version__)
     result = tracefit.fit_file(path, max_degree=3, model=None, chains=None, split=False)
     print(describe(result), per_atom(result), outputs(result, None))
+    forced = tracefit.fit_file(path, min_plddt=0.0, force_plddt=True)
+    print(describe(forced))
     again: tracefit.Result = pickle.loads(pickle.dumps(result))
     assert again == result
     state: bytes = result.__getstate__()
