@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
+#include "core/StructureInput.h"
 #include "libvorn/FieldText.h"
 #include "libvorn/Printable.h"
 #include "results/OutputTable.h"
@@ -110,8 +112,9 @@ void BatchInputs::nameFiles() {
     const bool archive = isArchiveName(path) && std::filesystem::exists(path, error) &&
                          !std::filesystem::is_directory(path, error);
     archives.push_back(archive);
-    names.push_back(archive ? outputNames.archiveFolder(stemOf(path))
-                            : outputNames.structureName("", stemOf(path)));
+    const std::string stem = path == STANDARD_INPUT ? "stdin" : stemOf(path);
+    names.push_back(archive ? outputNames.archiveFolder(stem)
+                            : outputNames.structureName("", stem));
   }
 }
 
@@ -132,6 +135,10 @@ bool BatchInputs::nextLocked(BatchItem& item) {
     }
     startItem(item, path);
     item.outputName = names[file];
+    if (path == STANDARD_INPUT) {
+      readStandardInput(item);
+      return true;
+    }
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
       item.status = "missing";
@@ -139,6 +146,18 @@ bool BatchInputs::nextLocked(BatchItem& item) {
     }
     return true;
   }
+}
+
+// Read whole when its turn comes, as an archive's member is: standard input
+// can be read only once.
+void BatchInputs::readStandardInput(BatchItem& item) {
+  std::ostringstream text;
+  text << std::cin.rdbuf();
+  item.bytes = text.str();
+  item.inMemory = true;
+  if (!std::cin.bad() && !item.bytes.empty()) return;
+  item.status = "failed";
+  item.message = item.bytes.empty() ? "standard input is empty" : "cannot read standard input";
 }
 
 void BatchInputs::startItem(BatchItem& item, const std::string& path) {

@@ -35,7 +35,8 @@ struct BatchItem {
 // The inputs of a run of several structures, in order: the files given on
 // the command line, then the paths of the list (one a line; blank lines and
 // lines starting with # are skipped, spaces around a path are not part of
-// it). A tar archive (.tar, .tar.gz, .tgz) stands for each of its members
+// it), "-" standing for standard input (its outputs named "stdin"). A tar
+// archive (.tar, .tar.gz, .tgz) stands for each of its members
 // that is a structure file (.pdb, .ent or .cif, plain or .gz), read in turn
 // without unpacking; its other members are skipped and counted. Every input
 // receives an output name of its own: its file's stem, or
@@ -72,6 +73,7 @@ class BatchInputs {
   void readPaths(const std::string& listPath);
   void openArchive(const std::string& path, const std::string& folder);
   void startItem(BatchItem& item, const std::string& path);
+  void readStandardInput(BatchItem& item);
   void nameFiles();
 
   std::mutex guard;

@@ -114,9 +114,12 @@ void FileRun::noteLeftOutResidues() const {
         << "); --residues polymer takes them" << std::endl;
 }
 
+// Only runs that skip what they cannot read have anything to note here, so
+// the classic run's streams stay as they were.
 void FileRun::readStructure() {
   structure = text ? readFittedStructure(parameters, input, *text, console)
                    : readFittedStructure(parameters, input, console);
+  for (const std::string& note : input.readerNotes) notes << "Note: " << note << std::endl;
   trace = takeTrace(parameters, *structure, input);
 }
 

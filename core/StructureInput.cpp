@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "libvorn/BrookhavenPDBParser.h"
 #include "libvorn/CASelector.h"
@@ -13,6 +15,7 @@
 #include "libvorn/MmcifParser.h"
 #include "libvorn/Printable.h"
 #include "libvorn/StructureFormat.h"
+#include "libvorn/exceptions/ParserError.h"
 #include "support/Refusal.h"
 
 bool checkFile(const std::string& path) {
@@ -126,6 +129,7 @@ struct ReadingNotes {
   std::vector<vorn::ResidueLabel> polymerOnly;
   std::vector<std::string> chainsSeen;
   std::string experimentalMethod;
+  vorn::BrookhavenPDBParser::SkippedRecords skipped;
 };
 
 // Reads the structure with the reader of its format under the residue rule,
@@ -133,20 +137,34 @@ struct ReadingNotes {
 // text under the path as its name.
 std::unique_ptr<vorn::ProteinStructure> readStructure(const std::string& path, std::istream* text,
                                                       vorn::StructureFormat format,
-                                                      vorn::ResidueRule rule, ReadingNotes& notes) {
+                                                      const Parameters& parameters,
+                                                      ReadingNotes& notes) {
   vorn::MmcifParser mmcif;
   vorn::BrookhavenPDBParser pdb;
   vorn::StructureParser& reader = format == vorn::StructureFormat::MMCIF
                                       ? static_cast<vorn::StructureParser&>(mmcif)
                                       : static_cast<vorn::StructureParser&>(pdb);
-  reader.setResidueRule(rule);
+  reader.setResidueRule(parameters.residueRule);
+  pdb.setSkipUnknownRecords(parameters.skipUnknownRecords);
   std::unique_ptr<vorn::ProteinStructure> structure =
       text ? reader.getStructure(*text, path, vorn::DefaultSelector())
            : reader.getStructure(path, vorn::DefaultSelector());
   notes.polymerOnly = reader.getPolymerOnlyResidues();
   notes.chainsSeen = reader.getChainsSeen();
   notes.experimentalMethod = reader.getExperimentalMethod();
+  notes.skipped = pdb.getSkippedRecords();
   return structure;
+}
+
+// One line on the records passed over, as gemmi and Biopython pass them
+// over silently: a user learns that the file held more than was read.
+std::string skippedRecordsNote(const std::string& path,
+                               const vorn::BrookhavenPDBParser::SkippedRecords& skipped) {
+  std::string names = listed(skipped.names);
+  if (skipped.moreNames) names += ", ...";
+  return "\"" + vorn::printable(path) + "\": " + std::to_string(skipped.lines) +
+         (skipped.lines == 1 ? " line of a record" : " lines of records") +
+         " the PDB format does not define skipped (" + vorn::printable(names) + ")";
 }
 
 // The residues of the fitted model, and of the chains asked for, that only
@@ -196,6 +214,9 @@ std::unique_ptr<vorn::ProteinStructure> fittedPart(std::unique_ptr<vorn::Protein
   for (const vorn::Chain& chain : *model) found.chains.push_back(chain.getIdentifier());
   found.polymerOnlyResidues = polymerOnlyIn(*parsed, *model, parameters, notes.polymerOnly);
   found.experimentalMethod = notes.experimentalMethod;
+  found.readerNotes.clear();
+  if (notes.skipped.lines != 0)
+    found.readerNotes.push_back(skippedRecordsNote(parameters.pdbFile, notes.skipped));
 
   auto fresh = std::make_unique<vorn::ProteinStructure>(parsed->getIdentifier());
   fresh->select(vorn::CASelector());
@@ -208,19 +229,50 @@ std::unique_ptr<vorn::ProteinStructure> fittedPart(std::unique_ptr<vorn::Protein
   return fresh;
 }
 
+// Standard input, or a path that names something other than a regular file
+// or a folder: a pipe or a device, which can be read only once and never go
+// back.
+bool isStream(const std::string& path) {
+  if (path == STANDARD_INPUT) return true;
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+         !std::filesystem::is_directory(status);
+}
+
+// The whole text of standard input or of the pipe at the path, refused as
+// the reader refuses a file it cannot open or an empty one.
+std::string streamText(const std::string& path) {
+  std::ostringstream text;
+  if (path == STANDARD_INPUT) {
+    text << std::cin.rdbuf();
+  } else {
+    std::ifstream stream(path, std::ios::in | std::ios::binary);
+    if (!stream) throw vorn::ParserError("Failed to open file", path, 0);
+    text << stream.rdbuf();
+  }
+  if (text.str().empty()) throw vorn::ParserError("File is empty", path, 0);
+  return text.str();
+}
+
 }  // namespace
 
 std::unique_ptr<vorn::ProteinStructure> readFittedStructure(const Parameters& parameters,
                                                             InputFacts& found,
                                                             std::ostream& progress) {
   const std::string& path = parameters.pdbFile;
+  // Read once into memory, the text is then told and parsed as a file's.
+  if (parameters.readsStreams && isStream(path)) {
+    std::istringstream text(streamText(path));
+    return readFittedStructure(parameters, found, text, progress);
+  }
   if (!checkFile(path))
     fail("\"" + vorn::printable(path) + "\" does not exist", RefusalKind::MISSING);
   const vorn::StructureFormat format = vorn::detectStructureFormat(path);
   announceParsing(format, progress);
   ReadingNotes notes;
   std::unique_ptr<vorn::ProteinStructure> parsed =
-      readStructure(path, nullptr, format, parameters.residueRule, notes);
+      readStructure(path, nullptr, format, parameters, notes);
   return fittedPart(std::move(parsed), format, notes, parameters, found, progress);
 }
 
@@ -231,6 +283,6 @@ std::unique_ptr<vorn::ProteinStructure> readFittedStructure(const Parameters& pa
   announceParsing(format, progress);
   ReadingNotes notes;
   std::unique_ptr<vorn::ProteinStructure> parsed =
-      readStructure(parameters.pdbFile, &text, format, parameters.residueRule, notes);
+      readStructure(parameters.pdbFile, &text, format, parameters, notes);
   return fittedPart(std::move(parsed), format, notes, parameters, found, progress);
 }

@@ -11,6 +11,9 @@
 #include "results/InputFacts.h"
 #include "results/Parameters.h"
 
+// The path that stands for standard input.
+inline const std::string STANDARD_INPUT = "-";
+
 // True when anything (a file, a directory, ...) exists at the path.
 bool checkFile(const std::string& path);
 
@@ -20,7 +23,9 @@ bool checkFile(const std::string& path);
 // its content. Records the format, the model and the chains found. Refuses a
 // missing file, a model or chain the file does not hold, and a trace of
 // fewer than two C-alpha atoms. The progress line goes to the given stream
-// (a stream without a buffer keeps the reading silent).
+// (a stream without a buffer keeps the reading silent). With
+// parameters.readsStreams, "-" reads standard input and a pipe or device is
+// read whole before its format is told.
 std::unique_ptr<vorn::ProteinStructure> readFittedStructure(const Parameters& parameters,
                                                             InputFacts& found,
                                                             std::ostream& progress = std::cout);

@@ -87,6 +87,17 @@ bool holdsAtoms(const Chain& chain) {
   return false;
 }
 
+// Text as other tools write it: printable ASCII and tabs, a line of a file
+// with Windows line ends ending in a carriage return.
+bool isPrintableText(const std::string& line) {
+  const size_t end = !line.empty() && line.back() == '\r' ? line.size() - 1 : line.size();
+  for (size_t k = 0; k < end; k++) {
+    const unsigned char character = static_cast<unsigned char>(line[k]);
+    if ((character < 0x20 && character != '\t') || character > 0x7e) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 class BrookhavenPDBParser::Reading {
@@ -135,6 +146,7 @@ class BrookhavenPDBParser::Reading {
   bool polymerRule() const { return _parser.getResidueRule() == ResidueRule::POLYMER; }
 
   void readLine(const std::string& line);
+  void noteSkipped(const std::string& record) const;
   void readHeader(const std::string& line);
   void readTitle(const std::string& line);
   void readExperimentalMethod(const std::string& line);
@@ -212,6 +224,17 @@ std::unique_ptr<ProteinStructure> BrookhavenPDBParser::Reading::readAll(std::ist
   return std::move(_structure);
 }
 
+void BrookhavenPDBParser::Reading::noteSkipped(const std::string& record) const {
+  SkippedRecords& skipped = _parser._skipped_records;
+  skipped.lines++;
+  if (std::find(skipped.names.begin(), skipped.names.end(), record) != skipped.names.end()) return;
+  if (skipped.names.size() < SkippedRecords::NAMES_KEPT) {
+    skipped.names.push_back(record);
+  } else {
+    skipped.moreNames = true;
+  }
+}
+
 void BrookhavenPDBParser::Reading::readLine(const std::string& line) {
   const std::string record = trimmed(columns(line, 1, 6));
   if (record.empty()) return;
@@ -219,7 +242,10 @@ void BrookhavenPDBParser::Reading::readLine(const std::string& line) {
     case -1:
       // A file that is not a structure file at all brings NUL bytes, control
       // and escape characters where a record name should be.
-      throw ParserError("Invalid Record", printableAscii(record), _line_number);
+      if (!_parser._skip_unknown_records || !isPrintableText(line))
+        throw ParserError("Invalid Record", printableAscii(record), _line_number);
+      noteSkipped(record);
+      break;
     case HEADER_RECORD: readHeader(line); break;
     case TITLE_RECORD: readTitle(line); break;
     case EXPDTA_RECORD: readExperimentalMethod(line); break;
@@ -741,6 +767,7 @@ std::unique_ptr<ProteinStructure> BrookhavenPDBParser::getStructure(
   _polymer_only.clear();
   _chains_seen.clear();
   _experimental_method.clear();
+  _skipped_records = SkippedRecords();
   const boost::filesystem::path file(name);
   Reading reading(*this, name, selector, file.stem().string());
   if (!startsWithGzipMagic(input)) return reading.readAll(input);

@@ -1,11 +1,13 @@
 #include "main/CommandLine.h"
 
+#include <algorithm>
 #include <boost/lexical_cast.hpp>
 #include <cctype>
 #include <cstdlib>
 #include <iostream>
 
 #include "core/BatchInputs.h"
+#include "core/StructureInput.h"
 #include "libvorn/Printable.h"
 #include "results/OutputTable.h"
 #include "support/Refusal.h"
@@ -233,6 +235,28 @@ void readInputs(const po::variables_map& values, RunRequest& parameters) {
   parameters.inputList = list;
 }
 
+// Standard input holds one text: either the list of inputs or one structure,
+// and that structure once.
+void checkStandardInput(const RunRequest& parameters) {
+  const auto given = std::count(parameters.inputs.begin(), parameters.inputs.end(), STANDARD_INPUT);
+  if (given != 0 && parameters.inputList == STANDARD_INPUT) {
+    fail("standard input holds either the list of --inputs - or one structure (-), not both",
+         RefusalKind::REQUEST);
+  }
+  if (given > 1) fail("- (standard input) may be given once", RefusalKind::REQUEST);
+}
+
+// Structure files given after the options, and any run given a newer
+// option, read as other tools read: records the format does not define
+// passed over, pipes and standard input ("-", whose outputs are named
+// "stdin") read into memory. The classic --pdbfile run refuses both.
+void readAsOtherTools(const po::variables_map& values, RunRequest& parameters) {
+  if (!parameters.extendedRun && !values.count("input-file")) return;
+  parameters.skipUnknownRecords = true;
+  parameters.readsStreams = true;
+  if (parameters.pdbFile == STANDARD_INPUT) parameters.outputName = "stdin";
+}
+
 // A run of several structures writes its table and each structure's files
 // into the output folder, so it needs one; the diagnostic files of
 // --verbose belong to a run of one structure.
@@ -272,7 +296,11 @@ RunRequest parseCommandLineInput(int argc, char** argv) {
 
   readMaximumDegree(values, parameters, argv[0], options);
   readExtendedOptions(values, parameters, argv[0], options);
-  if (parameters.fitsMany()) checkManyInputs(parameters);
+  readAsOtherTools(values, parameters);
+  if (parameters.fitsMany()) {
+    checkStandardInput(parameters);
+    checkManyInputs(parameters);
+  }
 
   for (int count = 0; count < parameters.maxDegree; count++) {
     parameters.controlPoints.push_back(count);

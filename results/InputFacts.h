@@ -56,6 +56,9 @@ struct InputFacts {
   // confidences (a scale other than the minimum's, a column that holds no
   // pLDDT), one line each, for the caller to pass on.
   std::vector<std::string> confidenceNotes;
+  // What the reader passed over (lines of records the format does not
+  // define), one line each, for the caller to pass on.
+  std::vector<std::string> readerNotes;
 
   int lowConfidenceResidues() const {
     int count = 0;

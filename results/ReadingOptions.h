@@ -26,6 +26,14 @@ struct ReadingOptions {
   // like a predicted model (an experimental method, B-factors above 100),
   // which otherwise keeps every residue.
   bool forcePlddt = false;
+  // Lines of PDB records the format does not define (USER lines, a score
+  // table after the atoms) passed over with a note, as other readers do,
+  // rather than refused; the classic run refuses them.
+  bool skipUnknownRecords = false;
+  // A path naming a pipe or a device (a FIFO, /dev/stdin, a process
+  // substitution), and "-" for standard input, read once into memory; the
+  // classic run refuses anything but a regular file.
+  bool readsStreams = false;
 
   // Whether the run chose its model or chains, which its results then state.
   bool choosesModelOrChains() const { return model || !chains.empty(); }
