@@ -1,14 +1,10 @@
 #include "results/JsonResult.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
-#include "curves/BezierCurve.h"
-#include "libvorn/Geometry.h"
 #include "segmentation/FitTotals.h"
 
 #ifndef TRACEFIT_VERSION
@@ -23,23 +19,21 @@ ordered_json pointArray(const vorn::Point<double>& point) {
   return ordered_json::array({point.x(), point.y(), point.z()});
 }
 
-// The distance from the point to the nearest point of the curve between
-// its ends: the stationary points inside [0, 1] and both ends are the
-// candidates.
-double distanceToCurve(const BezierCurve<double>& curve, const vorn::Point<double>& point) {
-  using vorn::geometry::distance;
-  double nearest = std::min(distance(curve.startPoint(), point), distance(curve.endPoint(), point));
-  for (double t : curve.project(point)) {
-    if (t > 0 && t < 1) nearest = std::min(nearest, distance(curve.getPoint(t), point));
+void addFigures(ordered_json& part, const std::optional<CurveDeviations::Figures>& figures) {
+  if (figures && figures->atoms > 0) {
+    part["rmsd"] = figures->rmsd;
+    part["max_deviation"] = figures->maxDeviation;
+  } else {
+    part["rmsd"] = nullptr;
+    part["max_deviation"] = nullptr;
   }
-  return nearest;
 }
 
 }  // namespace
 
 JsonResult::JsonResult(const Parameters& parameters, const InputFacts& input,
                        const std::vector<TraceResidue>& trace, const std::vector<PieceFit>& fits)
-    : parameters(parameters), input(input), trace(trace), fits(fits) {}
+    : parameters(parameters), input(input), trace(trace), fits(fits), deviations(trace, fits) {}
 
 ordered_json JsonResult::document() const {
   FitTotals totals(fits);
@@ -66,6 +60,8 @@ ordered_json JsonResult::document() const {
   result["null_bits_per_residue"] = totals.nullBitsPerResidue();
   result["total_bits"] = totals.totalBits;
   result["bits_per_residue"] = totals.bitsPerResidue();
+  result["beats_null_model"] = totals.beatsNullModel();
+  addFigures(result, deviations.whole());
   result["segments"] = totals.segments;
   result["cpu_seconds"] = totals.cpuSeconds;
   result["pieces"] = pieces();
@@ -145,6 +141,8 @@ ordered_json JsonResult::piecePart(size_t piece, int segmentsBefore) const {
   part["bounding_box_volume"] = fit.boundingBoxVolume;
   part["null_bits"] = fit.nullBits;
   part["total_bits"] = fit.totalBits;
+  part["beats_null_model"] = fit.beatsNullModel();
+  addFigures(part, deviations.piece(piece));
   part["cpu_seconds"] = fit.cpuSeconds;
   part["segments"] = ordered_json::array();
   for (int s = 0; s < fit.segments(); s++) {
@@ -155,8 +153,10 @@ ordered_json JsonResult::piecePart(size_t piece, int segmentsBefore) const {
                                 {"end", residueAt(fit.boundaries[s + 1])},
                                 {"residues", fit.boundaries[s + 1] - fit.boundaries[s] + 1},
                                 {"degree", static_cast<int>(fit.controlPolygons[s].size()) - 1},
-                                {"bits", fit.segmentBits[s]},
-                                {"control_points", points}});
+                                {"bits", fit.segmentBits[s]}});
+    ordered_json& segment = part["segments"].back();
+    addFigures(segment, deviations.segment(piece, s));
+    segment["control_points"] = points;
   }
   return part;
 }
@@ -168,8 +168,6 @@ ordered_json JsonResult::tracePart() const {
   int segmentsBefore = 0;
   for (size_t p = 0; p < fits.size(); p++) {
     const PieceFit& fit = fits[p];
-    std::vector<BezierCurve<double>> curves;
-    for (const auto& polygon : fit.controlPolygons) curves.emplace_back(polygon);
     int s = 0;
     for (int k = fit.piece.getFirst(); k <= fit.piece.getLast(); k++) {
       const TraceResidue& residue = trace[k];
@@ -184,7 +182,7 @@ ordered_json JsonResult::tracePart() const {
       } else {
         while (k > fit.boundaries[s + 1]) s++;
         entry["segment"] = segmentsBefore + s + 1;
-        entry["deviation"] = distanceToCurve(curves[s], residue.getPosition());
+        entry["deviation"] = *deviations.atom(k);
       }
       entries.push_back(entry);
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "results/CurveDeviations.h"
 #include "results/InputFacts.h"
 #include "results/Parameters.h"
 #include "results/TraceResidue.h"
@@ -40,6 +41,7 @@ class JsonResult {
   const InputFacts& input;
   const std::vector<TraceResidue>& trace;
   const std::vector<PieceFit>& fits;
+  CurveDeviations deviations;
 };
 
 #endif

@@ -24,6 +24,10 @@ struct FitTotals {
 
   double nullBitsPerResidue() const { return nullBits / statedResidues; }
   double bitsPerResidue() const { return totalBits / statedResidues; }
+  // Whether the curves state the whole trace in fewer bits than the null
+  // model: when they do not, the structure is too short or too irregular
+  // for its segmentation to say more than its atoms' positions.
+  bool beatsNullModel() const { return totalBits < nullBits; }
 };
 
 #endif

@@ -24,6 +24,9 @@ struct PieceFit {
   // Every control point of each segment's curve, end points included.
   std::vector<std::vector<vorn::Point<double>>> controlPolygons;
 
+  // Whether the curves state the piece in fewer bits than the null model;
+  // false for an unfitted piece, which states nothing.
+  bool beatsNullModel() const { return totalBits < nullBits; }
   int segments() const { return static_cast<int>(segmentBits.size()); }
   // Residues whose positions the message states: all but the first, which
   // is the origin of the piece's frame.

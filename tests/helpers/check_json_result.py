@@ -71,6 +71,44 @@ def check_structure(result):
     expect(close(result["total_bits"], sum(p["total_bits"] for p in fitted)), "total bits")
     expect(close(result["bits_per_residue"], result["total_bits"] / stated), "bits per residue")
     expect(close(result["null_bits_per_residue"], result["null_bits"] / stated), "null bits per residue")
+    check_deviations(result)
+
+
+def deviation_figures(deviations):
+    """(rmsd, max_deviation) of a list of deviations, None for none."""
+    if not deviations:
+        return None, None
+    return math.sqrt(sum(d * d for d in deviations) / len(deviations)), max(deviations)
+
+
+def expect_figures(part, deviations, what):
+    rmsd, largest = deviation_figures(deviations)
+    if rmsd is None:
+        expect(part["rmsd"] is None and part["max_deviation"] is None, "%s: figures without atoms" % what)
+        return
+    expect(close(part["rmsd"], rmsd), "%s: rmsd %r, not %r" % (what, part["rmsd"], rmsd))
+    expect(part["max_deviation"] == largest, "%s: max_deviation %r, not %r" % (what, part["max_deviation"], largest))
+
+
+def check_deviations(result):
+    """The root mean square and largest deviation of the structure and of each
+    piece are those of its trace atoms; a segment's largest is at least that of
+    every atom it runs over without starting there; the curves beat the null
+    model when they take fewer bits."""
+    trace = result["trace"]
+    fitted = [a["deviation"] for a in trace if a["deviation"] is not None]
+    expect_figures(result, fitted, "structure")
+    expect(result["beats_null_model"] == (result["total_bits"] < result["null_bits"]), "beats_null_model")
+    for piece in result["pieces"]:
+        atoms = trace[piece["start"]["index"]:piece["end"]["index"] + 1]
+        expect_figures(piece, [a["deviation"] for a in atoms if a["deviation"] is not None],
+                       "piece %d" % piece["number"])
+        expect(piece["beats_null_model"] == (piece["total_bits"] < piece["null_bits"]),
+               "piece %d beats_null_model" % piece["number"])
+        for segment in piece["segments"]:
+            inner = [trace[k]["deviation"] for k in range(segment["start"]["index"] + 1, segment["end"]["index"] + 1)]
+            expect(segment["max_deviation"] >= max(inner) and segment["rmsd"] <= segment["max_deviation"],
+                   "segment %d figures" % segment["number"])
 
 
 def number_of(residue):
@@ -105,7 +143,7 @@ def g(value):
 def report_figures(lines):
     """(name, text) of every headline figure, in order."""
     pattern = re.compile(r"^(Pieces|Residues fitted|Bounding box volume|Null Model Fit|Bezier model fit|"
-                         r"Bits per residue|# of segments): (\S+)")
+                         r"Bits per residue|# of segments|RMS deviation from the curves|Largest deviation): (\S+)")
     return [m.groups() for m in map(pattern.match, lines) if m]
 
 
@@ -117,7 +155,7 @@ def expected_figures(result):
                     ("Bits per residue", g(result["null_bits_per_residue"])),
                     ("Bezier model fit", g(result["total_bits"])),
                     ("Bits per residue", g(result["bits_per_residue"])),
-                    ("# of segments", str(result["segments"]))]
+                    ("# of segments", str(result["segments"]))] + deviation_lines(result)
     for piece in result["pieces"]:
         if not piece["fitted"]:
             continue
@@ -128,7 +166,15 @@ def expected_figures(result):
                     ("Bezier model fit", g(piece["total_bits"])),
                     ("Bits per residue", g(piece["total_bits"] / stated)),
                     ("# of segments", str(len(piece["segments"])))]
+        if result["split"]:
+            figures += deviation_lines(piece)
     return figures
+
+
+def deviation_lines(part):
+    """A split run's report states how far the atoms lie from their curves."""
+    return [("RMS deviation from the curves", g(part["rmsd"] or 0)),
+            ("Largest deviation", g(part["max_deviation"] or 0))]
 
 
 def point_text(point):

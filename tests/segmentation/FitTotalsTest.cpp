@@ -74,4 +74,19 @@ TEST(FitTotals, PerResidueFiguresAreOverStatedResidues) {
   EXPECT_EQ(mixed.bitsPerResidue(), 360.0 / 18);
 }
 
+// The curves beat the null model only in strictly fewer bits; the whole is
+// judged on its sums, so a piece that loses can sit in a structure that wins.
+TEST(FitTotals, BeatingTheNullModelTakesFewerBits) {
+  const PieceFit wins = fitted(0, 9, 400, 250, 2, 0.5);
+  const PieceFit ties = fitted(10, 13, 80, 80, 1, 0.5);
+  const PieceFit loses = fitted(14, 17, 60, 75, 1, 0.5);
+  EXPECT_TRUE(wins.beatsNullModel());
+  EXPECT_FALSE(ties.beatsNullModel());
+  EXPECT_FALSE(loses.beatsNullModel());
+  EXPECT_FALSE(singleAtom().beatsNullModel());
+  EXPECT_TRUE(FitTotals({wins, loses}).beatsNullModel());
+  EXPECT_FALSE(FitTotals({ties, singleAtom()}).beatsNullModel());
+  EXPECT_FALSE(FitTotals({loses}).beatsNullModel());
+}
+
 }  // namespace
