@@ -29,7 +29,7 @@
 // Rebuilding (adding the curves to the structure) is apart from writing:
 // the writers take a stream and leave opening, checking and naming files to
 // their caller.
-class Protein : public Structure {
+class Protein final : public Structure {
  public:
   // Takes the atoms the structure shows, in tree order, as the trace. The
   // structure is not owned and must outlive the Protein.
