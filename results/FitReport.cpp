@@ -5,7 +5,9 @@
 
 FitReport::FitReport(const Parameters& parameters, const InputFacts& input,
                      const std::vector<TraceResidue>& trace, const std::vector<PieceFit>& fits)
-    : parameters(parameters), input(input), trace(trace), fits(fits) {}
+    : parameters(parameters), input(input), trace(trace), fits(fits) {
+  if (parameters.split) deviations.emplace(trace, fits);
+}
 
 std::string FitReport::label(int index) const {
   const TraceResidue& residue = trace[index];
@@ -22,7 +24,7 @@ void FitReport::writeBody(std::ostream& report) const {
   int segments = 0;
   for (size_t k = 0; k < fits.size(); k++) {
     if (parameters.split) writePieceLine(report, static_cast<int>(k + 1), fits[k]);
-    if (fits[k].piece.isFittable()) segments = writePiece(report, fits[k], segments);
+    if (fits[k].piece.isFittable()) segments = writePiece(report, k, segments);
   }
 }
 
@@ -61,6 +63,7 @@ void FitReport::writeTotals(std::ostream& report) const {
   report << "Bezier model fit: " << totals.totalBits << " bits.\n";
   report << "Bits per residue: " << totals.bitsPerResidue() << "\n\n";
   report << "# of segments: " << totals.segments << "\n\n";
+  if (deviations) writeDeviations(report, deviations->whole());
   report << "CPU time used: " << totals.cpuSeconds << " secs.\n\n";
 }
 
@@ -74,7 +77,14 @@ void FitReport::writePieceLine(std::ostream& report, int number, const PieceFit&
   }
 }
 
-int FitReport::writePiece(std::ostream& report, const PieceFit& fit, int segmentsBefore) const {
+void FitReport::writeDeviations(std::ostream& report,
+                                const CurveDeviations::Figures& figures) const {
+  report << "RMS deviation from the curves: " << figures.rmsd << " A.\n";
+  report << "Largest deviation: " << figures.maxDeviation << " A.\n\n";
+}
+
+int FitReport::writePiece(std::ostream& report, size_t piece, int segmentsBefore) const {
+  const PieceFit& fit = fits[piece];
   int stated = fit.statedResidues();
   report << "Bounding box volume: " << fit.boundingBoxVolume << "\n";
   report << "Null Model Fit: " << fit.nullBits << " bits.\n";
@@ -82,6 +92,7 @@ int FitReport::writePiece(std::ostream& report, const PieceFit& fit, int segment
   report << "Bezier model fit: " << fit.totalBits << " bits.\n";
   report << "Bits per residue: " << fit.totalBits / stated << "\n\n";
   report << "# of segments: " << fit.segments() << "\n\n";
+  if (deviations) writeDeviations(report, *deviations->piece(piece));
   report << "CPU time used: " << fit.cpuSeconds << " secs.\n\n";
   ReportRows::writeHead(report);
   int segment = segmentsBefore;

@@ -93,11 +93,14 @@ TEST(FitReport, OnePieceIsWrittenInTheClassicLayout) {
 
 // Totals over the fitted pieces first; a single residue is named and left
 // unfitted; the segments of the last piece go on from those of the first.
+// The whole and each piece state how far their atoms lie from the curves:
+// atom A 2, moved three off the end of its line after the fit, alone lies off.
 TEST(FitReport, SplitRunStatesTotalsThenEachPiece) {
-  const std::vector<TraceResidue> trace = sixResidues();
+  std::vector<TraceResidue> trace = sixResidues();
   const std::vector<PieceFit> fits = {fitOf(trace, {0, 1, 2}, {30, 45}, 100, 0.5),
                                       PieceFit(TracePiece(3, 3)),
                                       fitOf(trace, {4, 5}, {12}, 20, 0.25)};
+  trace[1] = TraceResidue("A", "2", "ALA", Point<double>(4, 4, 0));
   const std::string text = reportOf(degreeTwo(true), InputFacts(), trace, fits);
   const std::string totals =
       "Doing a BEZIER segmentation ...\n\n"
@@ -108,11 +111,18 @@ TEST(FitReport, SplitRunStatesTotalsThenEachPiece) {
       "Bezier model fit: 87 bits.\n"
       "Bits per residue: 29\n\n"
       "# of segments: 3\n\n"
+      "RMS deviation from the curves: 1.34164 A.\n"
+      "Largest deviation: 3 A.\n\n"
       "CPU time used: 0.75 secs.\n\n"
       "Piece 1: A 1 - A 3 (3 residues)\n"
       "Bounding box volume: 1234.5\n"
       "Null Model Fit: 100 bits.\n"
-      "Bits per residue: 50\n\n";
+      "Bits per residue: 50\n\n"
+      "Bezier model fit: 75 bits.\n"
+      "Bits per residue: 37.5\n\n"
+      "# of segments: 2\n\n"
+      "RMS deviation from the curves: 1.73205 A.\n"
+      "Largest deviation: 3 A.\n\n";
   EXPECT_NE(text.find(totals), std::string::npos) << text;
   const std::string lastPieces =
       "Piece 2: A 3A (1 residue): not fitted\n\n"
@@ -123,6 +133,8 @@ TEST(FitReport, SplitRunStatesTotalsThenEachPiece) {
       "Bezier model fit: 12 bits.\n"
       "Bits per residue: 12\n\n"
       "# of segments: 1\n\n"
+      "RMS deviation from the curves: 0 A.\n"
+      "Largest deviation: 0 A.\n\n"
       "CPU time used: 0.25 secs.\n\n" +
       TABLE_HEAD + "              3            B 7            B 8              2             12" +
       GAP + "(16, 1, 0)" + GAP + "(2, 2, 2)\n" + BELOW + "(20, 1, 0)\n\n";
