@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 #include "core/StructureInput.h"
 #include "libvorn/FieldText.h"
@@ -37,7 +38,8 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? "" : path.substr(0, slash);
 }
 
-// The stem the outputs of a file take, as a run of the one file names them.
+// The stem the outputs of a file take, as a run of the one file names them
+// before its suffix.
 std::string stemOf(const std::string& path) {
   std::string stem = extractName(baseName(path));
   return stem.empty() ? "structure" : stem;
@@ -63,8 +65,9 @@ std::vector<std::string> outputFileEndings() {
 
 }  // namespace
 
-BatchInputs::BatchInputs(const std::vector<std::string>& files, const std::string& listPath)
-    : paths(files), outputNames(outputFileEndings()) {
+BatchInputs::BatchInputs(const std::vector<std::string>& files, const std::string& listPath,
+                         std::string nameSuffix)
+    : paths(files), suffix(std::move(nameSuffix)), outputNames(outputFileEndings()) {
   readPaths(listPath);
   nameFiles();
 }
@@ -114,7 +117,7 @@ void BatchInputs::nameFiles() {
     archives.push_back(archive);
     const std::string stem = path == STANDARD_INPUT ? "stdin" : stemOf(path);
     names.push_back(archive ? outputNames.archiveFolder(stem)
-                            : outputNames.structureName("", stem));
+                            : outputNames.structureName("", stem + suffix));
   }
 }
 
@@ -187,7 +190,7 @@ bool BatchInputs::nextMember(BatchItem& item) {
     const std::string safe = TarShard::safePath(member.name);
     const std::string folder = outputNames.folderFor(archiveFolder, folderOf(safe));
     item.outputFolder = folder;
-    item.outputName = outputNames.structureName(folder, stemOf(safe));
+    item.outputName = outputNames.structureName(folder, stemOf(safe) + suffix);
     if (member.kind == TarMember::Kind::LINK) {
       item.status = "refused";
       item.message = "a link, not a structure file: links in archives are not followed";

@@ -40,14 +40,16 @@ struct BatchItem {
 // that is a structure file (.pdb, .ent or .cif, plain or .gz), read in turn
 // without unpacking; its other members are skipped and counted. Every input
 // receives an output name of its own: its file's stem, or
-// ARCHIVE/member/folders/stem for a member, made safe to write under the
+// ARCHIVE/member/folders/stem for a member, with the run's suffix for its
+// model and chains (core/SelectionSuffix.h), made safe to write under the
 // output folder and told apart from every other (core/OutputNames.h). The
 // names of the files given and listed are known from the start. Several
 // threads may take inputs at once.
 class BatchInputs {
  public:
   // Refuses a list file that cannot be read ("-" is standard input).
-  BatchInputs(const std::vector<std::string>& files, const std::string& listPath);
+  BatchInputs(const std::vector<std::string>& files, const std::string& listPath,
+              std::string nameSuffix);
   ~BatchInputs();
 
   // The next input; false when none is left.
@@ -80,6 +82,8 @@ class BatchInputs {
   std::vector<std::string> paths;
   std::vector<bool> archives;
   std::vector<std::string> names;
+  // Added to every structure's stem: the run's model and chains.
+  std::string suffix;
   OutputNames outputNames;
   size_t nextPath = 0;
   size_t nextIndex = 0;

@@ -9,6 +9,7 @@
 
 #include "core/FailureMessage.h"
 #include "core/FileRun.h"
+#include "core/SelectionSuffix.h"
 #include "libvorn/Printable.h"
 #include "libvorn/exceptions/ParserError.h"
 #include "results/FolderLock.h"
@@ -50,7 +51,7 @@ BatchRun::BatchRun(const RunRequest& request, std::ostream& console, std::ostrea
                     .string()) {}
 
 int BatchRun::run() {
-  BatchInputs inputs(parameters.inputs, parameters.inputList);
+  BatchInputs inputs(parameters.inputs, parameters.inputList, selectionSuffix(parameters));
   // A structure's outputs must not replace an input read after it.
   auto files = std::make_shared<InputFiles>();
   for (const std::string& path : inputs.files()) files->add(path);

@@ -6,6 +6,7 @@
 
 #include "core/ConfidentTrace.h"
 #include "core/ConsoleProgress.h"
+#include "core/SelectionSuffix.h"
 #include "core/StructureInput.h"
 #include "core/TraceFit.h"
 #include "libvorn/Printable.h"
@@ -22,8 +23,9 @@ FileRun::FileRun(const Parameters& parameters, std::ostream& console, std::ostre
       text(text),
       classic(!parameters.extendedRun),
       files(parameters.outputDirectory, console, !parameters.extendedRun),
-      name(parameters.outputName.empty() ? extractName(parameters.pdbFile)
-                                         : parameters.outputName) {
+      name(parameters.outputName.empty()
+               ? extractName(parameters.pdbFile) + selectionSuffix(parameters)
+               : parameters.outputName) {
   files.keepUntouched(runInputs());
 }
 

@@ -198,9 +198,9 @@ TEST_F(BatchRun, AListReadsAsTheSameFilesGivenAfterTheOptionsOrOnStandardInput) 
       {"--outputs", "json", "--chain", "B", "--outdir", "listed", "--inputs", "list.txt"}, scratch);
   EXPECT_EQ(listed.exitStatus, 1) << listed.out;
   const auto table = readTable(scratch / "listed/summary.tsv");
-  const std::vector<std::vector<std::string>> expected = {{"5eep.pdb.gz", "refused", "5eep"},
-                                                          {"chains.pdb", "ok", "chains"},
-                                                          {"absent.pdb", "missing", "absent"}};
+  const std::vector<std::vector<std::string>> expected = {{"5eep.pdb.gz", "refused", "5eep_B"},
+                                                          {"chains.pdb", "ok", "chains_B"},
+                                                          {"absent.pdb", "missing", "absent_B"}};
   EXPECT_EQ(outcomes(table), expected);
   EXPECT_NE(table[1][column(table, "message")].find("chain"), std::string::npos);
 
@@ -215,6 +215,28 @@ TEST_F(BatchRun, AListReadsAsTheSameFilesGivenAfterTheOptionsOrOnStandardInput) 
                             scratch);
   EXPECT_EQ(withoutCpu(readTable(scratch / "given/summary.tsv")),
             withoutCpu(readTable(scratch / "listed/summary.tsv")));
+}
+
+// The chains chosen are added to every input's stem before the names are
+// told apart: two files of one stem in different folders, and one whose stem
+// already ends as the other's name would.
+TEST_F(BatchRun, TheChosenChainsNameEveryInputBeforeTheNamesAreToldApart) {
+  for (const char* folder : {"a", "b"}) {
+    fs::create_directories(scratch / folder);
+    stageInput(CHAINS, scratch / folder);
+  }
+  fs::copy_file(CHAINS, scratch / "chains_B.pdb");
+  RunResult result = runTool({"--outputs", "json", "--chain", "B", "--outdir", "many",
+                              "a/chains.pdb", "b/chains.pdb", "chains_B.pdb"},
+                             scratch);
+  ASSERT_EQ(result.exitStatus, 0) << result.out;
+  const std::vector<std::vector<std::string>> expected = {{"a/chains.pdb", "ok", "chains_B"},
+                                                          {"b/chains.pdb", "ok", "chains_B-2"},
+                                                          {"chains_B.pdb", "ok", "chains_B_B"}};
+  EXPECT_EQ(outcomes(readTable(scratch / "many/summary.tsv")), expected);
+  EXPECT_EQ(filesUnder(scratch / "many"),
+            (std::vector<std::string>{"chains_B-2.json", "chains_B.json", "chains_B_B.json",
+                                      "segments.tsv", "summary.tsv"}));
 }
 
 TEST_F(BatchRun, ThreadsChangeNothingButTheCpuFigures) {

@@ -141,6 +141,7 @@ struct ChoiceCase {
   std::vector<std::string> options;
   int status;
   std::string expected;  // lines the report head holds, or the refusal's end
+  std::string suffix;    // what the chosen model and chains add to the report's name
 };
 
 const std::vector<ChoiceCase> CHOICES = {
@@ -148,94 +149,112 @@ const std::vector<ChoiceCase> CHOICES = {
      "1l2y.pdb",
      {"--model", "5"},
      0,
-     "Model: 5\nChains: A\nNumber of residues: 20\n"},
+     "Model: 5\nChains: A\nNumber of residues: 20\n",
+     "_m5"},
     {"NmrModelMmcif",
      "1l2y.cif",
      {"--model", "5"},
      0,
-     "Model: 5\nChains: A\nNumber of residues: 20\n"},
+     "Model: 5\nChains: A\nNumber of residues: 20\n",
+     "_m5"},
     {"ChainsInFileOrderPdb",
      "1igy.pdb",
      {"--chain", "B,A"},
      0,
-     "Model: 1\nChains: A B\nNumber of residues: 647\n"},
+     "Model: 1\nChains: A B\nNumber of residues: 647\n",
+     "_B-A"},
     {"ChainsInFileOrderMmcif",
      "1igy.cif.gz",
      {"--chain", "B,A"},
      0,
-     "Model: 1\nChains: A B\nNumber of residues: 647\n"},
+     "Model: 1\nChains: A B\nNumber of residues: 647\n",
+     "_B-A"},
     {"ModelAndChainMmcif",
      "3SN6.cif.gz",
      {"--model", "1", "--chain", "R"},
      0,
-     "Model: 1\nChains: R\n"},
+     "Model: 1\nChains: R\n",
+     "_m1_R"},
     {"MissingModelPdb",
      "1l2y.pdb",
      {"--model", "39"},
      1,
      "has no model 39; its models are 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, "
      "17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38 "
-     "...\n"},
+     "...\n",
+     ""},
     {"MissingModelMmcif",
      "1v5a-3models.cif",
      {"--model", "0"},
      1,
-     "has no model 0; its models are 1, 2, 3 ...\n"},
+     "has no model 0; its models are 1, 2, 3 ...\n",
+     ""},
     {"SingleModelPdbIsModelOne",
      "1crn.pdb",
      {"--model", "2"},
      1,
-     "has no model 2; its models are 1 ...\n"},
+     "has no model 2; its models are 1 ...\n",
+     ""},
     {"MissingChainPdb",
      "1igy.pdb",
      {"--chain", "A,Q"},
      1,
-     "has no chain \"Q\" in model 1; its chains are A, B, C, D ...\n"},
+     "has no chain \"Q\" in model 1; its chains are A, B, C, D ...\n",
+     ""},
     {"MissingChainMmcif",
      "3SN6.cif.gz",
      {"--chain", "a"},
      1,
-     "has no chain \"a\" in model 1; its chains are A, B, G, R, N ...\n"},
+     "has no chain \"a\" in model 1; its chains are A, B, G, R, N ...\n",
+     ""},
     {"FixtureModelPdb",
      "fixtures/reader/two_models.pdb",
      {"--model", "2"},
      0,
-     "Model: 2\nChains: A\nNumber of residues: 2\n"},
+     "Model: 2\nChains: A\nNumber of residues: 2\n",
+     "_m2"},
     {"FixtureModelMmcif",
      "fixtures/reader/two_models.cif",
      {"--model", "2"},
      0,
-     "Model: 2\nChains: A\nNumber of residues: 4\n"},
+     "Model: 2\nChains: A\nNumber of residues: 4\n",
+     "_m2"},
     {"FixtureChainsInFileOrderPdb",
      "fixtures/reader/chains.pdb",
      {"--chain", "B,A"},
      0,
-     "Model: 1\nChains: A B\nNumber of residues: 5\n"},
+     "Model: 1\nChains: A B\nNumber of residues: 5\n",
+     "_B-A"},
     {"FixtureChainsInFileOrderMmcif",
      "fixtures/reader/modified.cif",
      {"--chain", "B,A", "--residues", "polymer"},
      0,
-     "Model: 1\nChains: A B\nNumber of residues: 8\n"},
+     "Model: 1\nChains: A B\nNumber of residues: 8\n",
+     "_B-A"},
     {"FixtureMissingModelPdb",
      "fixtures/reader/two_models.pdb",
      {"--model", "3"},
      1,
-     "has no model 3; its models are 1, 2 ...\n"},
+     "has no model 3; its models are 1, 2 ...\n",
+     ""},
     {"FixtureMissingModelMmcif",
      "fixtures/reader/two_models.cif",
      {"--model", "0"},
      1,
-     "has no model 0; its models are 1, 2 ...\n"},
+     "has no model 0; its models are 1, 2 ...\n",
+     ""},
     {"FixtureMissingChainPdb",
      "fixtures/reader/chains.pdb",
      {"--chain", "A,Q"},
      1,
-     "has no chain \"Q\" in model 1; its chains are A, B, C, E ...\n"},
+     "has no chain \"Q\" in model 1; its chains are A, B, C, E ...\n",
+     ""},
     {"FixtureMissingChainMmcif",
      "fixtures/reader/modified.cif",
      {"--chain", "A,Q"},
      1,
-     "has no chain \"Q\" in model 1; its chains are A, B ...\n"},
+     "has no chain \"Q\" in model 1; its chains are A, B ...\n",
+     ""},
 };
 
 class ModelAndChainChoice : public ::testing::TestWithParam<ChoiceCase> {};
@@ -251,7 +270,8 @@ TEST_P(ModelAndChainChoice, FitsWhatIsChosenOrRefusesWithWhatThereIs) {
   EXPECT_EQ(result.exitStatus, c.status) << result.out;
   EXPECT_EQ(result.err, "");
   if (c.status == 0) {
-    const std::string report = readWholeFile(scratch / "output" / reportName(nameOf(input), "1"));
+    const std::string report =
+        readWholeFile(scratch / "output" / reportName(nameOf(input) + c.suffix, "1"));
     const std::string head = "Using structure file: " + input.filename().string() + "\n";
     EXPECT_EQ(report.substr(0, head.size() + c.expected.size()), head + c.expected);
   } else {
@@ -276,13 +296,15 @@ TEST_P(ModelChoice, FitsTheChosenModelsCoordinates) {
   if (!fs::exists(input)) GTEST_SKIP() << "no " << input;
   const std::string file = input.filename().string();
   fs::path scratch = scratchWith({input});
-  const fs::path report = scratch / "output" / reportName(nameOf(input), "1");
+  auto report = [&](const std::string& suffix) {
+    return readWholeFile(scratch / "output" / reportName(nameOf(input) + suffix, "1"));
+  };
   ASSERT_EQ(testing_support::runTool({"--pdbfile", file}, scratch).exitStatus, 0);
-  const std::string first = readWholeFile(report);
+  const std::string first = report("");
   ASSERT_EQ(testing_support::runTool({"--pdbfile", file, "--model", "1"}, scratch).exitStatus, 0);
-  const std::string chosenFirst = readWholeFile(report);
+  const std::string chosenFirst = report("_m1");
   ASSERT_EQ(testing_support::runTool({"--pdbfile", file, "--model", "2"}, scratch).exitStatus, 0);
-  const std::string second = readWholeFile(report);
+  const std::string second = report("_m2");
   auto box = [](const std::string& text) { return text.substr(text.find("Bounding box volume")); };
   EXPECT_EQ(box(first).substr(0, 40), box(chosenFirst).substr(0, 40));
   EXPECT_NE(box(first).substr(0, 40), box(second).substr(0, 40));
