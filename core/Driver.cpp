@@ -8,7 +8,9 @@
 
 Segmentation buildSegmentationProfile(Parameters& parameters) {
   Segmentation segmentation;
-  std::string name = extractName(parameters.pdbFile);
+  // Standard input ("-") is named as its outputs are.
+  std::string name =
+      parameters.outputName.empty() ? extractName(parameters.pdbFile) : parameters.outputName;
   std::cout << "Building segmentation profile of " << name << " ..." << std::endl;
   if (parameters.extendedRun) {
     FileRun(parameters).run();

@@ -122,6 +122,7 @@ TEST_F(OtherToolsInputRun, StandardInputReadAsOneStructure) {
     const RunResult alone = run({"-", "--outputs", "report"}, input);
     EXPECT_EQ(alone.exitStatus, 0) << input << alone.out;
     EXPECT_TRUE(fs::exists(scratch / "output" / "stdin-linear-fit.log")) << input << alone.out;
+    EXPECT_NE(alone.out.find("Building segmentation profile of stdin ..."), std::string::npos);
     fs::remove(scratch / "output" / "stdin-linear-fit.log");
   }
 
