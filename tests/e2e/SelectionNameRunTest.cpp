@@ -2,8 +2,8 @@
 // other into one output folder: each writes under a name of its own (the
 // stem, then _mN for the model and the chains as given, joined by "-"), so
 // that none replaces another's files; a run that chooses nothing keeps the
-// stem alone. A name with a chain written in hexadecimal codes is one PyMOL
-// reads.
+// stem alone, and standard input's name is "stdin". A name with a chain written in hexadecimal
+// codes is one PyMOL reads.
 
 #include <gtest/gtest.h>
 
@@ -70,6 +70,23 @@ TEST_F(SelectionNameRun, EachChoiceWritesUnderItsOwnName) {
   }
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(namesIn(scratch / "out"), expected);
+}
+
+// Standard input is named "stdin", in a run of it alone as in a run of
+// several, and the choice is added to that name too.
+TEST_F(SelectionNameRun, StandardInputCarriesTheChoiceToo) {
+  stageInput(sourcePath("tests/fixtures/reader/chains.pdb"), scratch);
+  fs::create_directories(scratch / "output");
+  const std::string tool = shellQuote(TRACEFIT_BINARY);
+  const std::string in = "cd " + shellQuote(scratch.string()) + " && ";
+  const Command alone = run(in + tool + " - --chain B --outputs json < chains.pdb");
+  EXPECT_EQ(alone.status, 0) << alone.output;
+  const Command several =
+      run(in + tool + " - --model 1 --chain A --outputs json --outdir out < chains.pdb");
+  EXPECT_EQ(several.status, 0) << several.output;
+  EXPECT_EQ(namesIn(scratch / "output"), std::vector<std::string>{"stdin_B.json"});
+  EXPECT_EQ(namesIn(scratch / "out"),
+            (std::vector<std::string>{"segments.tsv", "stdin_m1_A.json", "summary.tsv"}));
 }
 
 TEST_F(SelectionNameRun, AChainInHexadecimalCodesNamesAViewerScriptPymolReads) {

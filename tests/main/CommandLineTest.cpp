@@ -2,11 +2,14 @@
 
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "helpers/RunTool.h"
+#include "helpers/StagedInput.h"
 #include "main/CommandLine.h"
+#include "support/WorkQueue.h"
 
 using testing_support::runTool;
 
@@ -142,6 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
         refusedOption("UnknownResidueRule", {"--residues", "all"},
                       "Unknown residue rule \"all\" in --residues"),
         refusedOption("EmptyChain", {"--chain", "A,,B"}, "Empty chain identifier in --chain"),
+        // A chain is named without the blanks around it, so " A" is A again.
+        refusedOption("ChainTwice", {"--chain", "A,B,A"}, "Chain \"A\" named twice in --chain"),
+        refusedOption("ChainTwiceWithBlanks", {"--chain", "A, A "},
+                      "Chain \"A\" named twice in --chain"),
+        refusedOption("BlankChainTwice", {"--chain", " ,  "}, "Chain \" \" named twice in --chain"),
         refusedOption("EmptyOutputFolder", {"--outdir", ""}, "Empty output folder in --outdir"),
         refusedOption("NoThreads", {"--threads", "0"}, "Unsupported number of threads specified"),
         refusedOption("ForcedWithoutMinimum", {"--force-plddt"}, "--force-plddt needs --min-plddt"),
@@ -234,6 +242,36 @@ TEST(ParseCommandLineInput, TheLongestSegmentMakesAModernRunAndKeepsItsBounds) {
     EXPECT_TRUE(p.extendedRun) << length;
     EXPECT_EQ(p.maxSegmentLength, length);
   }
+}
+
+// More threads than the machine has CPUs are noted in one line on standard
+// error; as many as it has are not, and beyond the pool's limit the limit is.
+TEST(ThreadsNote, TellsOfThreadsBeyondTheMachine) {
+  const int cpus = static_cast<int>(std::thread::hardware_concurrency());
+  if (cpus == 0 || cpus >= MAXIMUM_THREADS) GTEST_SKIP() << "CPUs not known, or past the limit";
+  const std::filesystem::path scratch = testing_support::makeScratchDirectory("threads-note");
+  const std::string file = testing_support::stageInput(
+      testing_support::sourcePath("tests/fixtures/reader/chains.pdb"), scratch);
+  const std::string beyond = std::to_string(cpus + 1);
+  const std::pair<std::string, std::string> cases[] = {
+      {std::to_string(cpus), ""},
+      {beyond, "Note: --threads " + beyond + ": this machine has " + std::to_string(cpus) +
+                   (cpus == 1 ? " CPU" : " CPUs") + "; the threads beyond them take turns\n"},
+      {"1000", "Note: --threads 1000: at most 256 threads are used\n"},
+  };
+  for (const auto& [threads, note] : cases) {
+    const auto result = runTool(
+        {"--pdbfile", file, "--outputs", "json", "--threads", threads, "--outdir", "out"}, scratch);
+    EXPECT_EQ(result.exitStatus, 0) << result.out;
+    // The fit may note more of its own.
+    const size_t start = result.err.find("Note: --threads");
+    const std::string said =
+        start == std::string::npos
+            ? ""
+            : result.err.substr(start, result.err.find('\n', start) + 1 - start);
+    EXPECT_EQ(said, note) << threads;
+  }
+  std::filesystem::remove_all(scratch);
 }
 
 TEST(GetControlString, ConcatenatesDecimalForms) {
