@@ -204,4 +204,15 @@ void FileRun::printResult() const {
   if (files.written().empty()) console << " none";
   for (const std::string& path : files.written()) console << " " << path;
   console << std::endl;
+  if (!classic) noteNullModelNotBeaten(totals);
+}
+
+// Curves that take no fewer bits than the null model describe the trace no
+// better than its atoms' positions do: the structure is still reported, but
+// its figures say little.
+void FileRun::noteNullModelNotBeaten(const FitTotals& totals) const {
+  if (totals.beatsNullModel()) return;
+  notes << "Note: \"" << vorn::printable(parameters.pdbFile) << "\": the curves take "
+        << totals.totalBits << " bits, no fewer than the null model's " << totals.nullBits
+        << "; the trace may be too short or too irregular to be told in curves" << std::endl;
 }

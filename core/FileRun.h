@@ -18,6 +18,7 @@
 #include "results/Parameters.h"
 #include "results/Segmentation.h"
 #include "results/TraceResidue.h"
+#include "segmentation/FitTotals.h"
 #include "segmentation/PieceFit.h"
 
 // The run of one structure file, the same road for every run: read the
@@ -62,6 +63,7 @@ class FileRun {
   void startClassicReport();
   void finishClassicReport();
   void printResult() const;
+  void noteNullModelNotBeaten(const FitTotals& totals) const;
   Segmentation segmentation() const;
 
   Parameters parameters;

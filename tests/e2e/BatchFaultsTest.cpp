@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "helpers/OutputChecks.h"
 #include "helpers/RunTool.h"
 
 using namespace testing_support;
@@ -42,7 +43,8 @@ TEST(BatchFaults, ClosedStandardOutputStillGivesTheTablesAndSaysSo) {
   Command run = testing_support::run(
       "cd " + shellQuote(scratch.string()) + " && /usr/bin/python3 -c " + shellQuote(script) + " " +
       commandLine({"--outdir", "out", EXAMPLE.string(), CHAINS.string()}));
-  EXPECT_EQ(run.output, "1\nError: cannot write to standard output\n");
+  EXPECT_EQ(testing_support::withoutNullModelNotes(run.output),
+            "1\nError: cannot write to standard output\n");
   const std::string summary = readWholeFile(scratch / "out" / "summary.tsv");
   size_t fitted = 0;
   for (size_t at = summary.find("\tok\t"); at != std::string::npos;

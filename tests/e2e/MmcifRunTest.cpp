@@ -268,7 +268,7 @@ TEST_P(ModelAndChainChoice, FitsWhatIsChosenOrRefusesWithWhatThereIs) {
   arguments.insert(arguments.end(), c.options.begin(), c.options.end());
   auto result = testing_support::runTool(arguments, scratch);
   EXPECT_EQ(result.exitStatus, c.status) << result.out;
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(testing_support::withoutNullModelNotes(result.err), "");
   if (c.status == 0) {
     const std::string report =
         readWholeFile(scratch / "output" / reportName(nameOf(input) + c.suffix, "1"));

@@ -73,7 +73,7 @@ class PredictedModelRun : public ::testing::Test {
     arguments.insert(arguments.end(), options.begin(), options.end());
     RunResult run = runTool(arguments, scratch);
     EXPECT_EQ(run.exitStatus, 0) << run.out;
-    EXPECT_EQ(run.err, notes);
+    EXPECT_EQ(withoutNullModelNotes(run.err), notes);
     const fs::path result = scratch / "out" / (name + ".json");
     Command check = testing_support::run(
         "/usr/bin/python3 " + shellQuote(HELPERS + "check_json_result.py") + " " +

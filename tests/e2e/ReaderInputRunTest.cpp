@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "helpers/OutputChecks.h"
 #include "helpers/RunTool.h"
 
 namespace fs = std::filesystem;
@@ -68,7 +69,7 @@ TEST_F(ReaderInputRun, PolymerRuleClosesTheGapsOfHeteroResidues) {
     fs::remove_all(scratch / "out");
     auto polymer = runOn(name, {"--split", "--residues", "polymer"});
     ASSERT_EQ(polymer.exitStatus, 0) << name << polymer.out;
-    EXPECT_EQ(polymer.err, "");
+    EXPECT_EQ(testing_support::withoutNullModelNotes(polymer.err), "");
     EXPECT_EQ(piecesOf("modified"),
               "Piece 1: A 1 - A 5 (5 residues)\n"
               "Piece 2: B 1 - B 3 (3 residues)\n"
@@ -128,7 +129,7 @@ TEST_F(ReaderInputRun, ChainsAreNamedAsTheFileHasThem) {
 TEST_F(ReaderInputRun, LeftOutResiduesAreNamed) {
   auto standard = runOn("modified.pdb", {"--outputs", "json"});
   ASSERT_EQ(standard.exitStatus, 0) << standard.out;
-  EXPECT_EQ(standard.err,
+  EXPECT_EQ(testing_support::withoutNullModelNotes(standard.err),
             "Note: \"modified.pdb\": 6 amino acids with a C-alpha atom left out (BP5 A 3, SEP A "
             "4, DAL B 1, ...); --residues polymer takes them\n");
   // The document with its list passes the schema and the checks beyond it.
@@ -149,7 +150,7 @@ TEST_F(ReaderInputRun, LeftOutResiduesAreNamed) {
 
   auto polymer = runOn("modified.pdb", {"--outputs", "json", "--residues", "polymer"});
   ASSERT_EQ(polymer.exitStatus, 0) << polymer.out;
-  EXPECT_EQ(polymer.err, "");
+  EXPECT_EQ(testing_support::withoutNullModelNotes(polymer.err), "");
   document = nlohmann::json::parse(readWholeFile(scratch / "out" / "modified.json"));
   EXPECT_EQ(document["input"]["residue_rule"], "polymer");
   EXPECT_FALSE(document["input"].contains("left_out_residues"));

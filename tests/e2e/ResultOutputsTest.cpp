@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,9 +88,17 @@ TEST_P(JsonResultRun, PassesTheSchemaAndAgreesWithTheReport) {
   if (c.split) arguments.push_back("--split");
   auto result = runTool(arguments, scratch);
   ASSERT_EQ(result.exitStatus, 0) << result.out;
-  EXPECT_EQ(result.err, "");
 
   std::string name = testing_support::structureName(input);
+  // Standard error holds a note for a structure whose curves do not beat the
+  // null model, and nothing else.
+  const auto json = nlohmann::json::parse(readWholeFile(scratch / "out" / (name + ".json")));
+  if (json.at("beats_null_model").get<bool>()) {
+    EXPECT_EQ(result.err, "");
+  } else {
+    EXPECT_EQ(nonEmptyLines(result.err).size(), 1u) << result.err;
+    EXPECT_NE(result.err.find("no fewer than the null model's"), std::string::npos) << result.err;
+  }
   fs::path report =
       scratch / "out" / (name + (c.degree == "1" ? "-linear-fit.log" : "-nonlinear-fit.log"));
   Command check = checkJson(scratch / "out" / (name + ".json"), report);

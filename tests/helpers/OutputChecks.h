@@ -36,6 +36,17 @@ inline std::vector<std::string> nonEmptyLines(const std::string& text) {
   return lines;
 }
 
+// Standard error without the notes of structures whose curves do not beat
+// the null model: short traces, fitted and reported all the same.
+inline std::string withoutNullModelNotes(const std::string& text) {
+  std::string kept;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) {
+    if (line.find("no fewer than the null model's") == std::string::npos) kept += line + "\n";
+  }
+  return kept;
+}
+
 }  // namespace testing_support
 
 #endif
