@@ -12,6 +12,7 @@
 #include "core/SelectionSuffix.h"
 #include "libvorn/Printable.h"
 #include "libvorn/exceptions/ParserError.h"
+#include "results/CurveDeviations.h"
 #include "results/FolderLock.h"
 #include "results/InputFiles.h"
 #include "results/JsonResult.h"
@@ -174,6 +175,7 @@ SummaryRow BatchRun::fitOne(BatchItem& item, std::string& noted) const {
     row.fitted = true;
     row.input = fileRun.inputFacts();
     row.fits = fileRun.pieceFits();
+    row.deviations = CurveDeviations(fileRun.traceResidues(), row.fits).whole();
     row.segments = SummaryTable::segmentRowsOf(
         item.path, JsonResult(one, row.input, fileRun.traceResidues(), row.fits).pieces());
   } catch (...) {

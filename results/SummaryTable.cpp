@@ -20,6 +20,10 @@ std::string commaJoined(const std::vector<std::string>& words) {
   return text;
 }
 
+// Where a segment's row takes the output's cell: the rows made from a JSON
+// result hold every other column.
+constexpr int OUTPUT_COLUMN = 12;
+
 }  // namespace
 
 const std::vector<std::string>& SummaryTable::columns() {
@@ -38,7 +42,9 @@ const std::vector<std::string>& SummaryTable::columns() {
                                                  "cpu_seconds",
                                                  "status",
                                                  "message",
-                                                 "output"};
+                                                 "output",
+                                                 "rmsd",
+                                                 "max_deviation"};
   return names;
 }
 
@@ -46,7 +52,7 @@ const std::vector<std::string>& SummaryTable::segmentColumns() {
   static const std::vector<std::string> names = {
       "path",        "piece",     "segment",    "start_chain", "start_number",
       "start_icode", "end_chain", "end_number", "end_icode",   "residues",
-      "degree",      "bits",      "output"};
+      "degree",      "bits",      "output",     "rmsd",        "max_deviation"};
   return names;
 }
 
@@ -59,7 +65,7 @@ void SummaryTable::writeSegments(std::ostream& out, const std::vector<SummaryRow
   writeLine(out, segmentColumns());
   for (const SummaryRow& row : rows) {
     for (std::vector<std::string> cells : row.segments) {
-      cells.push_back(row.output);
+      cells.insert(cells.begin() + OUTPUT_COLUMN, row.output);
       writeLine(out, cells);
     }
   }
@@ -79,7 +85,8 @@ std::vector<std::vector<std::string>> SummaryTable::segmentRowsOf(
                       text(start.at("chain")), text(start.at("number")), text(start.at("icode")),
                       text(end.at("chain")), text(end.at("number")), text(end.at("icode")),
                       text(segment.at("residues")), text(segment.at("degree")),
-                      text(segment.at("bits"))});
+                      text(segment.at("bits")), text(segment.at("rmsd")),
+                      text(segment.at("max_deviation"))});
     }
   }
   return rows;
@@ -122,6 +129,11 @@ std::vector<std::string> SummaryTable::cells(const SummaryRow& row) {
   std::vector<std::string> all = {row.path};
   all.insert(all.end(), figures.begin(), figures.end());
   all.insert(all.end(), {row.status, row.message, row.output});
+  if (row.fitted && row.deviations.atoms > 0) {
+    all.insert(all.end(), {number(row.deviations.rmsd), number(row.deviations.maxDeviation)});
+  } else {
+    all.insert(all.end(), {"", ""});
+  }
   return all;
 }
 

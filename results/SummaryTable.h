@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "results/CurveDeviations.h"
 #include "results/InputFacts.h"
 #include "segmentation/PieceFit.h"
 
@@ -28,7 +29,9 @@ struct SummaryRow {
   bool fitted = false;
   InputFacts input;
   std::vector<PieceFit> fits;
-  // One row of cells per segment, as segmentColumns() names them up to
+  // How far its fitted atoms lie from their curves.
+  CurveDeviations::Figures deviations;
+  // One row of cells per segment, as segmentColumns() names them, all but
   // the output's.
   std::vector<std::vector<std::string>> segments;
 };
@@ -43,8 +46,10 @@ class SummaryTable {
   static void write(std::ostream& out, const std::vector<SummaryRow>& rows);
   // The table of every fitted input's segments, in input order: its path,
   // and each segment's piece, number (on across pieces), first and last
-  // residue, residues, degree and bits, as the JSON result states them, and
-  // where its outputs are (inputs of one name are told apart by it).
+  // residue, residues, degree and bits, as the JSON result states them,
+  // where its outputs are (inputs of one name are told apart by it), and
+  // the root mean square and largest deviation of its atoms from its curve.
+  // Columns added later come last, so that readers by position keep working.
   static void writeSegments(std::ostream& out, const std::vector<SummaryRow>& rows);
   // The segment rows of an input from its JSON result's pieces.
   static std::vector<std::vector<std::string>> segmentRowsOf(const std::string& path,

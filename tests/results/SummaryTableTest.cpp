@@ -18,7 +18,8 @@ using nlohmann::ordered_json;
 
 const std::string HEADER =
     "path\tformat\tmodel\tchains\tresidues\tpieces\tsegments\tdegree1\tdegree2\tdegree3\t"
-    "null_bits_per_residue\tbits_per_residue\tcpu_seconds\tstatus\tmessage\toutput\n";
+    "null_bits_per_residue\tbits_per_residue\tcpu_seconds\tstatus\tmessage\toutput\trmsd\t"
+    "max_deviation\n";
 const std::string NO_FIGURES = "\t\t\t\t\t\t\t\t\t\t\t\t";
 
 // A fitted piece of the given atoms whose segments have the given degrees.
@@ -59,17 +60,22 @@ std::string tableOf(const std::vector<SummaryRow>& rows) {
 
 // Two fitted pieces of 5 and 7 atoms with a single atom between, segments of
 // every degree: the figures sum over the fitted pieces, the single atom
-// counts as a piece, and the numbers are written as JSON writes them.
+// counts as a piece, and the numbers are written as JSON writes them; the
+// deviations come last, after the output.
 TEST(SummaryTable, FittedRowSumsItsPieces) {
   SummaryRow row = fittedRow("a.pdb", {"A", "B"});
   row.fits = {pieceOf(0, 4, {1, 3}, 100, 60), PieceFit{TracePiece(5, 5)},
               pieceOf(6, 12, {1, 1, 2}, 140, 90.5)};
+  row.deviations = {12, 0.1, 1.25};
   EXPECT_EQ(tableOf({row}),
-            HEADER + "a.pdb\tpdb\t2\tA,B\t12\t3\t5\t3\t1\t1\t24.0\t15.05\t0.25\tok\t\tout/a.pdb\n");
+            HEADER +
+                "a.pdb\tpdb\t2\tA,B\t12\t3\t5\t3\t1\t1\t24.0\t15.05\t0.25\tok\t\tout/"
+                "a.pdb\t0.1\t1.25\n");
 }
 
 // An input that was not fitted keeps its path, status and reason and leaves
-// every figure empty, whatever its row holds; a blank chain is an empty cell.
+// every figure empty, whatever its row holds; a blank chain is an empty cell;
+// deviations of no atom are empty cells too.
 TEST(SummaryTable, RowsOfEveryEnding) {
   SummaryRow blank = fittedRow("b.cif", {""});
   blank.input.format = vorn::StructureFormat::MMCIF;
@@ -77,12 +83,14 @@ TEST(SummaryTable, RowsOfEveryEnding) {
   blank.fits = {pieceOf(0, 2, {2}, 20, 10)};
   SummaryRow refused = rowOf("c.pdb", "refused", "No chain C in the model");
   refused.fits = blank.fits;
+  refused.deviations = {3, 0.5, 1};
   EXPECT_EQ(tableOf({blank, refused, rowOf("d.pdb", "failed", "Not a structure file"),
                      rowOf("e.pdb", "missing", "No such file")}),
-            HEADER + "b.cif\tmmcif\t1\t\t3\t1\t1\t0\t1\t0\t10.0\t5.0\t0.125\tok\t\tout/b.cif\n" +
-                "c.pdb" + NO_FIGURES + "\trefused\tNo chain C in the model\t\n" + "d.pdb" +
-                NO_FIGURES + "\tfailed\tNot a structure file\t\n" + "e.pdb" + NO_FIGURES +
-                "\tmissing\tNo such file\t\n");
+            HEADER +
+                "b.cif\tmmcif\t1\t\t3\t1\t1\t0\t1\t0\t10.0\t5.0\t0.125\tok\t\tout/b.cif\t\t\n" +
+                "c.pdb" + NO_FIGURES + "\trefused\tNo chain C in the model\t\t\t\n" + "d.pdb" +
+                NO_FIGURES + "\tfailed\tNot a structure file\t\t\t\n" + "e.pdb" + NO_FIGURES +
+                "\tmissing\tNo such file\t\t\t\n");
 }
 
 // A backslash, tab, carriage return or line feed in any value is written as
@@ -99,7 +107,7 @@ TEST(SummaryTable, EscapesWhatWouldBreakALineOrAColumn) {
                                    {"\\n as text", "\\\\n as text"}};
   for (const Case& c : cases) {
     EXPECT_EQ(tableOf({rowOf(c.value, "failed", c.value)}),
-              HEADER + c.written + NO_FIGURES + "\tfailed\t" + c.written + "\t\n")
+              HEADER + c.written + NO_FIGURES + "\tfailed\t" + c.written + "\t\t\t\n")
         << c.value;
   }
 }
@@ -117,15 +125,17 @@ ordered_json piecesWith(const std::vector<std::vector<std::string>>& segmentsOfP
                           {"end", {{"chain", "B"}, {"number", -3}, {"icode", end}}},
                           {"residues", 9},
                           {"degree", 3},
-                          {"bits", 81.25}});
+                          {"bits", 81.25},
+                          {"rmsd", 0.5},
+                          {"max_deviation", 1.0}});
     }
     pieces.push_back({{"number", p + 1}, {"segments", segments}});
   }
   return pieces;
 }
 
-// Every segment of every fitted input, in input order, under its own header;
-// an input without segments adds no line.
+// Every segment of every fitted input, in input order, under its own header,
+// its deviations after the output; an input without segments adds no line.
 TEST(SummaryTable, SegmentsOfTwoInputs) {
   SummaryRow first = fittedRow("one.pdb", {"A"});
   first.segments = SummaryTable::segmentRowsOf("one.pdb", piecesWith({{"", "X"}}));
@@ -133,13 +143,14 @@ TEST(SummaryTable, SegmentsOfTwoInputs) {
   second.segments = SummaryTable::segmentRowsOf("two.tar:two.pdb", piecesWith({{"\t"}, {""}}));
   std::ostringstream out;
   SummaryTable::writeSegments(out, {first, rowOf("x.pdb", "refused", "too short"), second});
-  EXPECT_EQ(out.str(),
-            "path\tpiece\tsegment\tstart_chain\tstart_number\tstart_icode\t"
-            "end_chain\tend_number\tend_icode\tresidues\tdegree\tbits\toutput\n"
-            "one.pdb\t1\t1\tA\t1\t\tB\t-3\t\t9\t3\t81.25\tout/one.pdb\n"
-            "one.pdb\t1\t2\tA\t1\t\tB\t-3\tX\t9\t3\t81.25\tout/one.pdb\n"
-            "two.tar:two.pdb\t1\t1\tA\t1\t\tB\t-3\t\\t\t9\t3\t81.25\tout/two.tar:two.pdb\n"
-            "two.tar:two.pdb\t2\t2\tA\t1\t\tB\t-3\t\t9\t3\t81.25\tout/two.tar:two.pdb\n");
+  EXPECT_EQ(
+      out.str(),
+      "path\tpiece\tsegment\tstart_chain\tstart_number\tstart_icode\t"
+      "end_chain\tend_number\tend_icode\tresidues\tdegree\tbits\toutput\trmsd\tmax_deviation\n"
+      "one.pdb\t1\t1\tA\t1\t\tB\t-3\t\t9\t3\t81.25\tout/one.pdb\t0.5\t1.0\n"
+      "one.pdb\t1\t2\tA\t1\t\tB\t-3\tX\t9\t3\t81.25\tout/one.pdb\t0.5\t1.0\n"
+      "two.tar:two.pdb\t1\t1\tA\t1\t\tB\t-3\t\\t\t9\t3\t81.25\tout/two.tar:two.pdb\t0.5\t1.0\n"
+      "two.tar:two.pdb\t2\t2\tA\t1\t\tB\t-3\t\t9\t3\t81.25\tout/two.tar:two.pdb\t0.5\t1.0\n");
 }
 
 }  // namespace

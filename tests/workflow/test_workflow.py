@@ -166,19 +166,23 @@ def single_run(tracefit, structure, options, scratch, cwd=None):
         row.update(status="failed" if message.startswith('cannot read "') else "refused",
                    message=message)
         for column in ("format", "model", "chains", "residues", "pieces", "segments", "degree1",
-                       "degree2", "degree3", "null_bits_per_residue", "bits_per_residue"):
+                       "degree2", "degree3", "null_bits_per_residue", "bits_per_residue", "rmsd",
+                       "max_deviation"):
             row[column] = ""
         return row, []
     [name] = os.listdir(folder)
+    # Numbers kept as the JSON result writes them, the text the tables take
+    # (not always the shortest that reads back, which Python would write).
     with open(os.path.join(folder, name), encoding="utf-8") as result_file:
-        result = json.load(result_file)
+        result = json.load(result_file, parse_float=str)
     segments = [segment for piece in result["pieces"] for segment in piece["segments"]]
     row.update(
         format=result["input"]["format"], model=str(result["input"]["model"]),
         chains=",".join(result["input"]["chains"]), residues=str(result["residues"]),
         pieces=str(len(result["pieces"])), segments=str(len(segments)),
         null_bits_per_residue=text(result["null_bits_per_residue"]),
-        bits_per_residue=text(result["bits_per_residue"]), status="ok", message="")
+        bits_per_residue=text(result["bits_per_residue"]), rmsd=text(result["rmsd"]),
+        max_deviation=text(result["max_deviation"]), status="ok", message="")
     for degree in (1, 2, 3):
         row[f"degree{degree}"] = str(sum(1 for s in segments if s["degree"] == degree))
     rows = []
@@ -189,7 +193,8 @@ def single_run(tracefit, structure, options, scratch, cwd=None):
                 "start_chain": s["start"]["chain"], "start_number": s["start"]["number"],
                 "start_icode": s["start"]["icode"], "end_chain": s["end"]["chain"],
                 "end_number": s["end"]["number"], "end_icode": s["end"]["icode"],
-                "residues": str(s["residues"]), "degree": str(s["degree"]), "bits": text(s["bits"])})
+                "residues": str(s["residues"]), "degree": str(s["degree"]), "bits": text(s["bits"]),
+                "rmsd": text(s["rmsd"]), "max_deviation": text(s["max_deviation"])})
     return row, rows
 
 

@@ -11,12 +11,13 @@ import os
 SUMMARY_COLUMNS = [
     "path", "format", "model", "chains", "residues", "pieces", "segments",
     "degree1", "degree2", "degree3", "null_bits_per_residue", "bits_per_residue",
-    "cpu_seconds", "status", "message", "output", "folder",
+    "cpu_seconds", "status", "message", "output", "folder", "rmsd", "max_deviation",
 ]
 
 SEGMENT_COLUMNS = [
     "path", "piece", "segment", "start_chain", "start_number", "start_icode",
     "end_chain", "end_number", "end_icode", "residues", "degree", "bits", "output",
+    "rmsd", "max_deviation",
 ]
 
 _ESCAPES = str.maketrans({"\\": "\\\\", "\t": "\\t", "\r": "\\r", "\n": "\\n"})

@@ -1,7 +1,8 @@
-// A structure whose curves take no fewer bits than the null model is still
-// fitted and reported (status ok), says so in its JSON result, and is noted
-// on standard error; one whose curves win has no note. The classic run keeps
-// its streams as they were.
+// The figures that judge a fit, end to end. A structure whose curves take no
+// fewer bits than the null model is still fitted and reported (status ok),
+// says so in its JSON result, and is noted on standard error; one whose
+// curves win has no note. The classic run keeps its streams as they were.
+// The tables of a run of several carry the deviations its JSON results state.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "helpers/OutputChecks.h"
 #include "helpers/RunTool.h"
 
 namespace fs = std::filesystem;
@@ -86,6 +88,56 @@ TEST(NullModelRun, NotedWhenTheCurvesDoNotWin) {
     EXPECT_EQ(classic.err.find(NOTE), std::string::npos) << classic.err;
     fs::remove_all(scratch);
   }
+}
+
+std::vector<std::vector<std::string>> rowsOf(const fs::path& table) {
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& line : nonEmptyLines(readWholeFile(table))) {
+    std::vector<std::string> cells(1);
+    for (char c : line) {
+      if (c == '\t') {
+        cells.emplace_back();
+      } else {
+        cells.back() += c;
+      }
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// The last two columns of both tables are the JSON result's rmsd and
+// max_deviation, to the digit: of each structure, and of each segment.
+TEST(FitFiguresRun, TablesOfSeveralCarryTheDeviationsOfTheJsonResults) {
+  fs::path scratch = makeScratchDirectory("fit-figures");
+  writeTrace(scratch / "line.pdb", straightLine());
+  writeTrace(scratch / "helix.pdb", helix());
+  RunResult result =
+      runTool({"--outputs", "json", "--outdir", "out", "line.pdb", "helix.pdb"}, scratch);
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_NE(result.err.find("\"line.pdb\": the curves take"), std::string::npos) << result.err;
+  EXPECT_EQ(withoutNullModelNotes(result.err), "");
+
+  const auto summary = rowsOf(scratch / "out" / "summary.tsv");
+  const auto segments = rowsOf(scratch / "out" / "segments.tsv");
+  ASSERT_EQ(summary.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(summary[0].end() - 2, summary[0].end()),
+            (std::vector<std::string>{"rmsd", "max_deviation"}));
+  size_t segmentRow = 1;
+  for (size_t k = 1; k < summary.size(); k++) {
+    const std::string name = summary[k][0].substr(0, summary[k][0].find('.'));
+    const auto json = nlohmann::json::parse(readWholeFile(scratch / "out" / (name + ".json")));
+    EXPECT_EQ(summary[k].end()[-2], json.at("rmsd").dump()) << name;
+    EXPECT_EQ(summary[k].end()[-1], json.at("max_deviation").dump()) << name;
+    for (const auto& segment : json.at("pieces").at(0).at("segments")) {
+      ASSERT_LT(segmentRow, segments.size());
+      EXPECT_EQ(segments[segmentRow].end()[-2], segment.at("rmsd").dump()) << name;
+      EXPECT_EQ(segments[segmentRow].end()[-1], segment.at("max_deviation").dump()) << name;
+      segmentRow++;
+    }
+  }
+  EXPECT_EQ(segmentRow, segments.size());
+  fs::remove_all(scratch);
 }
 
 }  // namespace
