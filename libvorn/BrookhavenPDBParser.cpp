@@ -146,7 +146,8 @@ class BrookhavenPDBParser::Reading {
   bool polymerRule() const { return _parser.getResidueRule() == ResidueRule::POLYMER; }
 
   void readLine(const std::string& line);
-  void noteSkipped(const std::string& record) const;
+  void noteSkipped(const std::string& record);
+  void refuseWithoutRecords() const;
   void readHeader(const std::string& line);
   void readTitle(const std::string& line);
   void readExperimentalMethod(const std::string& line);
@@ -178,6 +179,10 @@ class BrookhavenPDBParser::Reading {
   std::shared_ptr<Chain> _chain;
   std::shared_ptr<Residue> _residue;
   unsigned long _line_number;
+  // Lines of records the format defines, and the first line skipped.
+  size_t _records_read = 0;
+  std::string _first_skipped;
+  unsigned long _first_skipped_line = 0;
 
   std::vector<std::shared_ptr<Candidate>> _candidates;
   // The candidate being read: records of other kinds (ANISOU) may come
@@ -210,6 +215,7 @@ std::unique_ptr<ProteinStructure> BrookhavenPDBParser::Reading::readAll(std::ist
       readLine(line);
       _line_number++;
     }
+    refuseWithoutRecords();
     finish();
     completePolymer();
   } catch (const ExistenceError& error) {
@@ -224,7 +230,19 @@ std::unique_ptr<ProteinStructure> BrookhavenPDBParser::Reading::readAll(std::ist
   return std::move(_structure);
 }
 
-void BrookhavenPDBParser::Reading::noteSkipped(const std::string& record) const {
+// Text of which no line is a record of the format is no PDB file that other
+// records were added to: it is refused as the first line would have been.
+void BrookhavenPDBParser::Reading::refuseWithoutRecords() const {
+  if (_records_read == 0 && _parser._skipped_records.lines > 0) {
+    throw ParserError("Invalid Record", printableAscii(_first_skipped), _first_skipped_line);
+  }
+}
+
+void BrookhavenPDBParser::Reading::noteSkipped(const std::string& record) {
+  if (_parser._skipped_records.lines == 0) {
+    _first_skipped = record;
+    _first_skipped_line = _line_number;
+  }
   SkippedRecords& skipped = _parser._skipped_records;
   skipped.lines++;
   if (std::find(skipped.names.begin(), skipped.names.end(), record) != skipped.names.end()) return;
@@ -238,14 +256,16 @@ void BrookhavenPDBParser::Reading::noteSkipped(const std::string& record) const 
 void BrookhavenPDBParser::Reading::readLine(const std::string& line) {
   const std::string record = trimmed(columns(line, 1, 6));
   if (record.empty()) return;
-  switch (_parser.parseRecord(record)) {
+  const int kind = _parser.parseRecord(record);
+  if (kind != -1) _records_read++;
+  switch (kind) {
     case -1:
       // A file that is not a structure file at all brings NUL bytes, control
       // and escape characters where a record name should be.
       if (!_parser._skip_unknown_records || !isPrintableText(line))
         throw ParserError("Invalid Record", printableAscii(record), _line_number);
       noteSkipped(record);
-      break;
+      return;
     case HEADER_RECORD: readHeader(line); break;
     case TITLE_RECORD: readTitle(line); break;
     case EXPDTA_RECORD: readExperimentalMethod(line); break;

@@ -59,10 +59,16 @@ std::vector<RunCase> projectCases() {
 }
 
 // Files that cannot be fitted: no C-alpha atom of an amino acid, a single
-// one, or a damaged file.
-const std::set<std::string> UNFITTABLE = {
-    "1bna.pdb", "HEM.pdb",         "5eep_truncated_derived.pdb.gz", "1ubi_badcoord_derived.pdb",
-    "crlf.pdb", "truncated.pdb.gz"};
+// one, or a damaged file; and records of other programs, which the classic
+// run refuses as it always has.
+const std::set<std::string> UNFITTABLE = {"1bna.pdb",
+                                          "HEM.pdb",
+                                          "5eep_truncated_derived.pdb.gz",
+                                          "1ubi_badcoord_derived.pdb",
+                                          "crlf.pdb",
+                                          "truncated.pdb.gz",
+                                          "user_records.pdb",
+                                          "score_table.pdb"};
 
 class WholeRun : public ::testing::TestWithParam<RunCase> {};
 
