@@ -157,6 +157,27 @@ void warnAll(const std::vector<std::string>& notes) {
   }
 }
 
+// The fit on a watched thread, so that Ctrl-C stops it; the notes on the
+// confidence column are warned of once it has ended.
+template <class Fit>
+FitResult watchedFit(Parameters& parameters, Fit fit) {
+  SignalWatch watch;
+  parameters.stopRequested = watch.stopRequested();
+  std::optional<FitResult> result;
+  std::vector<std::string> notes;
+  watch.run([&] {
+    try {
+      TraceFit fitted = fit();
+      notes = fitted.getInput().confidenceNotes;
+      result.emplace(fitted);
+    } catch (...) {
+      throw refusalOfFailure(parameters.pdbFile);
+    }
+  });
+  warnAll(notes);
+  return std::move(*result);
+}
+
 FitResult fitFile(const py::object& path, const py::object& maxDegree, const py::object& model,
                   const py::object& chains, const py::object& split, const py::object& minPlddt,
                   const py::object& maxSegmentLength, const py::object& forcePlddt) {
@@ -165,21 +186,7 @@ FitResult fitFile(const py::object& path, const py::object& maxDegree, const py:
   Parameters parameters = parametersForFile(arguments, maxDegree, model, chains, split, minPlddt,
                                             maxSegmentLength, forcePlddt);
   parameters.pdbFile = file;
-  SignalWatch watch;
-  parameters.stopRequested = watch.stopRequested();
-  std::optional<FitResult> result;
-  std::vector<std::string> notes;
-  watch.run([&] {
-    try {
-      TraceFit fit = TraceFit::ofFile(parameters);
-      notes = fit.getInput().confidenceNotes;
-      result.emplace(fit);
-    } catch (...) {
-      throw refusalOfFailure(parameters.pdbFile);
-    }
-  });
-  warnAll(notes);
-  return std::move(*result);
+  return watchedFit(parameters, [&] { return TraceFit::ofFile(parameters); });
 }
 
 // The structure as gemmi writes a PDB file of it. gemmi before 0.6 writes
@@ -226,23 +233,8 @@ FitResult fitStructure(const py::object& structure, const py::object& maxDegree,
                                             maxSegmentLength, forcePlddt);
   parameters.pdbFile = structure.attr("name").cast<std::string>();
   const bool mmcif = structure.attr("input_format").equal(gemmi.attr("CoorFormat").attr("Mmcif"));
-  std::string text = mmcif ? mmcifTextOf(gemmi, structure) : pdbTextOf(structure);
-  SignalWatch watch;
-  parameters.stopRequested = watch.stopRequested();
-  std::optional<FitResult> result;
-  std::vector<std::string> notes;
-  watch.run([&] {
-    try {
-      std::istringstream input(std::move(text));
-      TraceFit fit = TraceFit::ofStream(parameters, input);
-      notes = fit.getInput().confidenceNotes;
-      result.emplace(fit);
-    } catch (...) {
-      throw refusalOfFailure(parameters.pdbFile);
-    }
-  });
-  warnAll(notes);
-  return std::move(*result);
+  std::istringstream input(mmcif ? mmcifTextOf(gemmi, structure) : pdbTextOf(structure));
+  return watchedFit(parameters, [&] { return TraceFit::ofStream(parameters, input); });
 }
 
 // The frames fitted on the threads, each thread taking the next frame left;
